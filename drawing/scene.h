@@ -1,0 +1,33 @@
+#pragma once
+
+#include "drawingsurface.h"
+#include "experimentstate.h"
+
+namespace ondix {
+
+// Pixel sizes of the two surfaces of the main window.
+inline constexpr int canvasWidth = 779, canvasHeight = 342;
+inline constexpr int reportWidth = 402, reportHeight = 16383;
+
+// The grid with its numbers and the X axis; sets the canvas scale.
+void DrawGrid(DrawingSurface& Picture1);
+
+// One animation frame drawn from the state; writes only RwPrev and markerStep.
+// Throws Failure on any failing operation (scale 0 above all).
+void DrawFrame(ExperimentState& s, DrawingSurface& Picture1);
+
+// The report panel as the window's Load leaves it: scale (0, 600)-(10, 0).
+void SetUpReportPanel(DrawingSurface& picMain);
+
+// The Click of Command5: clears both surfaces and draws the grid again.
+void ClearDrawings(DrawingSurface& picMain, DrawingSurface& Picture1);
+
+// The file name of the saved picture: "Ondix" + text21 + ".bmp".
+QString pictureFileName(const QString& text21);
+
+// The Click of Command6 without its message: saves the canvas under
+// pictureFileName(text21) in the current directory; false on any failure (the
+// caller then shows the saving message).
+bool SavePicture(const DrawingSurface& Picture1, const QString& text21);
+
+} // namespace ondix

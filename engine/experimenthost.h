@@ -1,0 +1,52 @@
+#pragma once
+
+#include "experimentstate.h"
+
+#include <QString>
+
+namespace ondix {
+
+// Reply codes of a Yes/No question.
+inline constexpr int replyYes = 6;
+inline constexpr int replyNo = 7;
+
+// The messages and the title of the program's message boxes.
+namespace messages {
+inline const QString title = QStringLiteral("Ondix1");
+inline const QString input = QStringLiteral("Введите правильно данные");
+inline const QString computing = QStringLiteral("Ошибка решения");
+inline const QString report = QStringLiteral("Ошибка в отчете ");
+inline const QString saving = QStringLiteral("Ошибка сохранения изображения");
+inline const QString continueQuestion = QStringLiteral("ПРОДОЛЖИТЬ ЭКСПЕРИМЕНТ");
+} // namespace messages
+
+// What the engine needs from the main window. The window implements it on its
+// controls; a test or the batch runner implements it with plain values.
+// Box names are the controls' names: "Text1".."Text21", "Check1".."Check3".
+class ExperimentHost
+{
+public:
+    virtual ~ExperimentHost() = default;
+
+    // The current text of an input box (Text1..Text12, Text19).
+    virtual QString inputText(const QString& box) = 0;
+    // Replaces the text of an output box (Text13..Text18, Text20).
+    virtual void setOutputText(const QString& box, const QString& text) = 0;
+    // Read afresh at every call.
+    virtual FormulaMode formulaMode() = 0;
+    // 0 unchecked, 1 checked; read afresh at every call.
+    virtual int checkValue(const QString& box) = 0;
+    // A modal Yes/No question: replyYes or replyNo.
+    virtual int askYesNo(const QString& prompt, const QString& title) = 0;
+    // A modal message with an OK button.
+    virtual void showMessage(const QString& prompt, const QString& title) = 0;
+    // Runs every pending event of every window (nested handlers included) and
+    // returns how many of the program's windows are still open.
+    virtual int pumpEvents() = 0;
+    // On the report panel: CurrentX = x, CurrentY = y, then PrintText(text).
+    virtual void printOnReport(double x, double y, const QString& text) = 0;
+    // Draws the animation frame from the state. May throw Failure.
+    virtual void DrawFrame() = 0;
+};
+
+} // namespace ondix

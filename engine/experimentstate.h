@@ -1,0 +1,79 @@
+#pragma once
+
+#include "real.h"
+
+#include <array>
+#include <cstdint>
+
+namespace ondix {
+
+// One table of doubles indexed by conditional period, 0..100. Any other index
+// is a run-time failure, never undefined behaviour.
+class PeriodTable
+{
+public:
+    static constexpr int size = 101;
+
+    Real& operator()(std::int32_t i)
+    {
+        if (static_cast<std::uint32_t>(i) >= size) [[unlikely]]
+            fail();
+        return v_[static_cast<std::size_t>(i)];
+    }
+    Real operator()(std::int32_t i) const { return const_cast<PeriodTable&>(*this)(i); }
+
+    void fill(Real x) { v_.fill(x); }
+
+private:
+    std::array<Real, size> v_{};
+};
+
+// The eighteen per-period tables, named as in the report.
+struct PeriodTables
+{
+    PeriodTable Tn1, Tk1, Tn2;
+    PeriodTable Xn1, Yn1, Xk1, Yk1;
+    PeriodTable Xn2, Yn2, Xk2, Yk2;
+    PeriodTable Q, Qn1, Qn2;
+    PeriodTable dT, v1n, v1k, v1;
+};
+
+// The choice of formula, read from the option buttons whenever it is needed.
+enum class FormulaMode { ShockWave, Retarded, Lorentz };
+
+// The one record of an experiment. Index 1 is the receiver, index 2 the source.
+// Every field is zero until the window loads and sets the three constants.
+struct ExperimentState : PeriodTables
+{
+    // Positions, velocities and speeds.
+    Real X1, Y1, X2, Y2;
+    Real VX1, VY1, VX2, VY2;
+    Real V1, V2;
+
+    // Inputs and derived quantities.
+    Real dt, scale, Vs, v0;
+    std::int32_t NC0 = 0;
+    Real R0, Tc, Nv0, QV1, QV2;
+    std::int16_t sgnVX1 = 0, sgnVX2 = 0, sgnVY2 = 0;
+
+    // Model variables.
+    Real t, tPrev, tGap;
+    Real dx, dy, R, Rw, RwPrev;
+    std::int32_t k = 0;
+    std::int32_t stepCount = 0;
+    std::int32_t arrived = 0;
+    std::int32_t stopRequested = 0;
+    std::int32_t answer = 0;
+    Real markerStep; // written and read only by the frame drawing
+
+    // Constants, set when the main window loads.
+    Real Pi, degPerRad, roundFactor;
+
+    // The Load of the main window: the three constants.
+    void setConstants();
+};
+
+// The angle in degrees, in [0, 360), of the vector (x, y) to the X axis.
+Real DirectionAngle(Real x, Real y, Real degPerRad);
+
+} // namespace ondix

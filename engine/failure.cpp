@@ -1,0 +1,10 @@
+#include "failure.h"
+
+namespace ondix {
+
+[[gnu::cold, gnu::noinline]] void fail()
+{
+    throw Failure();
+}
+
+} // namespace ondix

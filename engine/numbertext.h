@@ -1,0 +1,36 @@
+#pragma once
+
+#include "real.h"
+
+#include <QString>
+#include <cstdint>
+
+// Number text in the user's locale (QLocale()), shared by the engine, the
+// drawing and the calculator. Reading failures throw ondix::Failure.
+namespace ondix {
+
+// The locale's text-to-double conversion, exponent notation included. An empty
+// text, a text that is no number, "nan" or "inf" in any spelling, and a value
+// outside the range of a double fail.
+Real readNumber(const QString& text);
+
+// The text read as a double and rounded to the nearest integer, ties to even;
+// a value outside the 32-bit signed range fails.
+std::int32_t readInteger(const QString& text);
+
+// The default double-to-text conversion: like C's %.15G (at most 15 significant
+// digits, no trailing zeros, exponent form 1E-05 / 1E+15 below 1E-4 and from
+// 1E+15), with the locale's decimal separator; negative zero is written "0".
+QString numberText(Real x);
+
+// Decimal digits with a leading minus when negative.
+QString integerText(std::int32_t n);
+
+// x cut toward zero to a fixed number of decimals: trunc(x * factor) / factor,
+// each operation checked (factor 100 for two decimals, 1000000 for six).
+Real cutDecimals(Real x, Real factor);
+
+// x cut toward zero to one decimal and written as text: 12.99 gives "12,9".
+QString tenthsText(Real x);
+
+} // namespace ondix

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "real.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <utility>
+
+namespace ondix {
+
+// The calculator's own state; lives for the whole program.
+struct CalculatorState
+{
+    Real X1, Y1, X2, Y2, R, Alfa;
+    Real VX1, VY1, VX2, VY2, V1, V2;
+    Real QV1, QV2, Qn1, Qn2;
+    Real Vs, v0, v1;
+    Real dx, dy, a, b, c, root1, root2, tau;
+    Real Pi, degPerRad;
+};
+
+enum class CoordinateForm { Cartesian, Polar };          // Option1 / Option2
+enum class CalculatorFormula { Lorentz, Retarded };      // Option3 / Option4
+
+// Texts of the calculator's boxes by name ("Text1".."Text16").
+using BoxTexts = QHash<QString, QString>;
+
+// What a press yields: the boxes written, in order, or one message.
+struct CalculatorOutcome
+{
+    QList<std::pair<QString, QString>> outputs; // box name, new text
+    QString message;                            // empty when none
+};
+
+// The Load of Form3: Pi and degPerRad; nothing else changes.
+void LoadCalculator(CalculatorState& c);
+
+// The Click of Command1.
+CalculatorOutcome SetCoordinates(CalculatorState& c, const BoxTexts& boxes, CoordinateForm form);
+
+// The Click of Command2.
+CalculatorOutcome CalculateFrequency(CalculatorState& c, const BoxTexts& boxes,
+                                     CalculatorFormula formula);
+
+} // namespace ondix
