@@ -1,0 +1,306 @@
+#include "experiment.h"
+
+#include "numbertext.h"
+
+namespace ondix {
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+// The legend printed into the report panel when an experiment starts.
+const QString legendLine1 =
+    QStringLiteral("        1- приемник  2- источник  i - нимер условного периода");
+
+QString legendRest(Real QV1, Real QV2)
+{
+    return QStringLiteral(" Tn2(i)- время начала передачи сигнала i-го периода") + crlf +
+           QStringLiteral(" Tk1(i)- время конца приема сигнала i-го периода") + crlf +
+           QStringLiteral(" Tn1(i)- время при приеме сигнала i-го периода, когда источник ") + crlf +
+           QStringLiteral("                     начал передачу сигнала следующего периода") + crlf +
+           QStringLiteral(" Xn2(i)- коорд. источника в начале передачи сигнала i-го периода") + crlf +
+           QStringLiteral(" Xn1(i)- коорд. приемника в начале передачи сигнала i+1-го периода") +
+           crlf +
+           QStringLiteral(" Xk2(i)- коорд. источника в тот момент времени, когда сигнал от ") + crlf +
+           QStringLiteral("                           начала i-го периода достиг приемника") + crlf +
+           QStringLiteral(" Xk1(i)- координата приемника в конце приема сигнала i-го периода") +
+           crlf + QStringLiteral(" QV1= ") + numberText(cutDecimals(QV1, 100)) +
+           QStringLiteral(" - угол между скоростью приемника и осью X") + crlf +
+           QStringLiteral(" Qn1(i) - угол между лучом зрения с источника и скоростью приемника ") +
+           crlf + QStringLiteral(" QV2= ") + numberText(cutDecimals(QV2, 100)) +
+           QStringLiteral(" - угол между скоростью источника и осью X") + crlf +
+           QStringLiteral(" Qn2(i) - угол между лучом зрения с источника и скоростью источника ") +
+           crlf + QStringLiteral(" Nv0 - количество периодов передатчика в условном периоде ") + crlf;
+}
+
+// Step 1 of the setup: the thirteen input boxes, each stored as soon as read.
+void readInputs(ExperimentState& s, ExperimentHost& host)
+{
+    auto number = [&host](const QString& name) { return readNumber(host.inputText(name)); };
+    s.X1 = number(QStringLiteral("Text1"));
+    s.Y1 = number(QStringLiteral("Text5"));
+    s.VX1 = number(QStringLiteral("Text3"));
+    s.VY1 = number(QStringLiteral("Text7"));
+    s.X2 = number(QStringLiteral("Text2"));
+    s.Y2 = number(QStringLiteral("Text6"));
+    s.VX2 = number(QStringLiteral("Text4"));
+    s.VY2 = number(QStringLiteral("Text8"));
+    s.dt = number(QStringLiteral("Text9"));
+    s.scale = number(QStringLiteral("Text19"));
+    s.Vs = number(QStringLiteral("Text12"));
+    s.v0 = number(QStringLiteral("Text11"));
+    s.NC0 = readInteger(host.inputText(QStringLiteral("Text10")));
+}
+
+std::int16_t signOf(Real v)
+{
+    std::int16_t sign = 1;
+    if (v < 0)
+        sign = -1;
+    return sign;
+}
+
+// Steps 2 to 18 of the setup.
+void setUp(ExperimentState& s, ExperimentHost& host)
+{
+    for (int i = 0; i <= 100; ++i) {
+        s.Q(i) = 0, s.Qn1(i) = 0, s.Qn2(i) = 0, s.Tn1(i) = 0, s.Tn2(i) = 0, s.Tk1(i) = 0;
+        s.Xn1(i) = 0, s.Xn2(i) = 0, s.Xk1(i) = 0, s.Xk2(i) = 0;
+        s.Yn1(i) = 0, s.Yn2(i) = 0, s.Yk1(i) = 0, s.Yk2(i) = 0;
+    }
+    s.dx = s.X1 - s.X2;
+    s.dy = s.Y1 - s.Y2;
+    s.V1 = sqrt(s.VX1 * s.VX1 + s.VY1 * s.VY1);
+    s.V2 = sqrt(s.VX2 * s.VX2 + s.VY2 * s.VY2);
+    // The factor makes Tc slightly longer than the first wavefront's true travel
+    // time, so that its arrival test is already true at the step where t reaches Tc.
+    s.R0 = sqrt(s.dx * s.dx + s.dy * s.dy) * 1.00000001;
+    s.Tc = s.R0 / s.Vs;
+    s.Nv0 = s.v0 / 0.2;
+
+    s.Xn1(1) = s.X1, s.Yn1(1) = s.Y1;
+    s.Xn2(1) = s.X2, s.Yn2(1) = s.Y2;
+    s.Xn2(0) = s.X2, s.Yn2(0) = s.Y2;
+
+    // The input position is where the receiver will be at time Tc.
+    s.X1 = s.X1 - s.VX1 * s.Tc;
+    s.Y1 = s.Y1 - s.VY1 * s.Tc;
+    s.Xn1(0) = s.X1, s.Yn1(0) = s.Y1;
+    s.Tn1(0) = 0;
+
+    s.sgnVX1 = signOf(s.VX1);
+    s.sgnVX2 = signOf(s.VX2);
+    s.sgnVY2 = signOf(s.VY2);
+
+    host.printOnReport(0, 599.9, legendLine1 + crlf);
+    s.QV1 = DirectionAngle(s.VX1, s.VY1, s.degPerRad);
+    s.QV2 = DirectionAngle(s.VX2, s.VY2, s.degPerRad);
+    host.printOnReport(0, 599.3, legendRest(s.QV1, s.QV2));
+
+    for (int i = 0; i <= 100; ++i) {
+        s.Qn1(i) = s.QV1;
+        s.Qn2(i) = s.QV2;
+    }
+    s.k = 1;
+    host.setOutputText(QStringLiteral("Text20"), integerText(s.k));
+    s.stopRequested = 0, s.arrived = 0;
+    s.Rw = 0, s.RwPrev = 0, s.t = 0, s.tPrev = 0;
+    s.Tn2(1) = 0;
+
+    // The fixed schedule; products are formed left to right.
+    for (int i = 1; i <= 100; ++i) {
+        s.Tn1(i) = i * s.Tc;
+        s.Tn2(i) = (i - 1) * s.Tc;
+        s.Xn1(i) = i * s.Tc * s.VX1 + s.Xn1(0);
+        s.Yn1(i) = i * s.Tc * s.VY1 + s.Yn1(0);
+        s.Xn2(i) = (i - 1) * s.Tc * s.VX2 + s.Xn2(1);
+        s.Yn2(i) = (i - 1) * s.Tc * s.VY2 + s.Yn2(1);
+    }
+}
+
+// The display of every NC0-th step.
+void display(ExperimentState& s, ExperimentHost& host)
+{
+    host.setOutputText(QStringLiteral("Text13"), numberText(s.X1));
+    host.setOutputText(QStringLiteral("Text15"), numberText(s.Y1));
+    host.setOutputText(QStringLiteral("Text14"), numberText(s.X2));
+    host.setOutputText(QStringLiteral("Text16"), numberText(s.Y2));
+    s.stepCount = 0;
+    host.setOutputText(QStringLiteral("Text17"), numberText(s.t));
+    host.setOutputText(QStringLiteral("Text18"), numberText(s.R));
+    // Hold the wavefront at radius 0 while the source has not yet reached the
+    // period's emission point: along X when it moves in X at all, else along Y.
+    // Both rules test VX2, one for nonzero and the other for zero.
+    if (s.VX2 != 0 && s.sgnVX2 * s.Xn2(s.k) > s.sgnVX2 * s.X2)
+        s.Rw = 0;
+    if (s.VX2 == 0 && s.sgnVY2 * s.Yn2(s.k) > s.sgnVY2 * s.Y2)
+        s.Rw = 0;
+    host.DrawFrame();
+}
+
+// From the point where wavefront k left the source to where the receiver met it.
+Real retardedAngle(const ExperimentState& s)
+{
+    const std::int32_t k = s.k;
+    return DirectionAngle(s.Xk1(checkedSub(k, 1)) - s.Xn2(k), s.Yk1(checkedSub(k, 1)) - s.Yn2(k),
+                          s.degPerRad);
+}
+
+// The close of period k, when its wavefront has passed the receiver.
+void closePeriod(ExperimentState& s, ExperimentHost& host)
+{
+    const auto before = [&s] { return checkedSub(s.k, 1); };
+    const auto after = [&s] { return checkedAdd(s.k, 1); };
+
+    s.Tk1(before()) = s.t;
+    s.Xk1(before()) = s.X1;
+    s.Yk1(before()) = s.Y1;
+    s.Xk2(s.k) = s.X2;
+    s.Yk2(s.k) = s.Y2;
+
+    if (host.formulaMode() == FormulaMode::ShockWave) {
+        // The next period starts now, from where the bodies are.
+        s.Tn1(s.k) = s.t;
+        s.Xn1(s.k) = s.X1;
+        s.Yn1(s.k) = s.Y1;
+        s.Tn2(after()) = s.t;
+        s.Xn2(after()) = s.X2;
+        s.Yn2(after()) = s.Y2;
+    }
+
+    const FormulaMode mode = host.formulaMode();
+    if (mode == FormulaMode::Retarded) {
+        s.Q(s.k) = retardedAngle(s);
+    } else {
+        // Source and receiver at the same moment Tn1(k).
+        s.Q(s.k) = DirectionAngle(s.Xn1(s.k) - s.Xn2(after()), s.Yn1(s.k) - s.Yn2(after()),
+                                  s.degPerRad);
+        if (mode == FormulaMode::ShockWave && host.checkValue(QStringLiteral("Check2")) == 1)
+            s.Q(s.k) = retardedAngle(s);
+    }
+    s.Qn1(s.k) = s.Q(s.k) - s.QV1;
+    s.Qn2(s.k) = s.Q(s.k) - s.QV2;
+
+    if (host.formulaMode() != FormulaMode::ShockWave &&
+        host.checkValue(QStringLiteral("Check1")) == 0) {
+        // Jump to the scheduled start of period k + 1, forward or back.
+        s.tGap = s.t - s.tPrev;
+        s.t = (s.Tc + s.t) - s.tGap;
+        s.tPrev = s.t;
+        s.X1 = s.Xn1(s.k);
+        s.Y1 = s.Yn1(s.k);
+        s.X2 = s.Xn2(after());
+        s.Y2 = s.Yn2(after());
+    }
+
+    s.answer = replyYes;
+    if (host.checkValue(QStringLiteral("Check1")) == 0)
+        s.answer = host.askYesNo(messages::continueQuestion, messages::title);
+    if (s.answer != replyYes)
+        s.stopRequested = 1;
+    if (s.stopRequested == 0)
+        s.k = after();
+    host.setOutputText(QStringLiteral("Text20"), integerText(s.k));
+    s.arrived = 0;
+    s.Rw = 0;
+    s.RwPrev = 0;
+}
+
+// Steps 1 to 8 of the loop.
+void step(ExperimentState& s, ExperimentHost& host)
+{
+    s.t = s.t + s.dt;
+    s.stepCount = checkedAdd(s.stepCount, 1);
+    s.X1 = s.VX1 * s.dt + s.X1;
+    s.Y1 = s.VY1 * s.dt + s.Y1;
+    s.X2 = s.VX2 * s.dt + s.X2;
+    s.Y2 = s.VY2 * s.dt + s.Y2;
+    s.dx = s.X1 - s.Xn2(s.k);
+    s.dy = s.Y1 - s.Yn2(s.k);
+    s.R = sqrt(s.dx * s.dx + s.dy * s.dy);
+    s.Rw = s.Vs * s.dt + s.Rw;
+    if (s.Rw > s.R)
+        s.arrived = 1;
+    if (s.stepCount == s.NC0)
+        display(s, host);
+    if (s.arrived == 1)
+        closePeriod(s, host);
+}
+
+} // namespace
+
+void StartExperiment(ExperimentState& s, ExperimentHost& host)
+{
+    try {
+        readInputs(s, host);
+    } catch (const Failure&) {
+        host.showMessage(messages::input, messages::title);
+        return;
+    }
+    try {
+        setUp(s, host);
+    } catch (const Failure&) {
+        host.showMessage(messages::computing, messages::title);
+        return;
+    }
+    RunExperiment(s, host);
+}
+
+void RunExperiment(ExperimentState& s, ExperimentHost& host)
+{
+    for (;;) {
+        try {
+            step(s, host);
+        } catch (const Failure&) {
+            host.showMessage(messages::computing, messages::title);
+            return;
+        }
+        if (s.stopRequested == 1) {
+            BuildReport(s, host);
+            return;
+        }
+        // No window left: the run ends silently, without a report.
+        if (host.pumpEvents() == 0)
+            return;
+    }
+}
+
+void StopExperiment(ExperimentState& s)
+{
+    s.stopRequested = 1;
+}
+
+namespace {
+
+// NC0 read again from Text10; false (after the input message) when it is no integer.
+bool rereadNC0(ExperimentState& s, ExperimentHost& host)
+{
+    try {
+        s.NC0 = readInteger(host.inputText(QStringLiteral("Text10")));
+        return true;
+    } catch (const Failure&) {
+        host.showMessage(messages::input, messages::title);
+        return false;
+    }
+}
+
+} // namespace
+
+void ContinueExperiment(ExperimentState& s, ExperimentHost& host)
+{
+    if (!rereadNC0(s, host))
+        return;
+    s.stopRequested = 0;
+    RunExperiment(s, host);
+}
+
+void RunNC0Steps(ExperimentState& s, ExperimentHost& host)
+{
+    if (!rereadNC0(s, host))
+        return;
+    // The stop test comes at the end of every step, so this makes exactly one.
+    s.stopRequested = 1;
+    RunExperiment(s, host);
+}
+
+} // namespace ondix
