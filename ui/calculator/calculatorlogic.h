@@ -20,13 +20,16 @@ struct CalculatorState
     Real Pi, degPerRad;
 };
 
-enum class CoordinateForm { Cartesian, Polar };          // Option1 / Option2
-enum class CalculatorFormula { Lorentz, Retarded };      // Option3 / Option4
+enum class CoordinateForm { Cartesian, Polar };     // Option1 / Option2
+enum class CalculatorFormula { Lorentz, Retarded }; // Option3 / Option4
 
 // Texts of the calculator's boxes by name ("Text1".."Text16").
 using BoxTexts = QHash<QString, QString>;
 
-// What a press yields: the boxes written, in order, or one message.
+// What a press yields: the boxes written, in order, or one message. The
+// window writes the outputs, then shows the message if there is one. After a
+// failure the outputs are those written before it: none, except Text3 when
+// the polar SetCoordinates fails at Y1 after storing X1.
 struct CalculatorOutcome
 {
     QList<std::pair<QString, QString>> outputs; // box name, new text

@@ -1,0 +1,128 @@
+#include "calculatorlogic.h"
+
+#include "experimenthost.h"
+#include "experimentstate.h"
+#include "numbertext.h"
+
+namespace ondix {
+
+namespace {
+
+Real readBox(const BoxTexts& boxes, const QString& name)
+{
+    // A box that is missing from the texts reads as an empty box: no number.
+    return readNumber(boxes.value(name));
+}
+
+void write(CalculatorOutcome& out, const QString& box, Real value)
+{
+    out.outputs.append({box, numberText(value)});
+}
+
+// The retarded position of the source: the point where it stood tau seconds
+// ago, tau being the travel time of the signal now reaching the receiver.
+void MoveToRetardedPosition(CalculatorState& s)
+{
+    s.dx = s.X1 - s.X2;
+    s.dy = s.Y1 - s.Y2;
+    s.a = s.VX2 * s.VX2 + s.VY2 * s.VY2 - s.Vs * s.Vs;
+    s.b = -2 * s.dx * s.VX2 - 2 * s.dy * s.VY2;
+    s.c = s.dx * s.dx + s.dy * s.dy;
+    // With this sign of b, the negatives of the textbook roots solve
+    // a t^2 - b t + c = 0: the source stood t seconds ago at distance Vs t
+    // from the receiver.
+    s.root1 = -(-s.b + sqrt(s.b * s.b - 4 * s.a * s.c)) / 2 / s.a;
+    s.root2 = -(-s.b - sqrt(s.b * s.b - 4 * s.a * s.c)) / 2 / s.a;
+    s.tau = s.root1;
+    if (s.root1 < 0) s.tau = s.root2;
+    s.X2 = s.X2 - s.VX2 * s.tau;
+    s.Y2 = s.Y2 - s.VY2 * s.tau;
+    s.dx = s.X1 - s.X2;
+    s.dy = s.Y1 - s.Y2;
+    s.R = sqrt(s.dx * s.dx + s.dy * s.dy);
+}
+
+} // namespace
+
+void LoadCalculator(CalculatorState& s)
+{
+    s.Pi = 3.14159265359; // the program's 12-digit constant, as in the main window
+    s.degPerRad = 180 / s.Pi;
+}
+
+CalculatorOutcome SetCoordinates(CalculatorState& s, const BoxTexts& boxes, CoordinateForm form)
+{
+    CalculatorOutcome out;
+    try {
+        s.X1 = readBox(boxes, QStringLiteral("Text3"));
+        s.Y1 = readBox(boxes, QStringLiteral("Text4"));
+        s.X2 = readBox(boxes, QStringLiteral("Text1"));
+        s.Y2 = readBox(boxes, QStringLiteral("Text2"));
+        s.R = readBox(boxes, QStringLiteral("Text5"));
+        s.Alfa = readBox(boxes, QStringLiteral("Text6"));
+    } catch (const Failure&) {
+        out.message = messages::input;
+        return out;
+    }
+    try {
+        if (form == CoordinateForm::Cartesian) {
+            s.dx = s.X1 - s.X2;
+            s.dy = s.Y1 - s.Y2;
+            s.R = sqrt(s.dx * s.dx + s.dy * s.dy);
+            s.Alfa = DirectionAngle(s.dx, s.dy, s.degPerRad);
+            write(out, QStringLiteral("Text5"), s.R);
+            write(out, QStringLiteral("Text6"), s.Alfa);
+        }
+        if (form == CoordinateForm::Polar) {
+            // The source position is the pole.
+            s.X1 = cos(s.Alfa / s.degPerRad) * s.R + s.X2;
+            write(out, QStringLiteral("Text3"), s.X1);
+            s.Y1 = sin(s.Alfa / s.degPerRad) * s.R + s.Y2;
+            write(out, QStringLiteral("Text4"), s.Y1);
+        }
+    } catch (const Failure&) {
+        // Text3 may already be written: the box follows the stored X1.
+        out.message = messages::computing;
+    }
+    return out;
+}
+
+CalculatorOutcome CalculateFrequency(CalculatorState& s, const BoxTexts& boxes,
+                                     CalculatorFormula formula)
+{
+    CalculatorOutcome out;
+    try {
+        s.VX1 = readBox(boxes, QStringLiteral("Text10"));
+        s.VY1 = readBox(boxes, QStringLiteral("Text11"));
+        s.VX2 = readBox(boxes, QStringLiteral("Text8"));
+        s.VY2 = readBox(boxes, QStringLiteral("Text9"));
+        s.Vs = readBox(boxes, QStringLiteral("Text7"));
+        s.v0 = readBox(boxes, QStringLiteral("Text12"));
+    } catch (const Failure&) {
+        out.message = messages::input;
+        return out;
+    }
+    try {
+        s.V1 = sqrt(s.VX1 * s.VX1 + s.VY1 * s.VY1);
+        s.V2 = sqrt(s.VX2 * s.VX2 + s.VY2 * s.VY2);
+        s.QV1 = DirectionAngle(s.VX1, s.VY1, s.degPerRad);
+        s.QV2 = DirectionAngle(s.VX2, s.VY2, s.degPerRad);
+        s.tau = 0;
+        if (formula == CalculatorFormula::Retarded) MoveToRetardedPosition(s);
+        s.Alfa = DirectionAngle(s.X1 - s.X2, s.Y1 - s.Y2, s.degPerRad);
+        s.Qn1 = s.Alfa - s.QV1;
+        s.Qn2 = s.Alfa - s.QV2;
+        s.v1 = (1 - cos(s.Qn1 / s.degPerRad) * s.V1 / s.Vs) * s.v0 /
+               (1 - cos(s.Qn2 / s.degPerRad) * s.V2 / s.Vs);
+        // Written only now, so that a failure leaves the result boxes as they were.
+        write(out, QStringLiteral("Text13"), s.v1);
+        write(out, QStringLiteral("Text14"), s.R);
+        write(out, QStringLiteral("Text15"), s.Alfa);
+        write(out, QStringLiteral("Text16"), s.tau);
+    } catch (const Failure&) {
+        out.message = messages::computing;
+    }
+    return out;
+}
+
+} // namespace ondix
