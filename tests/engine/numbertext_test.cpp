@@ -1,0 +1,136 @@
+#include "numbertext.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+
+using namespace ondix;
+
+namespace {
+
+bool reads(const QString& text, double* value = nullptr)
+{
+    try {
+        const Real r = readNumber(text);
+        if (value)
+            *value = r.value();
+        return true;
+    } catch (const Failure&) {
+        return false;
+    }
+}
+
+TEST(ReadNumber, AcceptsLocaleNumbersAndExponents)
+{
+    struct Case
+    {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"86,60254", 86.60254}, {"1E-3", 0.001}, {"1e3", 1000}, {"-0", -0.0},
+        {" 5 ", 5},             {"+5", 5},       {"1,7E+308", 1.7e308},
+        {"1E-320", 1e-320}, // a subnormal is a number
+    };
+    for (const Case& c : cases) {
+        double v = 0;
+        EXPECT_TRUE(reads(QString::fromUtf8(c.text), &v)) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+}
+
+TEST(ReadNumber, RejectsWhatIsNoFiniteNumber)
+{
+    const char* bad[] = {"",    "  ",  "abc", "1,,2",   "1.5", // the point is no separator here
+                         "nan", "NaN", "inf", "-Inf",   "INF", "1E400",
+                         "-1E400", "1E", "0x10", "1,2,3"};
+    for (const char* text : bad)
+        EXPECT_FALSE(reads(QString::fromUtf8(text))) << text;
+}
+
+TEST(ReadInteger, RoundsToNearestWithTiesToEven)
+{
+    struct Case
+    {
+        const char* text;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"20", 20},          {"2,5", 2},           {"3,5", 4},
+        {"-2,5", -2},        {"2,4999", 2},        {"1E1", 10},
+        {"2147483647", 2147483647}, {"2147483647,4", 2147483647},
+        {"-2147483648,5", std::numeric_limits<std::int32_t>::min()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readInteger(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(ReadInteger, FailsOutsideTheThirtyTwoBitRange)
+{
+    for (const char* text : {"2147483647,5", "2147483648", "-2147483649", "1E10", "x"})
+        EXPECT_THROW(readInteger(QString::fromUtf8(text)), Failure) << text;
+}
+
+TEST(NumberText, WritesLikePercentFifteenGWithTheLocaleSeparator)
+{
+    struct Case
+    {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {5, "5"},
+        {-12.5, "-12,5"},
+        {0.001, "0,001"},
+        {0.0001, "0,0001"},
+        {0.00001, "1E-05"},
+        {1.0 / 3, "0,333333333333333"},
+        {5.0000000336129, "5,0000000336129"},
+        {123456789012345, "123456789012345"},
+        {1e15, "1E+15"},
+        {1.5e20, "1,5E+20"},
+        {-1.25e-300, "-1,25E-300"},
+        {1.7976931348623157e308, "1,79769313486232E+308"},
+        {99.999999999999999, "100"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(numberText(c.value), QString::fromUtf8(c.text)) << c.value;
+}
+
+TEST(NumberText, CutsTowardZeroNotRounding)
+{
+    struct Case
+    {
+        double value, factor;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12.3456789, 1000000, "12,345678"}, {0.0000004, 1000000, "0"},
+        {-0.0000004, 1000000, "0"},         {53.799, 100, "53,79"},
+        {36.8698976458416, 100, "36,86"},   {-1.239, 100, "-1,23"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(numberText(cutDecimals(c.value, c.factor)), QString::fromUtf8(c.text))
+            << c.value;
+    EXPECT_THROW(cutDecimals(1e303, 1000000), Failure); // the product overflows
+}
+
+TEST(NumberText, TenthsTextCutsToOneDecimal)
+{
+    EXPECT_EQ(tenthsText(86.60254), "86,6");
+    EXPECT_EQ(tenthsText(12.99), "12,9");
+    EXPECT_EQ(tenthsText(5), "5");
+    EXPECT_EQ(tenthsText(-12.345), "-12,3");
+    EXPECT_EQ(tenthsText(20.04), "20");
+}
+
+TEST(NumberText, IntegerText)
+{
+    EXPECT_EQ(integerText(0), "0");
+    EXPECT_EQ(integerText(-3), "-3");
+    EXPECT_EQ(integerText(2147483647), "2147483647");
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+#include "scriptedhost.h"
+
+#include <gtest/gtest.h>
+
+using namespace ondixtest;
+
+namespace {
+
+// Runs the setup and lets the loop make a single step: the pump then reports
+// that no window is open, which ends the run silently.
+void startAndLeave(ExperimentState& s, ScriptedHost& host)
+{
+    host.openWindows = 0;
+    StartExperiment(s, host);
+}
+
+TEST(StartExperiment, DerivesTheDefaultFigures)
+{
+    ExperimentState s = loadedState();
+    ScriptedHost host(s);
+    startAndLeave(s, host);
+
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_NEAR(s.R0.value(), 100.000000672258, 1e-12);
+    EXPECT_NEAR(s.Tc.value(), 5.0000000336129, 1e-13);
+    EXPECT_EQ(s.Nv0.value(), 1);
+    EXPECT_EQ(s.V1.value(), 6);
+    EXPECT_EQ(s.V2.value(), 10);
+    EXPECT_EQ(s.QV1.value(), 0);
+    EXPECT_EQ(s.QV2.value(), 0);
+    EXPECT_NEAR(s.Xn1(0).value(), 56.6025397983226, 1e-12);
+    EXPECT_EQ(s.Yn1(0).value(), 50);
+    EXPECT_EQ(s.Xn2(1).value(), 0);
+    EXPECT_EQ(s.NC0, 20);
+    EXPECT_EQ(s.k, 1);
+    EXPECT_EQ(host.lastOutput("Text20"), "1");
+    EXPECT_EQ(s.sgnVX1, 1);
+    EXPECT_EQ(s.sgnVX2, 1);
+    EXPECT_EQ(s.sgnVY2, 1); // a zero component gives +1
+    for (int i = 1; i <= 100; ++i) {
+        EXPECT_EQ(s.Tn1(i).value(), (i * s.Tc).value());
+        EXPECT_EQ(s.Tn2(i).value(), ((i - 1) * s.Tc).value());
+        EXPECT_EQ(s.Xn1(i).value(), (i * s.Tc * s.VX1 + s.Xn1(0)).value());
+        EXPECT_EQ(s.Xn2(i).value(), ((i - 1) * s.Tc * s.VX2).value());
+        EXPECT_EQ(s.Qn1(i).value(), 0);
+    }
+    // The schedule puts the receiver back at its input position at time Tc.
+    EXPECT_NEAR(s.Xn1(1).value(), 86.60254, 1e-12);
+    // One step was made before the pump ended the run.
+    EXPECT_EQ(s.t.value(), 0.001);
+}
+
+TEST(StartExperiment, PrintsTheLegendInTwoParts)
+{
+    ExperimentState s = loadedState();
+    ScriptedHost host(s);
+    host.inputs["Text3"] = "4"; // receiver velocity (4, 3): 36.8698976458416 degrees
+    host.inputs["Text7"] = "3";
+    startAndLeave(s, host);
+
+    ASSERT_EQ(host.prints.size(), 2u);
+    EXPECT_EQ(host.prints[0].x, 0);
+    EXPECT_EQ(host.prints[0].y, 599.9);
+    EXPECT_EQ(host.prints[0].text,
+              "        1- приемник  2- источник  i - нимер условного периода\r\n");
+    EXPECT_EQ(host.prints[1].y, 599.3);
+    const QStringList lines = host.prints[1].text.split("\r\n");
+    ASSERT_EQ(lines.size(), 15); // fourteen lines, each ending in CR LF
+    EXPECT_EQ(lines.last(), "");
+    EXPECT_EQ(lines[0], " Tn2(i)- время начала передачи сигнала i-го периода");
+    EXPECT_EQ(lines[2], " Tn1(i)- время при приеме сигнала i-го периода, когда источник ");
+    EXPECT_EQ(lines[3], QString(21, ' ') + "начал передачу сигнала следующего периода");
+    EXPECT_EQ(lines[7], QString(27, ' ') + "начала i-го периода достиг приемника");
+    // Cut to two decimals, not rounded to 36,87.
+    EXPECT_EQ(lines[9], " QV1= 36,86 - угол между скоростью приемника и осью X");
+    EXPECT_EQ(lines[10],
+              " Qn1(i) - угол между лучом зрения с источника и скоростью приемника ");
+    EXPECT_EQ(lines[11], " QV2= 0 - угол между скоростью источника и осью X");
+    EXPECT_EQ(lines[13], " Nv0 - количество периодов передатчика в условном периоде ");
+}
+
+TEST(StartExperiment, InputFailureKeepsWhatWasReadBefore)
+{
+    ExperimentState s = loadedState();
+    s.Tn2(5) = 42; // a table of an earlier experiment
+    s.Vs = 7;
+    ScriptedHost host(s);
+    host.inputs["Text12"] = "двадцать"; // Vs, read eleventh
+    host.inputs["Text9"] = "0,5";
+    StartExperiment(s, host);
+
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].prompt, "Введите правильно данные");
+    EXPECT_EQ(host.messages[0].title, "Ondix1");
+    EXPECT_EQ(s.dt.value(), 0.5);    // read before the failing box
+    EXPECT_EQ(s.scale.value(), 5);
+    EXPECT_EQ(s.Vs.value(), 7);      // the failing box stores nothing
+    EXPECT_EQ(s.Tn2(5).value(), 42); // the tables are untouched
+    EXPECT_EQ(s.k, 0);
+    EXPECT_TRUE(host.prints.empty());
+}
+
+TEST(StartExperiment, InputFailures)
+{
+    struct Case
+    {
+        const char* box;
+        const char* text;
+    };
+    const Case cases[] = {{"Text1", ""}, {"Text5", "nan"}, {"Text9", "1E400"},
+                          {"Text10", "3000000000"}, {"Text10", "x"}, {"Text11", "1.5"}};
+    for (const Case& c : cases) {
+        ExperimentState s = loadedState();
+        ScriptedHost host(s);
+        host.inputs[c.box] = QString::fromUtf8(c.text);
+        StartExperiment(s, host);
+        ASSERT_EQ(host.messages.size(), 1u) << c.box;
+        EXPECT_EQ(host.messages[0].prompt, "Введите правильно данные") << c.box;
+        EXPECT_EQ(host.pumps, 0);
+    }
+}
+
+TEST(StartExperiment, FractionalNC0IsRounded)
+{
+    ExperimentState s = loadedState();
+    ScriptedHost host(s);
+    host.inputs["Text10"] = "20,5";
+    startAndLeave(s, host);
+    EXPECT_EQ(s.NC0, 20);
+}
+
+TEST(StartExperiment, SignalSpeedZeroFailsAfterClearingTheTables)
+{
+    ExperimentState s = loadedState();
+    s.Tn2(5) = 42;
+    s.dT(3) = 9;
+    s.Tc = 3;
+    ScriptedHost host(s);
+    host.inputs["Text12"] = "0";
+    StartExperiment(s, host);
+
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].prompt, "Ошибка решения");
+    EXPECT_EQ(s.Tn2(5).value(), 0); // cleared before the failure
+    EXPECT_EQ(s.dT(3).value(), 9);  // the report tables are never cleared
+    EXPECT_EQ(s.V1.value(), 6);
+    EXPECT_NEAR(s.R0.value(), 100.000000672258, 1e-12);
+    EXPECT_EQ(s.Tc.value(), 3); // the failing division stores nothing
+    EXPECT_EQ(s.k, 0);
+    EXPECT_TRUE(host.prints.empty());
+    EXPECT_EQ(host.pumps, 0);
+}
+
+TEST(StartExperiment, OverflowInDirectionAngleIsAComputingFailure)
+{
+    ExperimentState s = loadedState();
+    ScriptedHost host(s);
+    host.inputs["Text3"] = "1E-300";
+    host.inputs["Text7"] = "1E+10"; // y / x overflows
+    StartExperiment(s, host);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].prompt, "Ошибка решения");
+    EXPECT_EQ(host.prints.size(), 1u); // the first legend line is out
+}
+
+TEST(StartExperiment, SamePointGivesAZeroPeriod)
+{
+    ExperimentState s = loadedState();
+    ScriptedHost host(s);
+    host.inputs["Text1"] = "0";
+    host.inputs["Text5"] = "0";
+    startAndLeave(s, host);
+    EXPECT_EQ(s.R0.value(), 0);
+    EXPECT_EQ(s.Tc.value(), 0);
+    EXPECT_EQ(s.Xn1(0).value(), 0); // the receiver does not move back
+    EXPECT_EQ(s.Tn1(50).value(), 0);
+}
+
+TEST(StartExperiment, NegativeComponentsGiveSignMinusOne)
+{
+    ExperimentState s = loadedState();
+    ScriptedHost host(s);
+    host.inputs["Text3"] = "-6";
+    host.inputs["Text4"] = "-10";
+    host.inputs["Text8"] = "-1E-9";
+    startAndLeave(s, host);
+    EXPECT_EQ(s.sgnVX1, -1);
+    EXPECT_EQ(s.sgnVX2, -1);
+    EXPECT_EQ(s.sgnVY2, -1);
+}
+
+TEST(StartExperiment, KeepsStepCountAndReportTables)
+{
+    ExperimentState s = loadedState();
+    s.stepCount = 7;
+    s.v1(4) = 3;
+    ScriptedHost host(s);
+    startAndLeave(s, host);
+    EXPECT_EQ(s.stepCount, 8); // carried over, plus the one step
+    EXPECT_EQ(s.v1(4).value(), 3);
+}
+
+} // namespace
