@@ -1,0 +1,59 @@
+#include "experiment.h"
+#include "numbertext.h"
+
+#include <QHash>
+#include <QLocale>
+#include <benchmark/benchmark.h>
+
+using namespace ondix;
+
+namespace {
+
+// A host whose pump and frame cost nothing: the loop alone is measured.
+class IdleHost : public ExperimentHost
+{
+public:
+    QHash<QString, QString> inputs{
+        {"Text1", numberText(86.60254)}, {"Text5", "50"},   {"Text3", "6"},
+        {"Text7", "0"},                  {"Text2", "0"},    {"Text6", "0"},
+        {"Text4", "10"},                 {"Text8", "0"},    {"Text9", "1E-3"},
+        {"Text19", "5"},                 {"Text12", "20"},  {"Text11", numberText(0.2)},
+        {"Text10", "0"},
+    };
+    int failures = 0;
+
+    QString inputText(const QString& box) override { return inputs.value(box); }
+    void setOutputText(const QString&, const QString&) override {}
+    FormulaMode formulaMode() override { return FormulaMode::Retarded; }
+    int checkValue(const QString& box) override { return box == QLatin1String("Check1"); }
+    int askYesNo(const QString&, const QString&) override { return replyYes; }
+    void showMessage(const QString&, const QString&) override { ++failures; }
+    int pumpEvents() override { return 1; }
+    void printOnReport(double, double, const QString&) override {}
+    void DrawFrame() override {}
+};
+
+// The default experiment, Retarded, Auto, NC0 = 0, until the close of period
+// 100 fails: about 789,000 steps.
+void BM_RunToPeriodHundred(benchmark::State& bs)
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    std::int64_t steps = 0;
+    for (auto _ : bs) {
+        ExperimentState s;
+        s.setConstants();
+        IdleHost host;
+        StartExperiment(s, host);
+        if (host.failures != 1 || s.k != 101)
+            bs.SkipWithError("the run did not end at period 100");
+        steps += s.stepCount;
+        benchmark::DoNotOptimize(s.t);
+    }
+    bs.counters["steps/s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
+    bs.counters["steps"] = double(steps) / double(bs.iterations());
+}
+BENCHMARK(BM_RunToPeriodHundred)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
