@@ -2,21 +2,35 @@
 
 #include "real.h"
 
+#include <QFont>
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
+#include <vector>
 
 namespace ondix {
+
+class GlyphCache;
 
 // A drawing surface with a retained image, a user coordinate scale and a print
 // position. Everything is drawn into the image; a view repaints from it. A
 // coordinate that is not finite, or whose pixel position does not fit a 32-bit
 // integer, is a run-time failure (ondix::Failure) of the caller.
+//
+// Style: 1-pixel aliased lines and outlines, circles never filled, text as
+// glyphs only, and every colour replaces the pixels it covers, so drawing the
+// same thing twice leaves the image as it was.
 class DrawingSurface
 {
 public:
     DrawingSurface(int width, int height);
+    DrawingSurface(const DrawingSurface& other);
+    DrawingSurface& operator=(const DrawingSurface& other);
+    ~DrawingSurface();
 
     int width() const;
     int height() const;
@@ -27,6 +41,7 @@ public:
     Real ScaleLeft, ScaleTop, ScaleWidth, ScaleHeight;
 
     void DrawLine(Real x1, Real y1, Real x2, Real y2, QRgb colour);
+    // The radius is in horizontal user units; a radius of 0 draws nothing.
     void DrawCircle(Real x, Real y, Real radius, QRgb colour);
     void DrawPoint(Real x, Real y, QRgb colour);
 
@@ -42,7 +57,62 @@ public:
     const QImage& image() const;
 
     // Called when the image has changed; a view schedules one repaint from it.
+    // It is called once when the image changes after markShown() (or after it
+    // was set), not at every primitive, and always when the size changes.
     void setChangeListener(std::function<void()> listener);
+    // The view has shown the image as it stands: the next change is reported.
+    void markShown();
+    bool hasUnshownChanges() const;
+
+    static constexpr QRgb backgroundColour = qRgb(255, 255, 255);
+    static constexpr QRgb textColour = qRgb(0, 0, 0);
+
+    // The font of the printed text; DejaVu Sans at an explicit pixel size, with
+    // antialiasing off. The default is surfaceFont(defaultFontPixels).
+    static constexpr int defaultFontPixels = 11;
+    static QFont surfaceFont(int pixelSize);
+    void setFont(const QFont& font);
+    QFont font() const;
+    // The height of a line of text in pixels (needs a GUI application).
+    int lineHeight() const;
+
+    // The pixel (column, row) of the point (x, y), with the checks and failures
+    // of the drawing operations; it may lie outside the image.
+    QPoint pixelOf(Real x, Real y) const;
+    // Sets the pixels at the given offsets (row * width() + column), each of
+    // which must lie inside the image.
+    void setPixels(std::span<const std::uint32_t> offsets, QRgb colour);
+
+    // The pixels of a series of points that a caller draws frame after frame
+    // with the same inputs (the frame's sine curve), kept with the inputs that
+    // decide them so that an unchanged series is set again without recomputing.
+    struct PointSeriesMemo
+    {
+        std::vector<double> key;
+        std::vector<std::uint32_t> pixels;  // inside the image, no two consecutive alike
+        std::vector<std::size_t> blockEnds; // pixels.size() after each block of points
+    };
+    PointSeriesMemo pointSeriesMemo;
+
+private:
+    std::int32_t column(Real x) const;
+    std::int32_t row(Real y) const;
+    double radiusPixels(Real radius) const;
+    void printLine(QStringView line);
+    void replaced();
+    void lineBreak();
+    void changed()
+    {
+        if (!dirty_) {
+            dirty_ = true;
+            if (listener_) listener_();
+        }
+    }
+
+    QImage image_;
+    std::function<void()> listener_; // not copied with the surface
+    bool dirty_ = false;
+    std::unique_ptr<GlyphCache> glyphs_;
 };
 
 } // namespace ondix

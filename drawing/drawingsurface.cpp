@@ -1,0 +1,277 @@
+#include "drawingsurface.h"
+
+#include "glyphcache.h"
+#include "numbertext.h"
+#include "raster.h"
+
+#include <QPainter>
+#include <QSaveFile>
+#include <cmath>
+#include <limits>
+
+namespace ondix {
+
+namespace {
+
+const QString lineBreakText = QStringLiteral("\r\n");
+
+// A pixel position from its exact value: the nearest pixel, halves rounded up;
+// one that is not finite or does not fit a 32-bit integer is a failure.
+std::int32_t toPixel(Real position)
+{
+    const double p = std::floor(position.value() + 0.5);
+    if (!(p >= double(std::numeric_limits<std::int32_t>::min()) &&
+          p <= double(std::numeric_limits<std::int32_t>::max())))
+        fail();
+    return static_cast<std::int32_t>(p);
+}
+
+} // namespace
+
+DrawingSurface::DrawingSurface(int width, int height)
+    : ScaleLeft(0), ScaleTop(0), ScaleWidth(width), ScaleHeight(height), CurrentX(0), CurrentY(0),
+      image_(width, height, QImage::Format_RGB32),
+      glyphs_(std::make_unique<GlyphCache>(surfaceFont(defaultFontPixels)))
+{
+    image_.fill(backgroundColour);
+}
+
+DrawingSurface::DrawingSurface(const DrawingSurface& other)
+    : ScaleLeft(other.ScaleLeft), ScaleTop(other.ScaleTop), ScaleWidth(other.ScaleWidth),
+      ScaleHeight(other.ScaleHeight), CurrentX(other.CurrentX), CurrentY(other.CurrentY),
+      pointSeriesMemo(other.pointSeriesMemo), image_(other.image_),
+      glyphs_(std::make_unique<GlyphCache>(*other.glyphs_))
+{
+}
+
+DrawingSurface& DrawingSurface::operator=(const DrawingSurface& other)
+{
+    if (this != &other) {
+        ScaleLeft = other.ScaleLeft, ScaleTop = other.ScaleTop;
+        ScaleWidth = other.ScaleWidth, ScaleHeight = other.ScaleHeight;
+        CurrentX = other.CurrentX, CurrentY = other.CurrentY;
+        pointSeriesMemo = other.pointSeriesMemo;
+        image_ = other.image_;
+        glyphs_ = std::make_unique<GlyphCache>(*other.glyphs_);
+        replaced();
+    }
+    return *this;
+}
+
+DrawingSurface::~DrawingSurface() = default;
+
+int DrawingSurface::width() const
+{
+    return image_.width();
+}
+
+int DrawingSurface::height() const
+{
+    return image_.height();
+}
+
+void DrawingSurface::resize(int width, int height)
+{
+    QImage resized(width, height, QImage::Format_RGB32);
+    resized.fill(backgroundColour);
+    if (!resized.isNull() && !image_.isNull()) {
+        QPainter painter(&resized);
+        painter.drawImage(0, 0, image_);
+    }
+    image_ = resized;
+    replaced();
+}
+
+void DrawingSurface::replaced()
+{
+    // The size may have changed too, which a view must follow even while it
+    // still has a repaint pending.
+    dirty_ = true;
+    if (listener_) listener_();
+}
+
+void DrawingSurface::SetScale(Real x1, Real y1, Real x2, Real y2)
+{
+    ScaleLeft = x1;
+    ScaleTop = y1;
+    ScaleWidth = x2 - x1;
+    ScaleHeight = y2 - y1;
+}
+
+std::int32_t DrawingSurface::column(Real x) const
+{
+    return toPixel((x - ScaleLeft) / ScaleWidth * Real(image_.width()));
+}
+
+std::int32_t DrawingSurface::row(Real y) const
+{
+    return toPixel((y - ScaleTop) / ScaleHeight * Real(image_.height()));
+}
+
+QPoint DrawingSurface::pixelOf(Real x, Real y) const
+{
+    const std::int32_t c = column(x);
+    return QPoint(c, row(y));
+}
+
+double DrawingSurface::radiusPixels(Real radius) const
+{
+    const double r = std::fabs((radius / ScaleWidth * Real(image_.width())).value());
+    if (!(r <= double(std::numeric_limits<std::int32_t>::max()))) fail();
+    return r;
+}
+
+void DrawingSurface::DrawLine(Real x1, Real y1, Real x2, Real y2, QRgb colour)
+{
+    const std::int32_t c1 = column(x1), r1 = row(y1);
+    const std::int32_t c2 = column(x2), r2 = row(y2);
+    raster::line(image_, c1, r1, c2, r2, colour);
+    changed();
+}
+
+void DrawingSurface::DrawCircle(Real x, Real y, Real radius, QRgb colour)
+{
+    const std::int32_t c = column(x), r = row(y);
+    const double pixels = radiusPixels(radius);
+    if (radius == 0) return;
+    raster::circle(image_, c, r, pixels, colour);
+    changed();
+}
+
+void DrawingSurface::DrawPoint(Real x, Real y, QRgb colour)
+{
+    const std::int32_t c = column(x), r = row(y);
+    raster::point(image_, c, r, colour);
+    changed();
+}
+
+void DrawingSurface::setPixels(std::span<const std::uint32_t> offsets, QRgb colour)
+{
+    if (offsets.empty()) return;
+    // Rows of an RGB32 image are contiguous, 4 bytes a pixel, without padding.
+    auto* bits = reinterpret_cast<QRgb*>(image_.bits());
+    for (const std::uint32_t offset : offsets)
+        bits[offset] = colour;
+    changed();
+}
+
+void DrawingSurface::printLine(QStringView line)
+{
+    const std::int32_t left = column(CurrentX), top = row(CurrentY);
+    if (line.isEmpty() || image_.isNull()) return;
+    // A line wholly outside the image, by more than any glyph can reach beyond
+    // its box, is skipped before it is looked up or rendered.
+    const std::int64_t reach = glyphs_->reach();
+    const std::int64_t widest = std::int64_t(line.size()) * glyphs_->maxCharWidth();
+    if (left - reach >= image_.width() || top - reach >= image_.height() ||
+        left + widest + reach < 0 || top + glyphs_->lineHeight() + reach < 0)
+        return;
+
+    const TextMask& mask = glyphs_->mask(line.toString());
+    const QRect onImage = mask.bounds.translated(left, top) & image_.rect();
+    if (onImage.isEmpty()) return;
+    const int width = image_.width(), height = image_.height();
+    for (const TextMask::Run& run : mask.runs) {
+        const std::int64_t y = std::int64_t(top) + run.dy;
+        if (y < 0 || y >= height) continue;
+        const std::int64_t from = std::max<std::int64_t>(std::int64_t(left) + run.dx, 0);
+        const std::int64_t to =
+            std::min<std::int64_t>(std::int64_t(left) + run.dx + run.length, width);
+        auto* pixels = reinterpret_cast<QRgb*>(image_.scanLine(int(y)));
+        for (std::int64_t x = from; x < to; ++x)
+            pixels[x] = textColour;
+    }
+    changed();
+}
+
+void DrawingSurface::lineBreak()
+{
+    CurrentX = ScaleLeft;
+    CurrentY = CurrentY + Real(glyphs_->lineHeight()) * ScaleHeight / Real(image_.height());
+}
+
+void DrawingSurface::PrintText(const QString& text)
+{
+    QStringView rest(text);
+    for (;;) {
+        const qsizetype end = rest.indexOf(lineBreakText);
+        printLine(end < 0 ? rest : rest.left(end));
+        lineBreak();
+        if (end < 0) break;
+        rest = rest.mid(end + lineBreakText.size());
+    }
+}
+
+void DrawingSurface::PrintNumber(std::int32_t n)
+{
+    // A blank stands where a negative number has its minus sign.
+    const QString digits = integerText(n);
+    PrintText((n < 0 ? digits : QStringLiteral(" ") + digits) + QStringLiteral(" "));
+}
+
+void DrawingSurface::Clear()
+{
+    image_.fill(backgroundColour);
+    changed();
+}
+
+bool DrawingSurface::SaveBitmap(const QString& path) const
+{
+    // Written to a temporary file beside the target and renamed over it only
+    // when complete, so a failed save leaves the old picture and no remnant.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!image_.save(&file, "BMP")) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+const QImage& DrawingSurface::image() const
+{
+    return image_;
+}
+
+void DrawingSurface::setChangeListener(std::function<void()> listener)
+{
+    listener_ = std::move(listener);
+}
+
+void DrawingSurface::markShown()
+{
+    dirty_ = false;
+}
+
+bool DrawingSurface::hasUnshownChanges() const
+{
+    return dirty_;
+}
+
+QFont DrawingSurface::surfaceFont(int pixelSize)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+void DrawingSurface::setFont(const QFont& font)
+{
+    if (font == glyphs_->font()) return;
+    glyphs_ = std::make_unique<GlyphCache>(font);
+}
+
+QFont DrawingSurface::font() const
+{
+    return glyphs_->font();
+}
+
+int DrawingSurface::lineHeight() const
+{
+    return glyphs_->lineHeight();
+}
+
+} // namespace ondix

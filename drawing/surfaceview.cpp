@@ -1,0 +1,35 @@
+#include "surfaceview.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace ondix {
+
+SurfaceView::SurfaceView(DrawingSurface& surface, QWidget* parent)
+    : QWidget(parent), surface_(surface)
+{
+    // The image covers the whole widget.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(surface_.width(), surface_.height());
+    surface_.setChangeListener([this] { surfaceChanged(); });
+}
+
+SurfaceView::~SurfaceView()
+{
+    surface_.setChangeListener({});
+}
+
+void SurfaceView::surfaceChanged()
+{
+    if (size() != surface_.image().size()) setFixedSize(surface_.width(), surface_.height());
+    update();
+}
+
+void SurfaceView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.drawImage(event->rect().topLeft(), surface_.image(), event->rect());
+    surface_.markShown();
+}
+
+} // namespace ondix
