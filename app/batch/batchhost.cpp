@@ -1,0 +1,105 @@
+#include "batchhost.h"
+
+#include "experiment.h"
+#include "numbertext.h"
+#include "scene.h"
+
+namespace ondix::batch {
+
+QHash<QString, QString> defaultInputTexts()
+{
+    return {
+        {QStringLiteral("Text1"), numberText(86.60254)},
+        {QStringLiteral("Text5"), QStringLiteral("50")},
+        {QStringLiteral("Text3"), QStringLiteral("6")},
+        {QStringLiteral("Text7"), QStringLiteral("0")},
+        {QStringLiteral("Text2"), QStringLiteral("0")},
+        {QStringLiteral("Text6"), QStringLiteral("0")},
+        {QStringLiteral("Text4"), QStringLiteral("10")},
+        {QStringLiteral("Text8"), QStringLiteral("0")},
+        {QStringLiteral("Text9"), QStringLiteral("1E-3")},
+        {QStringLiteral("Text19"), QStringLiteral("5")},
+        {QStringLiteral("Text12"), QStringLiteral("20")},
+        {QStringLiteral("Text11"), numberText(0.2)},
+        {QStringLiteral("Text10"), QStringLiteral("20")},
+    };
+}
+
+BatchHost::BatchHost(ExperimentState& state, DrawingSurface& canvas,
+                     const ExperimentOptions& options, Transcript& transcript)
+    : state_(state), canvas_(canvas), options_(options), transcript_(transcript),
+      inputs_(defaultInputTexts())
+{
+    for (const auto& [box, text] : options_.texts)
+        inputs_.insert(box, text);
+}
+
+QString BatchHost::inputText(const QString& box)
+{
+    return inputs_.value(box);
+}
+
+void BatchHost::setOutputText(const QString& box, const QString& text)
+{
+    if (options_.outputs) transcript_.line(QStringLiteral("output ") + box + u' ' + text);
+}
+
+FormulaMode BatchHost::formulaMode()
+{
+    return options_.formula;
+}
+
+int BatchHost::checkValue(const QString& box)
+{
+    if (box == u"Check1") return options_.autoMode ? 1 : 0;
+    if (box == u"Check2") return options_.plusK ? 1 : 0;
+    if (box == u"Check3") return options_.plusL ? 1 : 0;
+    return 0;
+}
+
+int BatchHost::askYesNo(const QString& prompt, const QString& title)
+{
+    int reply = replyNo;
+    if (answersUsed_ < options_.answers.size())
+        reply = options_.answers[answersUsed_++] == u'y' ? replyYes : replyNo;
+    transcript_.line(QStringLiteral("ask ") + title + QStringLiteral(": ") + prompt +
+                     QStringLiteral(" -> ") + QString::number(reply));
+    return reply;
+}
+
+void BatchHost::showMessage(const QString& prompt, const QString& title)
+{
+    transcript_.line(QStringLiteral("message ") + title + QStringLiteral(": ") + prompt);
+}
+
+int BatchHost::pumpEvents()
+{
+    // The Stop button is clicked once, in the pump after step N of this run.
+    if (++stepsInRun_ == options_.stopAfter) StopExperiment(state_);
+    return 1;
+}
+
+void BatchHost::printOnReport(double x, double y, const QString& text)
+{
+    transcript_.line(QStringLiteral("print ") + numberText(x) + u' ' + numberText(y));
+    // One "| " line per printed line; a final CR LF starts no further line.
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(u"\r\n", from);
+        if (end < 0) {
+            if (from < text.size() || from == 0)
+                transcript_.line(QStringLiteral("| ") + text.mid(from));
+            break;
+        }
+        transcript_.line(QStringLiteral("| ") + text.mid(from, end - from));
+        from = end + 2;
+    }
+}
+
+void BatchHost::DrawFrame()
+{
+    if (options_.outputs) transcript_.line(QStringLiteral("frame"));
+    ondix::DrawFrame(state_, canvas_);
+}
+
+} // namespace ondix::batch

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "batchoptions.h"
+#include "drawingsurface.h"
+#include "experimenthost.h"
+#include "transcript.h"
+
+#include <QHash>
+#include <cstdint>
+
+namespace ondix::batch {
+
+// The main window's default input texts, numbers with a fraction written in the
+// user's locale ("86,60254" under a decimal comma).
+QHash<QString, QString> defaultInputTexts();
+
+// The main window as the runner plays it: input boxes from --set over the
+// defaults, option buttons and check boxes from the options, replies from
+// --answers, one open window, frames on an off-screen canvas; every interaction
+// recorded in the transcript.
+class BatchHost : public ExperimentHost
+{
+public:
+    BatchHost(ExperimentState& state, DrawingSurface& canvas, const ExperimentOptions& options,
+              Transcript& transcript);
+
+    // A button is pressed: a new run begins and its steps count from 1.
+    void beginRun() { stepsInRun_ = 0; }
+
+    QString inputText(const QString& box) override;
+    void setOutputText(const QString& box, const QString& text) override;
+    FormulaMode formulaMode() override;
+    int checkValue(const QString& box) override;
+    int askYesNo(const QString& prompt, const QString& title) override;
+    void showMessage(const QString& prompt, const QString& title) override;
+    int pumpEvents() override;
+    void printOnReport(double x, double y, const QString& text) override;
+    void DrawFrame() override;
+
+private:
+    ExperimentState& state_;
+    DrawingSurface& canvas_;
+    const ExperimentOptions& options_;
+    Transcript& transcript_;
+    QHash<QString, QString> inputs_;
+    qsizetype answersUsed_ = 0;
+    std::int64_t stepsInRun_ = 0;
+};
+
+} // namespace ondix::batch

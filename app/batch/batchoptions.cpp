@@ -1,0 +1,281 @@
+#include "batchoptions.h"
+
+#include <limits>
+
+namespace ondix::batch {
+
+namespace {
+
+const QStringList experimentBoxes = {
+    QStringLiteral("Text1"),  QStringLiteral("Text2"),  QStringLiteral("Text3"),
+    QStringLiteral("Text4"),  QStringLiteral("Text5"),  QStringLiteral("Text6"),
+    QStringLiteral("Text7"),  QStringLiteral("Text8"),  QStringLiteral("Text9"),
+    QStringLiteral("Text10"), QStringLiteral("Text11"), QStringLiteral("Text12"),
+    QStringLiteral("Text19")};
+
+const QStringList calculatorBoxes = experimentBoxes.mid(0, 12);
+
+// A usage error: its one-line message.
+struct UsageError
+{
+    QString message;
+};
+
+QString quoted(const QString& s)
+{
+    return u'\'' + s + u'\'';
+}
+
+std::pair<QString, QString> parseSetting(const QString& value, const QStringList& boxes)
+{
+    const qsizetype eq = value.indexOf(u'=');
+    if (eq < 0) throw UsageError{QStringLiteral("--set needs BOX=TEXT, got ") + quoted(value)};
+    const QString box = value.left(eq);
+    if (!boxes.contains(box)) throw UsageError{QStringLiteral("unknown box ") + quoted(box)};
+    return {box, value.mid(eq + 1)};
+}
+
+FormulaMode parseFormula(const QString& value)
+{
+    if (value == u"shockwave") return FormulaMode::ShockWave;
+    if (value == u"retarded") return FormulaMode::Retarded;
+    if (value == u"lorentz") return FormulaMode::Lorentz;
+    throw UsageError{QStringLiteral("unknown formula ") + quoted(value)};
+}
+
+QString parseAnswers(const QString& value)
+{
+    for (QChar c : value)
+        if (c != u'y' && c != u'n')
+            throw UsageError{QStringLiteral("--answers takes only y and n, got ") + quoted(value)};
+    return value;
+}
+
+std::int64_t parseCount(const QString& option, const QString& value)
+{
+    const bool negative = value.startsWith(u'-');
+    const QString digits = negative ? value.mid(1) : value;
+    bool allDigits = !digits.isEmpty();
+    for (QChar c : digits)
+        allDigits = allDigits && c >= u'0' && c <= u'9';
+    if (!allDigits)
+        throw UsageError{option + QStringLiteral(" needs a whole number, got ") + quoted(value)};
+    if (negative)
+        throw UsageError{option + QStringLiteral(" cannot be negative, got ") + quoted(value)};
+    bool ok = false;
+    const qlonglong n = digits.toLongLong(&ok);
+    if (!ok) throw UsageError{option + QStringLiteral(" is too large, got ") + quoted(value)};
+    return n;
+}
+
+// A comma list of names; the empty text is the empty list.
+template <typename Item, typename Lookup>
+QList<Item> parseList(const QString& option, const QString& value, Lookup lookup)
+{
+    QList<Item> items;
+    if (value.isEmpty()) return items;
+    for (const QString& name : value.split(u',')) {
+        Item item;
+        if (!lookup(name, item))
+            throw UsageError{QStringLiteral("unknown item ") + quoted(name) +
+                             QStringLiteral(" in ") + option};
+        items.append(item);
+    }
+    return items;
+}
+
+bool lookupAction(const QString& name, RunAction& action)
+{
+    if (name == u"start")
+        action = RunAction::Start;
+    else if (name == u"continue")
+        action = RunAction::Continue;
+    else if (name == u"nc0")
+        action = RunAction::NC0Steps;
+    else
+        return false;
+    return true;
+}
+
+bool lookupCalculatorItem(const QString& name, CalculatorItem& item)
+{
+    static const std::pair<const char16_t*, CalculatorItem> names[] = {
+        {u"cartesian", CalculatorItem::Cartesian},
+        {u"polar", CalculatorItem::Polar},
+        {u"lorentz", CalculatorItem::Lorentz},
+        {u"retarded", CalculatorItem::Retarded},
+        {u"1", CalculatorItem::Press1},
+        {u"2", CalculatorItem::Press2}};
+    for (const auto& [text, value] : names) {
+        if (name == QStringView(text)) {
+            item = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isFlag(bool calculator, const QString& name)
+{
+    static const QStringList experimentFlags = {
+        QStringLiteral("--auto"), QStringLiteral("--plus-k"), QStringLiteral("--plus-l"),
+        QStringLiteral("--outputs"), QStringLiteral("--state")};
+    static const QStringList calculatorFlags = {QStringLiteral("--state")};
+    return (calculator ? calculatorFlags : experimentFlags).contains(name);
+}
+
+bool takesValue(bool calculator, const QString& name)
+{
+    static const QStringList experimentValued = {
+        QStringLiteral("--set"),        QStringLiteral("--formula"), QStringLiteral("--answers"),
+        QStringLiteral("--stop-after"), QStringLiteral("--run"),     QStringLiteral("--tables"),
+        QStringLiteral("--canvas")};
+    static const QStringList calculatorValued = {QStringLiteral("--set"), QStringLiteral("--do")};
+    return (calculator ? calculatorValued : experimentValued).contains(name);
+}
+
+QString requireNonEmpty(const QString& option, const QString& value)
+{
+    if (value.isEmpty()) throw UsageError{option + QStringLiteral(" needs a file name")};
+    return value;
+}
+
+void applyExperimentOption(ExperimentOptions& o, const QString& name, const QString& value)
+{
+    if (name == u"--set")
+        o.texts.append(parseSetting(value, experimentBoxes));
+    else if (name == u"--formula")
+        o.formula = parseFormula(value);
+    else if (name == u"--auto")
+        o.autoMode = true;
+    else if (name == u"--plus-k")
+        o.plusK = true;
+    else if (name == u"--plus-l")
+        o.plusL = true;
+    else if (name == u"--answers")
+        o.answers = parseAnswers(value);
+    else if (name == u"--stop-after")
+        o.stopAfter = parseCount(name, value);
+    else if (name == u"--run")
+        o.actions = parseList<RunAction>(name, value, lookupAction);
+    else if (name == u"--outputs")
+        o.outputs = true;
+    else if (name == u"--state")
+        o.state = true;
+    else if (name == u"--tables")
+        o.tablesFile = requireNonEmpty(name, value);
+    else if (name == u"--canvas")
+        o.canvasFile = requireNonEmpty(name, value);
+    else
+        throw UsageError{QStringLiteral("unknown option ") + quoted(name)};
+}
+
+void applyCalculatorOption(CalculatorOptions& o, const QString& name, const QString& value)
+{
+    if (name == u"--set")
+        o.texts.append(parseSetting(value, calculatorBoxes));
+    else if (name == u"--do")
+        o.items = parseList<CalculatorItem>(name, value, lookupCalculatorItem);
+    else if (name == u"--state")
+        o.state = true;
+    else
+        throw UsageError{QStringLiteral("unknown option ") + quoted(name) +
+                         QStringLiteral(" for calc")};
+}
+
+void parseInto(CommandLine& line, const QStringList& args)
+{
+    qsizetype i = 0;
+    if (!args.isEmpty() && args[0] == u"calc") {
+        line.kind = CommandLine::Kind::Calculator;
+        ++i;
+    } else if (!args.isEmpty() && args[0] == u"experiment") {
+        ++i;
+    }
+    const bool calculator = line.kind == CommandLine::Kind::Calculator;
+    for (; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == u"--help" || arg == u"-h") {
+            line.kind = CommandLine::Kind::Help;
+            return;
+        }
+        if (!arg.startsWith(u"--"))
+            throw UsageError{QStringLiteral("unexpected argument ") + quoted(arg)};
+        // Both "--name value" and "--name=value".
+        const qsizetype eq = arg.indexOf(u'=');
+        const QString name = eq < 0 ? arg : arg.left(eq);
+        QString value;
+        if (takesValue(calculator, name)) {
+            if (eq >= 0)
+                value = arg.mid(eq + 1);
+            else if (i + 1 < args.size())
+                value = args[++i];
+            else
+                throw UsageError{name + QStringLiteral(" needs a value")};
+        } else if (!isFlag(calculator, name)) {
+            throw UsageError{QStringLiteral("unknown option ") + quoted(name) +
+                             (calculator ? QStringLiteral(" for calc") : QString())};
+        } else if (eq >= 0) {
+            throw UsageError{name + QStringLiteral(" takes no value")};
+        }
+        if (calculator)
+            applyCalculatorOption(line.calculator, name, value);
+        else
+            applyExperimentOption(line.experiment, name, value);
+    }
+    if (line.experiment.plusK && line.experiment.plusL)
+        throw UsageError{QStringLiteral("--plus-k and --plus-l exclude each other")};
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& args)
+{
+    CommandLine line;
+    try {
+        parseInto(line, args);
+    } catch (const UsageError& e) {
+        line = CommandLine{};
+        line.kind = CommandLine::Kind::Error;
+        line.error = e.message;
+    }
+    return line;
+}
+
+QString usageText()
+{
+    return QStringLiteral(
+        "Usage: ondix-batch [experiment] OPTIONS\n"
+        "       ondix-batch calc OPTIONS\n"
+        "       ondix-batch --help\n"
+        "\n"
+        "Drives the experiment engine (or the calculator) without a window and writes\n"
+        "every interaction to standard output. Numbers in box texts are read and\n"
+        "written in the user's locale (LANG, LC_ALL).\n"
+        "\n"
+        "Experiment options:\n"
+        "  --set BOX=TEXT       text of an input box: Text1..Text12, Text19 (repeatable)\n"
+        "  --formula MODE       shockwave, retarded (default) or lorentz\n"
+        "  --auto               check Auto (Check1)\n"
+        "  --plus-k             check +K (Check2)\n"
+        "  --plus-l             check +L (Check3); not together with --plus-k\n"
+        "  --answers SEQ        replies to the continue questions, y and n; then No\n"
+        "  --stop-after N       in every run, press Stop after step N of that run;\n"
+        "                       0: never (default 10000000)\n"
+        "  --run ACTIONS        comma list of start, continue, nc0 (default start)\n"
+        "  --outputs            also record output-box writes and frames\n"
+        "  --state              print the final state\n"
+        "  --tables FILE        write the per-period tables as CSV\n"
+        "  --canvas FILE        save the animation canvas as BMP\n"
+        "\n"
+        "Calculator options (after calc):\n"
+        "  --set BOX=TEXT       initial text of a box: Text1..Text12 (repeatable)\n"
+        "  --do ITEMS           comma list of cartesian, polar, lorentz, retarded,\n"
+        "                       1 (Command1), 2 (Command2)\n"
+        "  --state              print the final calculator state\n"
+        "\n"
+        "Exit status: 0 when the script is done, 1 when an output file cannot be\n"
+        "written, 2 on bad usage.\n");
+}
+
+} // namespace ondix::batch

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "experimentstate.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <utility>
+
+// The command line of ondix-batch.
+namespace ondix::batch {
+
+// The buttons of the main window that an experiment script presses.
+enum class RunAction { Start, Continue, NC0Steps }; // Command1, Command3, Command4
+
+// What a calculator script does, item by item.
+enum class CalculatorItem { Cartesian, Polar, Lorentz, Retarded, Press1, Press2 };
+
+using BoxSettings = QList<std::pair<QString, QString>>; // box name, text; later ones win
+
+struct ExperimentOptions
+{
+    BoxSettings texts;
+    FormulaMode formula = FormulaMode::Retarded;
+    bool autoMode = false;             // Check1
+    bool plusK = false;                // Check2
+    bool plusL = false;                // Check3
+    QString answers;                   // 'y' and 'n'; No once used up
+    std::int64_t stopAfter = 10000000; // 0: never
+    QList<RunAction> actions{RunAction::Start};
+    bool outputs = false;
+    bool state = false;
+    QString tablesFile; // empty: none
+    QString canvasFile; // empty: none
+};
+
+struct CalculatorOptions
+{
+    BoxSettings texts;
+    QList<CalculatorItem> items;
+    bool state = false;
+};
+
+struct CommandLine
+{
+    enum class Kind { Experiment, Calculator, Help, Error };
+    Kind kind = Kind::Experiment;
+    ExperimentOptions experiment;
+    CalculatorOptions calculator;
+    QString error; // one line, for Kind::Error
+};
+
+// The arguments after the program name.
+CommandLine parseCommandLine(const QStringList& args);
+
+// What --help prints.
+QString usageText();
+
+} // namespace ondix::batch

@@ -1,0 +1,297 @@
+#include "batchrun.h"
+
+#include "experiment.h"
+#include "experimenthost.h"
+#include "numbertext.h"
+#include "scene.h"
+
+#include <QFile>
+#include <charconv>
+#include <initializer_list>
+#include <utility>
+
+namespace ondix::batch {
+
+std::string cNumber(double x)
+{
+    // to_chars with a precision is printf's %.17g in the "C" locale, whatever
+    // the process's C locale is.
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 17).ptr;
+    return std::string(buf, end);
+}
+
+namespace {
+
+void stateLine(Transcript& t, std::string_view name, const std::string& value)
+{
+    std::string line = "state ";
+    line += name;
+    line += ' ';
+    line += value;
+    t.line(line);
+}
+
+void stateLine(Transcript& t, std::string_view name, Real value)
+{
+    stateLine(t, name, cNumber(value.value()));
+}
+
+void stateLine(Transcript& t, std::string_view name, std::int32_t value)
+{
+    stateLine(t, name, std::to_string(value));
+}
+
+} // namespace
+
+void writeExperimentState(const ExperimentState& s, Transcript& t)
+{
+    stateLine(t, "k", s.k);
+    for (const auto& [name, value] :
+         std::initializer_list<std::pair<const char*, Real>>{{"t", s.t},
+                                                             {"tPrev", s.tPrev},
+                                                             {"tGap", s.tGap},
+                                                             {"X1", s.X1},
+                                                             {"Y1", s.Y1},
+                                                             {"X2", s.X2},
+                                                             {"Y2", s.Y2},
+                                                             {"VX1", s.VX1},
+                                                             {"VY1", s.VY1},
+                                                             {"VX2", s.VX2},
+                                                             {"VY2", s.VY2},
+                                                             {"V1", s.V1},
+                                                             {"V2", s.V2},
+                                                             {"dt", s.dt},
+                                                             {"scale", s.scale},
+                                                             {"Vs", s.Vs},
+                                                             {"v0", s.v0}})
+        stateLine(t, name, value);
+    stateLine(t, "NC0", s.NC0);
+    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, Real>>{
+             {"R0", s.R0}, {"Tc", s.Tc}, {"Nv0", s.Nv0}, {"QV1", s.QV1}, {"QV2", s.QV2}})
+        stateLine(t, name, value);
+    stateLine(t, "sgnVX1", std::int32_t{s.sgnVX1});
+    stateLine(t, "sgnVX2", std::int32_t{s.sgnVX2});
+    stateLine(t, "sgnVY2", std::int32_t{s.sgnVY2});
+    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, Real>>{
+             {"dx", s.dx}, {"dy", s.dy}, {"R", s.R}, {"Rw", s.Rw}, {"RwPrev", s.RwPrev}})
+        stateLine(t, name, value);
+    stateLine(t, "stepCount", s.stepCount);
+    stateLine(t, "arrived", s.arrived);
+    stateLine(t, "stopRequested", s.stopRequested);
+    stateLine(t, "answer", s.answer);
+    stateLine(t, "markerStep", s.markerStep);
+}
+
+void writeCalculatorState(const CalculatorState& c, Transcript& t)
+{
+    for (const auto& [name, value] :
+         std::initializer_list<std::pair<const char*, Real>>{{"X1", c.X1},
+                                                             {"Y1", c.Y1},
+                                                             {"X2", c.X2},
+                                                             {"Y2", c.Y2},
+                                                             {"R", c.R},
+                                                             {"Alfa", c.Alfa},
+                                                             {"VX1", c.VX1},
+                                                             {"VY1", c.VY1},
+                                                             {"VX2", c.VX2},
+                                                             {"VY2", c.VY2},
+                                                             {"V1", c.V1},
+                                                             {"V2", c.V2},
+                                                             {"QV1", c.QV1},
+                                                             {"QV2", c.QV2},
+                                                             {"Qn1", c.Qn1},
+                                                             {"Qn2", c.Qn2},
+                                                             {"Vs", c.Vs},
+                                                             {"v0", c.v0},
+                                                             {"v1", c.v1},
+                                                             {"dx", c.dx},
+                                                             {"dy", c.dy},
+                                                             {"a", c.a},
+                                                             {"b", c.b},
+                                                             {"c", c.c},
+                                                             {"root1", c.root1},
+                                                             {"root2", c.root2},
+                                                             {"tau", c.tau},
+                                                             {"Pi", c.Pi},
+                                                             {"degPerRad", c.degPerRad}})
+        stateLine(t, name, value);
+}
+
+QByteArray tablesCsv(const PeriodTables& tables)
+{
+    using Column = PeriodTable PeriodTables::*;
+    static constexpr Column columns[] = {&PeriodTables::Tn2, &PeriodTables::Xn2, &PeriodTables::Yn2,
+                                         &PeriodTables::Tn1, &PeriodTables::Xn1, &PeriodTables::Yn1,
+                                         &PeriodTables::Tk1, &PeriodTables::Xk1, &PeriodTables::Yk1,
+                                         &PeriodTables::Xk2, &PeriodTables::Yk2, &PeriodTables::Q,
+                                         &PeriodTables::Qn1, &PeriodTables::Qn2, &PeriodTables::dT,
+                                         &PeriodTables::v1n, &PeriodTables::v1k, &PeriodTables::v1};
+    std::string csv = "i,Tn2,Xn2,Yn2,Tn1,Xn1,Yn1,Tk1,Xk1,Yk1,Xk2,Yk2,Q,Qn1,Qn2,dT,v1n,v1k,v1\n";
+    for (int i = 0; i < PeriodTable::size; ++i) {
+        csv += std::to_string(i);
+        for (Column column : columns) {
+            csv += ',';
+            csv += cNumber((tables.*column)(i).value());
+        }
+        csv += '\n';
+    }
+    return QByteArray(csv.data(), static_cast<qsizetype>(csv.size()));
+}
+
+ExperimentBatch::ExperimentBatch(const ExperimentOptions& options, Transcript& transcript)
+    : options_(options), transcript_(transcript), state_(std::make_unique<ExperimentState>()),
+      canvas_(canvasWidth, canvasHeight), host_(*state_, canvas_, options, transcript)
+{
+    // The Load of Form1: constants, then the grid. The report panel is not kept:
+    // its prints are recorded in the transcript.
+    state_->setConstants();
+    DrawGrid(canvas_);
+}
+
+void ExperimentBatch::press(RunAction action)
+{
+    host_.beginRun();
+    switch (action) {
+    case RunAction::Start:
+        transcript_.line(std::string_view("press start"));
+        StartExperiment(*state_, host_);
+        break;
+    case RunAction::Continue:
+        transcript_.line(std::string_view("press continue"));
+        ContinueExperiment(*state_, host_);
+        break;
+    case RunAction::NC0Steps:
+        transcript_.line(std::string_view("press nc0"));
+        RunNC0Steps(*state_, host_);
+        break;
+    }
+}
+
+void ExperimentBatch::runActions()
+{
+    for (RunAction action : options_.actions)
+        press(action);
+}
+
+namespace {
+
+BoxTexts initialCalculatorTexts()
+{
+    return {
+        {QStringLiteral("Text1"), QStringLiteral("50")},
+        {QStringLiteral("Text2"), QStringLiteral("0")},
+        {QStringLiteral("Text3"), numberText(86.60254)},
+        {QStringLiteral("Text4"), QStringLiteral("50")},
+        {QStringLiteral("Text5"), numberText(61.966)},
+        {QStringLiteral("Text6"), numberText(53.794)},
+        {QStringLiteral("Text7"), QStringLiteral("20")},
+        {QStringLiteral("Text8"), QStringLiteral("10")},
+        {QStringLiteral("Text9"), QStringLiteral("0")},
+        {QStringLiteral("Text10"), QStringLiteral("6")},
+        {QStringLiteral("Text11"), QStringLiteral("0")},
+        {QStringLiteral("Text12"), numberText(0.2)},
+        {QStringLiteral("Text13"), QStringLiteral("Text13")},
+        {QStringLiteral("Text14"), QStringLiteral("Text14")},
+        {QStringLiteral("Text15"), QStringLiteral("Text15")},
+        {QStringLiteral("Text16"), QStringLiteral("Text16")},
+    };
+}
+
+} // namespace
+
+CalculatorBatch::CalculatorBatch(const CalculatorOptions& options, Transcript& transcript)
+    : options_(options), transcript_(transcript), boxes_(initialCalculatorTexts())
+{
+    LoadCalculator(state_);
+    for (const auto& [box, text] : options_.texts)
+        boxes_.insert(box, text);
+}
+
+void CalculatorBatch::record(const QString& press, const CalculatorOutcome& outcome)
+{
+    transcript_.line(press);
+    for (const auto& [box, text] : outcome.outputs) {
+        boxes_.insert(box, text); // what later clicks read
+        transcript_.line(QStringLiteral("output ") + box + u' ' + text);
+    }
+    if (!outcome.message.isEmpty())
+        transcript_.line(QStringLiteral("message ") + messages::title + QStringLiteral(": ") +
+                         outcome.message);
+}
+
+void CalculatorBatch::apply(CalculatorItem item)
+{
+    switch (item) {
+    case CalculatorItem::Cartesian:
+        form_ = CoordinateForm::Cartesian;
+        break;
+    case CalculatorItem::Polar:
+        form_ = CoordinateForm::Polar;
+        break;
+    case CalculatorItem::Lorentz:
+        formula_ = CalculatorFormula::Lorentz;
+        break;
+    case CalculatorItem::Retarded:
+        formula_ = CalculatorFormula::Retarded;
+        break;
+    case CalculatorItem::Press1:
+        record(QStringLiteral("press 1"), SetCoordinates(state_, boxes_, form_));
+        break;
+    case CalculatorItem::Press2:
+        record(QStringLiteral("press 2"), CalculateFrequency(state_, boxes_, formula_));
+        break;
+    }
+}
+
+void CalculatorBatch::runItems()
+{
+    for (CalculatorItem item : options_.items)
+        apply(item);
+}
+
+namespace {
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(data) == data.size() && file.flush();
+}
+
+void reportUnwritable(std::FILE* errorOut, const QString& what, const QString& path)
+{
+    if (errorOut)
+        std::fprintf(errorOut, "ondix-batch: cannot write %s '%s'\n", qPrintable(what),
+                     qPrintable(path));
+}
+
+} // namespace
+
+int runExperimentScript(const ExperimentOptions& options, Transcript& transcript,
+                        std::FILE* errorOut)
+{
+    ExperimentBatch batch(options, transcript);
+    batch.runActions();
+    if (options.state) writeExperimentState(batch.state(), transcript);
+    int status = 0;
+    if (!options.tablesFile.isEmpty() && !writeFile(options.tablesFile, tablesCsv(batch.state()))) {
+        reportUnwritable(errorOut, QStringLiteral("the tables to"), options.tablesFile);
+        status = 1;
+    }
+    if (!options.canvasFile.isEmpty() && !batch.canvas().SaveBitmap(options.canvasFile)) {
+        reportUnwritable(errorOut, QStringLiteral("the canvas to"), options.canvasFile);
+        status = 1;
+    }
+    return status;
+}
+
+int runCalculatorScript(const CalculatorOptions& options, Transcript& transcript)
+{
+    CalculatorBatch batch(options, transcript);
+    batch.runItems();
+    if (options.state) writeCalculatorState(batch.state(), transcript);
+    return 0;
+}
+
+} // namespace ondix::batch

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "batchoptions.h"
+#include "batchrun.h"
+#include "guiapp.h"
+#include "transcript.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace ondix::batch::test {
+
+// The transcript split into its lines (the final LF ends the last line).
+inline QStringList linesOf(const std::string& text)
+{
+    QStringList lines = QString::fromUtf8(text.data(), qsizetype(text.size())).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+// An experiment script given by its command line, run in-process.
+class ExperimentScript
+{
+public:
+    explicit ExperimentScript(const QStringList& args)
+    {
+        guiApp();
+        const CommandLine line = parseCommandLine(args);
+        EXPECT_EQ(line.kind, CommandLine::Kind::Experiment) << line.error.toStdString();
+        options_ = line.experiment;
+        batch_ = std::make_unique<ExperimentBatch>(options_, transcript_);
+        batch_->runActions();
+    }
+
+    QStringList lines() const { return linesOf(transcript_.text()); }
+    const ExperimentState& state() const { return batch_->state(); }
+    const ExperimentBatch& batch() const { return *batch_; }
+    const ExperimentOptions& options() const { return options_; }
+    Transcript& transcript() { return transcript_; }
+
+private:
+    ExperimentOptions options_;
+    Transcript transcript_;
+    std::unique_ptr<ExperimentBatch> batch_;
+};
+
+// Lines that begin with the prefix, in order.
+inline QStringList linesStartingWith(const QStringList& lines, const QString& prefix)
+{
+    QStringList found;
+    for (const QString& l : lines)
+        if (l.startsWith(prefix)) found.append(l);
+    return found;
+}
+
+// The number after the prefix of a line, read with a decimal comma.
+inline double numberAfter(const QString& line, const QString& prefix)
+{
+    EXPECT_TRUE(line.startsWith(prefix)) << line.toStdString();
+    QString rest = line.mid(prefix.size()).trimmed();
+    rest.replace(u',', u'.');
+    bool ok = false;
+    const double v = rest.toDouble(&ok);
+    EXPECT_TRUE(ok) << line.toStdString();
+    return v;
+}
+
+} // namespace ondix::batch::test

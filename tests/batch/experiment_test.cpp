@@ -1,0 +1,280 @@
+#include "batchscript.h"
+
+#include <cmath>
+
+namespace ondix::batch::test {
+namespace {
+
+const QString question = QStringLiteral("ask Ondix1: ПРОДОЛЖИТЬ ЭКСПЕРИМЕНТ -> ");
+const QString tableHeader =
+    QStringLiteral("| № периода      угол       наблюдаемая частота     расчетная частота ");
+
+// The default conditional period: R0 / Vs = 100.000000672258 / 20.
+constexpr double Tc = 5.0000000336129;
+
+TEST(BatchExperiment, StartPrintsTheLegendAtItsTwoPositions)
+{
+    ExperimentScript run({"--answers", ""});
+    const QStringList l = run.lines();
+    ASSERT_GE(l.size(), 19);
+    EXPECT_EQ(l[0], "press start");
+    EXPECT_EQ(l[1], "print 0 599,9");
+    EXPECT_EQ(l[2], "|         1- приемник  2- источник  i - нимер условного периода");
+    EXPECT_EQ(l[3], "print 0 599,3");
+    // Lines 2 to 15 of the legend, one "| " line each, trailing blanks kept.
+    EXPECT_EQ(l[4], "|  Tn2(i)- время начала передачи сигнала i-го периода");
+    EXPECT_EQ(l[6], "|  Tn1(i)- время при приеме сигнала i-го периода, когда источник ");
+    EXPECT_EQ(l[7], "|                      начал передачу сигнала следующего периода");
+    EXPECT_EQ(l[13], "|  QV1= 0 - угол между скоростью приемника и осью X");
+    EXPECT_EQ(l[15], "|  QV2= 0 - угол между скоростью источника и осью X");
+    EXPECT_EQ(l[17], "|  Nv0 - количество периодов передатчика в условном периоде ");
+    // The default run closes period 1 and asks; No stops it with a report of
+    // no period: the table header alone at y = 591.
+    EXPECT_EQ(l.mid(18), (QStringList{question + "7", "print 0 591", tableHeader}));
+}
+
+TEST(BatchExperiment, RetardedTwoPeriodRunReportsPeriodOne)
+{
+    ExperimentScript run({"--answers", "y"});
+    const QStringList l = run.lines();
+    EXPECT_EQ(linesStartingWith(l, "ask "), (QStringList{question + "6", question + "7"}));
+    EXPECT_EQ(linesStartingWith(l, "print "),
+              (QStringList{"print 0 599,9", "print 0 599,3", "print 0 591", "print 0 581"}));
+
+    const qsizetype block = l.indexOf("print 0 591");
+    ASSERT_GE(block, 0);
+    ASSERT_EQ(l.size(), block + 1 + 20 + 3);
+    const QStringList b = l.mid(block + 1, 20);
+    EXPECT_EQ(b[0], "|              обрабатываем сигналы условного периода № 1");
+    EXPECT_EQ(b[1], "|  координаты и время источника и приемника для начала и конца");
+    EXPECT_EQ(b[2], "|  Tn2(1) = 0        Xn2(1) = 0        Yn2(1) = 0");
+    // Tn2(2) = Tc and Xn2(2) = 10 Tc, cut to six decimals.
+    EXPECT_EQ(b[3], "|  Tk2(1) = 5       Xk2(1) = 50         Yk2(1) = 0");
+    // First close at step 5000: t = 5.000000000000004, the receiver at
+    // 56.6025397983226 + 6 t = 86.6025397983..., cut to 86.602539.
+    EXPECT_EQ(b[4], "|  Tk1(0) = 5        Xk1(0) = 86,602539        Yk1(0) = 50");
+    EXPECT_TRUE(b[5].startsWith("|  Tk1(1) = 8,90")) << b[5];
+    EXPECT_EQ(b[6], "| ");
+    EXPECT_NEAR(numberAfter(b[7], "|  угол луча зрения в начале приема условного периода = "),
+                30.0000002, 1e-7);
+    EXPECT_EQ(b[10], "| ");
+    EXPECT_EQ(b[11], "|  наблюдаемый условный период на приемнике и реальная частота ");
+    EXPECT_TRUE(b[12].startsWith("|  dT= Tk1(1) - Tk1(0) = 3,90")) << b[12];
+    EXPECT_EQ(b[15], "|  расчетная реальная частота принимаемого сигнала  ");
+    // The line of sight at 30 degrees, as in the calculator's retarded case.
+    EXPECT_NEAR(numberAfter(b[16], "|  частота в начале условного периода v1n(1) = "), 0.261097,
+                1e-6);
+    EXPECT_TRUE(b[18].startsWith("|                         v1(1) = (v1n(i) + v1k(i)) / 2  = "));
+    EXPECT_EQ(b[19], "| ");
+
+    EXPECT_EQ(l[block + 21], "print 0 581");
+    EXPECT_EQ(l[block + 22], tableHeader);
+    EXPECT_TRUE(l[block + 23].startsWith("|    1         30         0,25")) << l[block + 23];
+
+    const ExperimentState& s = run.state();
+    EXPECT_EQ(s.k, 2);
+    EXPECT_NEAR(s.Tk1(0).value(), 5.000000000000004, 1e-13);
+    EXPECT_NEAR(s.Tk1(1).value(), 8.907, 1e-3);
+    EXPECT_NEAR(s.Q(1).value(), 30.0000002, 1e-7);
+    // After the second jump the model stands at the start of period 3.
+    EXPECT_NEAR(s.t.value(), 2 * Tc, 1e-9);
+    EXPECT_EQ(s.answer, 7);
+    EXPECT_EQ(s.stopRequested, 1);
+}
+
+TEST(BatchExperiment, SameMomentFormulasSeeTheSourceAtFiftyMetres)
+{
+    // Lorentz and shock wave: Q(1) on the line from (50, 0) to (86.6, 50).
+    for (const char* formula : {"lorentz", "shockwave"}) {
+        ExperimentScript run({"--formula", formula, "--answers", "y"});
+        const ExperimentState& s = run.state();
+        EXPECT_NEAR(s.Q(1).value(), 53.794, 1e-3) << formula;
+        EXPECT_EQ(linesStartingWith(run.lines(), "ask ").size(), 2) << formula;
+    }
+    ExperimentScript lorentz({"--formula", "lorentz", "--answers", "y"});
+    // The calculator's Lorentz figure for the same line of sight.
+    EXPECT_NEAR(lorentz.state().v1n(1).value(), 0.233531, 1e-6);
+    EXPECT_NEAR(lorentz.state().Tn2(2).value(), Tc, 1e-12);
+}
+
+TEST(BatchExperiment, ShockWaveStartsTheNextPeriodAtTheArrival)
+{
+    ExperimentScript plain({"--formula", "shockwave", "--answers", "y"});
+    const ExperimentState& s = plain.state();
+    EXPECT_EQ(s.Tn2(2), s.Tk1(0));
+    EXPECT_EQ(s.Tn1(1), s.Tk1(0));
+    EXPECT_NEAR(s.Xn2(2).value(), 50, 1e-9);
+
+    // +K: the angle follows the retarded rule, the records the shock wave.
+    ExperimentScript plusK({"--formula", "shockwave", "--plus-k", "--answers", "y"});
+    const ExperimentState& k = plusK.state();
+    EXPECT_NEAR(k.Q(1).value(), 30.0000002, 1e-7);
+    EXPECT_EQ(k.Tn2(2), k.Tk1(0));
+}
+
+TEST(BatchExperiment, AutoRunsWithoutQuestionsUntilStopped)
+{
+    ExperimentScript run({"--auto", "--stop-after", "7000"});
+    const QStringList l = run.lines();
+    EXPECT_TRUE(linesStartingWith(l, "ask ").isEmpty());
+    EXPECT_TRUE(linesStartingWith(l, "message ").isEmpty());
+    // Period 1 closed at step 5000; Stop after step 7000 makes one more step.
+    const ExperimentState& s = run.state();
+    EXPECT_EQ(s.k, 2);
+    EXPECT_NEAR(s.t.value(), 7.001, 1e-9);
+    EXPECT_EQ(s.stepCount, 1); // 7001 steps, a display at every 20th
+    EXPECT_EQ(s.stopRequested, 1);
+    EXPECT_EQ(linesStartingWith(l, "print "),
+              (QStringList{"print 0 599,9", "print 0 599,3", "print 0 591", "print 0 581"}));
+}
+
+TEST(BatchExperiment, StepsCountAgainInEveryRun)
+{
+    ExperimentScript run({"--run", "start,continue", "--stop-after", "100"});
+    const QStringList l = run.lines();
+    // Each run stops after its own step 101: no period closes, two reports.
+    EXPECT_EQ(linesStartingWith(l, "press "), (QStringList{"press start", "press continue"}));
+    EXPECT_TRUE(linesStartingWith(l, "ask ").isEmpty());
+    EXPECT_EQ(l.mid(l.indexOf("press continue")),
+              (QStringList{"press continue", "print 0 591", tableHeader}));
+    EXPECT_NEAR(run.state().t.value(), 0.202, 1e-12);
+    EXPECT_EQ(run.state().stepCount, 2);
+}
+
+TEST(BatchExperiment, StopAfterZeroNeverStops)
+{
+    ExperimentScript run({"--auto", "--stop-after", "0", "--set", "Text10=0"});
+    // Without Stop the auto run goes on to the close of period 100 and fails.
+    const QStringList l = run.lines();
+    EXPECT_EQ(l.last(), "message Ondix1: Ошибка решения");
+    EXPECT_EQ(linesStartingWith(l, "print ").size(), 2); // the legend only
+    // Retarded with Auto: the close of period 100 sets k = 101, and the next
+    // step reads Xn2(101), outside the tables.
+    EXPECT_EQ(run.state().k, 101);
+}
+
+TEST(BatchExperiment, ContinueAfterNoRegrowsThePeriod)
+{
+    ExperimentScript run({"--run", "start,continue"});
+    const QStringList l = run.lines();
+    EXPECT_EQ(linesStartingWith(l, "ask "), (QStringList{question + "7", question + "7"}));
+    EXPECT_EQ(l.mid(l.indexOf("press continue")),
+              (QStringList{"press continue", question + "7", "print 0 591", tableHeader}));
+    const ExperimentState& s = run.state();
+    EXPECT_EQ(s.k, 1);
+    // Wavefront 1 grows again from (0, 0) from t = Tc, while the receiver moves
+    // on from (86.6, 50): 20 u = |(86.6 + 6 u, 50)| gives u = 6.86.
+    EXPECT_NEAR(s.Tk1(0).value(), Tc + 6.86, 0.01);
+}
+
+TEST(BatchExperiment, NC0StepsMakesOneStepAndReports)
+{
+    // Before any start: the all-zero state, nothing moves, no display at NC0 20.
+    ExperimentScript idle({"--run", "nc0"});
+    EXPECT_EQ(idle.lines(), (QStringList{"press nc0", "print 0 591", tableHeader}));
+    EXPECT_EQ(idle.state().stepCount, 1);
+    EXPECT_EQ(idle.state().NC0, 20);
+    EXPECT_EQ(idle.state().k, 0);
+
+    // After a start stopped by No: one step, a report, and the NC0 read stays.
+    ExperimentScript after({"--run", "start,nc0", "--set", "Text10=7"});
+    const QStringList l = after.lines();
+    EXPECT_EQ(l.mid(l.indexOf("press nc0")),
+              (QStringList{"press nc0", "print 0 591", tableHeader}));
+    EXPECT_NEAR(after.state().t.value(), Tc + 0.001, 1e-12);
+    EXPECT_EQ(after.state().NC0, 7);
+}
+
+TEST(BatchExperiment, FirstDisplayOnTheZeroStateFailsInTheFrame)
+{
+    ExperimentScript run({"--run", "nc0", "--set", "Text10=1", "--outputs"});
+    EXPECT_EQ(run.lines(),
+              (QStringList{"press nc0", "output Text13 0", "output Text15 0", "output Text14 0",
+                           "output Text16 0", "output Text17 0", "output Text18 0", "frame",
+                           "message Ondix1: Ошибка решения"}));
+}
+
+TEST(BatchExperiment, ScaleZeroFailsAtTheFirstFrame)
+{
+    ExperimentScript run({"--set", "Text19=0", "--outputs"});
+    const QStringList l = run.lines();
+    ASSERT_GE(l.size(), 2);
+    EXPECT_EQ(l[l.size() - 2], "frame");
+    EXPECT_EQ(l.last(), "message Ondix1: Ошибка решения");
+    EXPECT_EQ(linesStartingWith(l, "frame").size(), 1);
+    EXPECT_EQ(linesStartingWith(l, "print ").size(), 2); // no report
+    EXPECT_TRUE(l.contains("output Text17 0,02"));
+    EXPECT_EQ(run.state().stepCount, 0);
+    EXPECT_EQ(run.state().k, 1);
+}
+
+TEST(BatchExperiment, OutputsRecordEveryDisplayAndClose)
+{
+    ExperimentScript run({"--outputs"});
+    const QStringList l = run.lines();
+    ASSERT_GE(l.size(), 26);
+    // The setup writes k after the legend.
+    EXPECT_EQ(l[18], "output Text20 1");
+    // The display of step 20, in the order of the display block, then the frame.
+    EXPECT_TRUE(l[19].startsWith("output Text13 56,72")) << l[19];
+    EXPECT_EQ(l[20], "output Text15 50");
+    EXPECT_EQ(l[21], "output Text14 0,2");
+    EXPECT_EQ(l[22], "output Text16 0");
+    EXPECT_EQ(l[23], "output Text17 0,02");
+    EXPECT_TRUE(l[24].startsWith("output Text18 ")) << l[24];
+    EXPECT_EQ(l[25], "frame");
+    // One display every 20 steps up to the close at step 5000, which displays
+    // first; after the No, k is written again.
+    EXPECT_EQ(linesStartingWith(l, "frame").size(), 250);
+    const qsizetype ask = l.indexOf(question + "7");
+    ASSERT_GT(ask, 0);
+    EXPECT_EQ(l[ask - 1], "frame");
+    EXPECT_EQ(l[ask + 1], "output Text20 1");
+}
+
+TEST(BatchExperiment, InputFailureStopsBeforeTheSetup)
+{
+    const struct
+    {
+        const char* setting;
+        double X1; // stored when Text1 was read before the failing box
+    } cases[] = {{"Text9=abc", 86.60254},  {"Text1=", 0},           {"Text10=3000000000", 86.60254},
+                 {"Text12=inf", 86.60254}, {"Text5=nan", 86.60254}, {"Text19=1e400", 86.60254}};
+    for (const auto& c : cases) {
+        ExperimentScript run({"--set", c.setting, "--state"});
+        EXPECT_EQ(run.lines(),
+                  (QStringList{"press start", "message Ondix1: Введите правильно данные"}))
+            << c.setting;
+        EXPECT_EQ(run.state().X1.value(), c.X1) << c.setting;
+        EXPECT_EQ(run.state().k, 0) << c.setting;
+    }
+}
+
+TEST(BatchExperiment, SignalSpeedZeroFailsInTheSetup)
+{
+    ExperimentScript run({"--set", "Text12=0", "--set", "Text10=20,5"});
+    EXPECT_EQ(run.lines(), (QStringList{"press start", "message Ondix1: Ошибка решения"}));
+    const ExperimentState& s = run.state();
+    EXPECT_EQ(s.NC0, 20); // rounded, ties to even
+    EXPECT_NEAR(s.R0.value(), 100.000000672258, 1e-9);
+    EXPECT_EQ(s.Tc.value(), 0);
+    EXPECT_EQ(s.k, 0);
+}
+
+TEST(BatchExperiment, InputsComeFromSetOverTheDefaults)
+{
+    // The last --set of a box wins; the other boxes keep their defaults.
+    ExperimentScript run({"--set", "Text4=3", "--set", "Text4=4", "--set", "Text8=3", "--set",
+                          "Text9=0", "--stop-after", "1"});
+    const ExperimentState& s = run.state();
+    EXPECT_EQ(s.VX2.value(), 4);
+    EXPECT_EQ(s.V2.value(), 5);
+    EXPECT_NEAR(s.QV2.value(), 36.8698976458416, 1e-12);
+    EXPECT_NEAR(s.X1.value(), 56.6025397983226, 1e-12); // dt 0: the receiver stands
+    EXPECT_EQ(s.Nv0.value(), 1);
+    // The legend shows the angle cut to two decimals.
+    EXPECT_TRUE(run.lines().contains("|  QV2= 36,86 - угол между скоростью источника и осью X"));
+}
+
+} // namespace
+} // namespace ondix::batch::test
