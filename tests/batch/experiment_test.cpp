@@ -110,6 +110,33 @@ TEST(BatchExperiment, ShockWaveStartsTheNextPeriodAtTheArrival)
     const ExperimentState& k = plusK.state();
     EXPECT_NEAR(k.Q(1).value(), 30.0000002, 1e-7);
     EXPECT_EQ(k.Tn2(2), k.Tk1(0));
+
+    // +L: the shock-wave angles with the Doppler formula in the report, which
+    // for this line of sight is the calculator's Lorentz figure; without it the
+    // square-root form gives another frequency.
+    ExperimentScript plusL({"--formula", "shockwave", "--plus-l", "--answers", "y"});
+    EXPECT_NEAR(plusL.state().Q(1).value(), 53.794, 1e-3);
+    EXPECT_NEAR(plusL.state().v1n(1).value(), 0.233531, 1e-6);
+    EXPECT_GT(std::abs(s.v1n(1).value() - 0.233531), 0.01);
+}
+
+TEST(BatchExperiment, ReportFailureEndsTheRunWithItsMessage)
+{
+    // Shock wave with the receiver faster than the signal (VY1 25 > Vs 20):
+    // the square root of period 1's start frequency has a negative argument.
+    ExperimentScript run({"--formula", "shockwave", "--set", "Text3=0", "--set", "Text4=0", "--set",
+                          "Text7=25", "--answers", "y", "--stop-after", "10000"});
+    const ExperimentState& s = run.state();
+    ASSERT_EQ(s.k, 2);
+    const double s1 = std::sin(s.Qn1(1).value() / s.degPerRad.value());
+    ASSERT_GT(std::abs(s1) * 25 / 20, 1);
+
+    const QStringList l = run.lines();
+    EXPECT_EQ(l.last(), "message Ondix1: Ошибка в отчете "); // trailing blank kept
+    // Neither the failing block nor the closing table is printed.
+    EXPECT_EQ(linesStartingWith(l, "print ").size(), 2);
+    // dT(1) was stored before the failure: Tk1(1) is still 0.
+    EXPECT_EQ(s.dT(1).value(), -s.Tk1(0).value());
 }
 
 TEST(BatchExperiment, AutoRunsWithoutQuestionsUntilStopped)
