@@ -1,0 +1,336 @@
+#include "probe.h"
+#include "scene.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+using namespace ondixtest;
+
+constexpr QRgb red = qRgb(255, 0, 0);
+
+// A surface measured in pixels: x from 0 at the left, y from 0 at the top.
+DrawingSurface pixelSurface(int width, int height)
+{
+    DrawingSurface d(width, height);
+    d.SetScale(0, 0, width, height);
+    return d;
+}
+
+TEST(SurfaceFrame, MapsUserUnitsToPixelsAsTheScaleSays)
+{
+    DrawingSurface canvas(canvasWidth, canvasHeight);
+    canvas.SetScale(-1, 14, 40, -4);
+    EXPECT_EQ(canvas.ScaleLeft, -1);
+    EXPECT_EQ(canvas.ScaleTop, 14);
+    EXPECT_EQ(canvas.ScaleWidth, 41);
+    EXPECT_EQ(canvas.ScaleHeight, -18);
+
+    // 779 / 41 = 342 / 18 = 19 pixels a unit; y grows upward.
+    struct Case
+    {
+        double x, y;
+        QPoint pixel;
+    };
+    const Case cases[] = {
+        {-1, 14, {0, 0}},       {0, 0, {19, 266}},     {40, -4, {779, 342}},
+        {20, 5, {399, 171}},    {19.5, 5, {390, 171}}, // 389.5 is rounded up
+        {-1.02, 14.02, {0, 0}}, {-2, 15, {-19, -19}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(canvas.pixelOf(c.x, c.y), c.pixel) << c.x << ", " << c.y;
+
+    // The report panel: a unit of y is 16383 / 600 pixels.
+    DrawingSurface panel(reportWidth, reportHeight);
+    SetUpReportPanel(panel);
+    EXPECT_EQ(panel.ScaleLeft, 0);
+    EXPECT_EQ(panel.ScaleTop, 600);
+    EXPECT_EQ(panel.ScaleWidth, 10);
+    EXPECT_EQ(panel.ScaleHeight, -600);
+    EXPECT_EQ(panel.pixelOf(0, 599.3), QPoint(0, 19)); // 0.7 * 27.305 = 19.11
+    EXPECT_EQ(panel.pixelOf(0, 591), QPoint(0, 246));  // 9 * 27.305 = 245.7
+}
+
+TEST(SurfaceFrame, SettingTheScaleKeepsWhatWasDrawn)
+{
+    DrawingSurface d = pixelSurface(30, 20);
+    d.DrawPoint(5, 5, red);
+    const QImage before = d.image();
+    d.SetScale(-1, 1, 1, -1);
+    EXPECT_EQ(d.image(), before);
+}
+
+TEST(SurfaceFailures, UnusableCoordinatesFailWithoutDrawing)
+{
+    guiApp();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        const char* what;
+        std::function<void(DrawingSurface&)> draw;
+    };
+    const Case cases[] = {
+        {"infinite x", [=](DrawingSurface& d) { d.DrawPoint(inf, 5, red); }},
+        {"invalid y", [=](DrawingSurface& d) { d.DrawPoint(5, nan, red); }},
+        {"x beyond 32 bits", [](DrawingSurface& d) { d.DrawPoint(1e300, 5, red); }},
+        {"x rounding past the top of 32 bits",
+         [](DrawingSurface& d) { d.DrawPoint(2147483647.6, 5, red); }},
+        {"y below 32 bits", [](DrawingSurface& d) { d.DrawPoint(5, -2147483648.6, red); }},
+        {"line end beyond 32 bits", [](DrawingSurface& d) { d.DrawLine(5, 5, 3e9, 5, red); }},
+        {"line start invalid", [=](DrawingSurface& d) { d.DrawLine(nan, 5, 10, 5, red); }},
+        {"circle centre infinite", [=](DrawingSurface& d) { d.DrawCircle(5, -inf, 3, red); }},
+        {"circle radius beyond 32 bits", [](DrawingSurface& d) { d.DrawCircle(5, 5, 3e9, red); }},
+        {"circle radius invalid", [=](DrawingSurface& d) { d.DrawCircle(5, 5, nan, red); }},
+        {"text beyond 32 bits",
+         [](DrawingSurface& d) {
+             d.CurrentX = 1e12, d.CurrentY = 5;
+             d.PrintText("A");
+         }},
+        {"number at an infinite row",
+         [=](DrawingSurface& d) {
+             d.CurrentX = 5, d.CurrentY = inf;
+             d.PrintNumber(7);
+         }},
+        {"no width to divide by",
+         [](DrawingSurface& d) {
+             d.SetScale(5, 0, 5, 20);
+             d.DrawPoint(5, 5, red);
+         }},
+    };
+    for (const Case& c : cases) {
+        DrawingSurface d = pixelSurface(30, 20);
+        const QImage before = d.image();
+        EXPECT_THROW(c.draw(d), Failure) << c.what;
+        EXPECT_EQ(d.image(), before) << c.what;
+    }
+}
+
+TEST(SurfaceFailures, EveryPositionWithinThirtyTwoBitsIsUsable)
+{
+    DrawingSurface d = pixelSurface(30, 20);
+    EXPECT_NO_THROW(d.DrawPoint(2147483647, -2147483648.0, red));
+    EXPECT_NO_THROW(d.DrawLine(-2147483648.0, 5, 2147483647, 5, red));
+    EXPECT_NO_THROW(d.DrawCircle(2147483647, 5, 2147483647, red));
+}
+
+TEST(SurfaceLines, OnePixelPerStepNearestTheLineBothEndsIncluded)
+{
+    struct Case
+    {
+        int x1, y1, x2, y2;
+    };
+    // Slopes chosen so that no ideal position falls halfway between pixels.
+    const Case cases[] = {{2, 3, 13, 7},   {13, 7, 2, 3}, {3, 1, 7, 12}, {7, 12, 3, 1},
+                          {1, 15, 16, 10}, {0, 4, 19, 4}, {6, 0, 6, 15}, {9, 9, 9, 9}};
+    for (const Case& c : cases) {
+        DrawingSurface d = pixelSurface(20, 16);
+        d.DrawLine(c.x1, c.y1, c.x2, c.y2, red);
+        const bool flat = std::abs(c.x2 - c.x1) >= std::abs(c.y2 - c.y1);
+        QSet<QPoint> expected;
+        for (int u = 0; u <= std::max(std::abs(c.x2 - c.x1), std::abs(c.y2 - c.y1)); ++u) {
+            if (flat) {
+                const int x = c.x1 + (c.x2 > c.x1 ? u : -u);
+                const double y =
+                    c.x2 == c.x1 ? c.y1 : c.y1 + double(c.y2 - c.y1) * (x - c.x1) / (c.x2 - c.x1);
+                expected.insert(QPoint(x, int(std::lround(y))));
+            } else {
+                const int y = c.y1 + (c.y2 > c.y1 ? u : -u);
+                const double x = c.x1 + double(c.x2 - c.x1) * (y - c.y1) / (c.y2 - c.y1);
+                expected.insert(QPoint(int(std::lround(x)), y));
+            }
+        }
+        const QList<QPoint> drawn = pixelsOf(d.image(), red);
+        EXPECT_EQ(QSet<QPoint>(drawn.begin(), drawn.end()), expected)
+            << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
+    }
+}
+
+TEST(SurfaceLines, HugeLinesAreClippedToTheImage)
+{
+    // Across the whole row from far outside on both sides.
+    DrawingSurface d = pixelSurface(20, 10);
+    d.DrawLine(-1e9, 4, 1e9, 4, red);
+    EXPECT_EQ(pixelsOf(d.image(), red).size(), 20);
+    for (int x = 0; x < 20; ++x)
+        EXPECT_EQ(d.image().pixel(x, 4), red);
+
+    // A slope of 0.3 through the top-left corner, from 32-bit ends: one pixel
+    // per column, each within half a pixel of the line.
+    DrawingSurface slope = pixelSurface(20, 10);
+    slope.DrawLine(-2e9, -6e8, 2e9, 6e8, red);
+    const QList<QPoint> drawn = pixelsOf(slope.image(), red);
+    EXPECT_EQ(drawn.size(), 20);
+    for (const QPoint& p : drawn)
+        EXPECT_LE(std::abs(p.y() - 0.3 * p.x()), 0.5) << p.x() << "," << p.y();
+
+    // Wholly outside: nothing.
+    DrawingSurface outside = pixelSurface(20, 10);
+    outside.DrawLine(-2e9, -5, 2e9, -5, red);
+    outside.DrawLine(25, -2e9, 25, 2e9, red);
+    EXPECT_TRUE(pixelsOf(outside.image(), red).isEmpty());
+}
+
+TEST(SurfaceCircles, TrueCircleInPixelsWithTheRadiusInHorizontalUnits)
+{
+    // 10 pixels a unit across, 2 a unit down: the circle is round in pixels and
+    // its radius of 4 units is 40 pixels.
+    DrawingSurface d(200, 120);
+    d.SetScale(0, 0, 20, -60);
+    d.DrawCircle(10, -30, 4, red);
+    const QPoint centre(100, 60);
+    const double radius = 40;
+
+    const QList<QPoint> drawn = pixelsOf(d.image(), red);
+    ASSERT_FALSE(drawn.isEmpty());
+    const QSet<QPoint> outline(drawn.begin(), drawn.end());
+    for (const QPoint& p : drawn) {
+        const QPoint v = p - centre;
+        EXPECT_NEAR(std::hypot(v.x(), v.y()), radius, 0.75) << v.x() << "," << v.y();
+        // Symmetric about both axes and both diagonals.
+        for (const QPoint& mirror : {QPoint(-v.x(), v.y()), QPoint(v.x(), -v.y()),
+                                     QPoint(v.y(), v.x()), QPoint(-v.y(), -v.x())})
+            EXPECT_TRUE(outline.contains(centre + mirror)) << v.x() << "," << v.y();
+    }
+    // The whole outline, without gaps.
+    for (int degree = 0; degree < 720; ++degree) {
+        const double a = degree * M_PI / 360;
+        const QPoint ideal(int(std::lround(centre.x() + radius * std::cos(a))),
+                           int(std::lround(centre.y() + radius * std::sin(a))));
+        EXPECT_TRUE(colourNear(d.image(), ideal, red)) << degree / 2.0;
+    }
+    // Never filled.
+    EXPECT_NE(d.image().pixel(centre), red);
+    EXPECT_NE(d.image().pixel(centre + QPoint(20, 0)), red);
+}
+
+TEST(SurfaceCircles, OutlineIsConnectedAtEveryRadius)
+{
+    for (double radius = 0.5; radius < 60; radius += 0.37) {
+        DrawingSurface d = pixelSurface(130, 130);
+        d.DrawCircle(65, 65, radius, red);
+        const QList<QPoint> drawn = pixelsOf(d.image(), red);
+        // Every pixel of the outline touches at least two others.
+        for (const QPoint& p : drawn) {
+            int neighbours = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if ((dx || dy) && d.image().pixel(p + QPoint(dx, dy)) == red) ++neighbours;
+            EXPECT_GE(neighbours, radius < 1 ? 0 : 2) << radius;
+        }
+    }
+}
+
+TEST(SurfaceCircles, CirclesThatCannotShowDrawNothing)
+{
+    struct Case
+    {
+        const char* what;
+        double x, y, radius;
+    };
+    const Case cases[] = {
+        {"radius 0", 25, 15, 0},
+        {"around the whole image", 25, 15, 2e9},
+        {"around the whole image, from far away", -1e9, 15, 2e9},
+        {"outside the image", 1000, 1000, 5},
+        {"outside, just clear of the corner", -10, -10, 12},
+    };
+    for (const Case& c : cases) {
+        DrawingSurface d = pixelSurface(50, 30);
+        bool notified = false;
+        d.setChangeListener([&notified] { notified = true; });
+        const QImage before = d.image();
+        d.DrawCircle(c.x, c.y, c.radius, red);
+        EXPECT_EQ(d.image(), before) << c.what;
+        if (c.radius == 0) {
+            EXPECT_FALSE(notified);
+        }
+    }
+}
+
+TEST(SurfaceCircles, HugeCirclePassingThroughTheImageDrawsOnlyItsArc)
+{
+    // Centre 2e9 pixels to the left, outline through column 25: over 30 rows the
+    // arc bends by far less than a pixel, so it is the column itself.
+    DrawingSurface d = pixelSurface(50, 30);
+    d.DrawCircle(25 - 2e9, 15, 2e9, red);
+    const QList<QPoint> drawn = pixelsOf(d.image(), red);
+    EXPECT_EQ(drawn.size(), 30);
+    for (const QPoint& p : drawn)
+        EXPECT_EQ(p.x(), 25);
+}
+
+TEST(SurfacePoints, APointSetsItsOnePixel)
+{
+    DrawingSurface d = pixelSurface(30, 20);
+    d.DrawPoint(7, 4, red);
+    EXPECT_EQ(pixelsOf(d.image(), red), QList<QPoint>{QPoint(7, 4)});
+    d.DrawPoint(7.4, 3.6, qRgb(0, 250, 0)); // the nearest pixel
+    EXPECT_EQ(d.image().pixel(7, 4), qRgb(0, 250, 0));
+    const QImage before = d.image();
+    d.DrawPoint(30, 5, red);
+    d.DrawPoint(-1, 5, red);
+    d.DrawPoint(5, 20, red);
+    EXPECT_EQ(d.image(), before);
+}
+
+TEST(SurfaceClear, ClearFillsWithTheBackgroundAndKeepsTheScale)
+{
+    DrawingSurface d(40, 30);
+    d.SetScale(-1, 14, 40, -4);
+    d.DrawLine(-1, 14, 40, -4, red);
+    d.DrawCircle(20, 5, 3, red);
+    d.Clear();
+    EXPECT_EQ(pixelsWhere(d.image(), [](QRgb c) { return c != white; }).size(), 0);
+    EXPECT_EQ(d.ScaleLeft, -1);
+    EXPECT_EQ(d.ScaleTop, 14);
+    EXPECT_EQ(d.ScaleWidth, 41);
+    EXPECT_EQ(d.ScaleHeight, -18);
+}
+
+TEST(SurfaceChanges, ListenerHearsOnceUntilTheImageHasBeenShown)
+{
+    DrawingSurface d = pixelSurface(60, 40);
+    int heard = 0;
+    d.setChangeListener([&heard] { ++heard; });
+    EXPECT_FALSE(d.hasUnshownChanges());
+
+    for (int i = 0; i < 1000; ++i)
+        d.DrawPoint(i % 60, i % 40, red);
+    d.DrawLine(0, 0, 59, 39, red);
+    EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(d.hasUnshownChanges());
+
+    d.markShown();
+    EXPECT_FALSE(d.hasUnshownChanges());
+    d.DrawCircle(30, 20, 0, red); // draws nothing
+    EXPECT_EQ(heard, 1);
+    d.Clear();
+    d.DrawCircle(30, 20, 5, red);
+    EXPECT_EQ(heard, 2);
+
+    // A new size is reported even while a repaint is pending.
+    d.resize(80, 40);
+    EXPECT_EQ(heard, 3);
+
+    // A copy does not report to the original's listener.
+    DrawingSurface copy = d;
+    copy.markShown();
+    copy.DrawPoint(1, 1, red);
+    EXPECT_EQ(heard, 3);
+}
+
+TEST(SurfaceSize, ResizingKeepsThePixelsAndAddsBackground)
+{
+    DrawingSurface d = pixelSurface(20, 10);
+    d.DrawPoint(19, 9, red);
+    d.resize(40, 12);
+    EXPECT_EQ(d.width(), 40);
+    EXPECT_EQ(d.height(), 12);
+    EXPECT_EQ(pixelsOf(d.image(), red), QList<QPoint>{QPoint(19, 9)});
+    EXPECT_EQ(pixelsWhere(d.image(), [](QRgb c) { return c != white && c != red; }).size(), 0);
+}
+
+} // namespace
