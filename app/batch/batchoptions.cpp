@@ -195,7 +195,7 @@ void parseInto(CommandLine& line, const QStringList& args)
     const bool calculator = line.kind == CommandLine::Kind::Calculator;
     for (; i < args.size(); ++i) {
         const QString& arg = args[i];
-        if (arg == u"--help" || arg == u"-h") {
+        if (arg == u"--help") {
             line.kind = CommandLine::Kind::Help;
             return;
         }

@@ -97,6 +97,7 @@ TEST(BatchOptions, BadUsageIsAnErrorWithAMessage)
         {"--bogus"},
         {"--bogus=1"},
         {"-a"},
+        {"-h"},
         {"stray"},
         {"--auto", "experiment"},
         {"--set"},
