@@ -41,6 +41,11 @@ Form3::Form3(CalculatorState& state, QWidget* parent) : QWidget(parent, Qt::Wind
     setWindowIcon(appIcon());
     setFixedSize(px(4845), px(4755));
     move(px(6615), px(945));
+    // The layout was drawn in twips for a small dialog font; at the desktop's
+    // usual size the captions would not fit their controls.
+    QFont small = font();
+    small.setPixelSize(10);
+    setFont(small);
 
     auto* Frame1 = new QGroupBox(QStringLiteral("Координаты приемника "), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

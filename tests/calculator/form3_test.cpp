@@ -1,0 +1,354 @@
+#include "form3.h"
+#include "guiapp.h"
+#include "numbertext.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace ondix {
+namespace {
+
+struct ShownMessage
+{
+    QString text, title;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Message boxes are modal: a timer that runs inside their event loop records
+// each one and presses its OK button, so that a click never blocks the test.
+class MessageAnswerer
+{
+public:
+    // Needs the application object, so it is started from SetUp.
+    void start()
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] { answer(); });
+        timer.start();
+    }
+
+    QList<ShownMessage> shown;
+
+private:
+    void answer()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        shown.append({box->text(), box->windowTitle(), box->icon(), box->standardButtons()});
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            ok->click();
+        else
+            box->reject();
+    }
+
+    QTimer timer;
+};
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class CalculatorWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        guiApp();
+        answerer.start();
+        w = Form3::showInstance(state);
+    }
+
+    void TearDown() override
+    {
+        Form3::closeInstance();
+        flushDeletes();
+    }
+
+    QLineEdit* box(const char* name) const { return w->findChild<QLineEdit*>(name); }
+    QString text(const char* name) const { return box(name)->text(); }
+    double shown(const char* name) const { return readNumber(text(name)).value(); }
+    template <class T> T* control(const char* name) const { return w->findChild<T*>(name); }
+    void click(const char* name)
+    {
+        QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton);
+    }
+
+    CalculatorState state;
+    MessageAnswerer answerer;
+    QPointer<Form3> w;
+};
+
+TEST_F(CalculatorWindow, WindowHasItsCaptionSizeAndPlace)
+{
+    EXPECT_EQ(w->objectName(), "Form3");
+    EXPECT_EQ(w->windowTitle(), "Калькулятор Ondix1 ");
+    // 4845 x 4755 twips at 15 twips a pixel, opening at 6615, 945.
+    EXPECT_EQ(w->size(), QSize(323, 317));
+    EXPECT_EQ(w->pos(), QPoint(441, 63));
+    EXPECT_FALSE(w->windowIcon().isNull());
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_FALSE(w->isModal());
+}
+
+TEST_F(CalculatorWindow, ControlsStandWhereTheLayoutPutsThem)
+{
+    struct Case
+    {
+        const char* name;
+        const char* parent;
+        QRect twips;
+    };
+    const Case cases[] = {
+        {"Frame1", "Form3", {120, 90, 2535, 495}},
+        {"Option1", "Frame1", {120, 240, 1215, 195}},
+        {"Option2", "Frame1", {1320, 240, 1095, 195}},
+        {"Frame2", "Form3", {2760, 90, 1935, 495}},
+        {"Option3", "Frame2", {120, 240, 975, 195}},
+        {"Option4", "Frame2", {1080, 240, 825, 195}}, // 820 twips: 54.7 px, rounded
+        {"Label1", "Form3", {120, 720, 495, 255}},
+        {"Text1", "Form3", {600, 720, 1695, 285}},
+        {"Label2", "Form3", {120, 1080, 495, 375}},
+        {"Text6", "Form3", {960, 2520, 1335, 285}},
+        {"Label9", "Form3", {2520, 720, 855, 255}},
+        {"Text8", "Form3", {3240, 660, 1575, 285}},
+        {"Label7", "Form3", {2520, 1965, 615, 255}}, // 1960 twips: 130.7 px, rounded
+        {"Text7", "Form3", {3240, 1920, 1575, 285}},
+        {"Text13", "Form3", {3240, 2520, 1575, 285}},
+        {"Command1", "Form3", {120, 2880, 2055, 255}},
+        {"Command2", "Form3", {2280, 2880, 2535, 255}},
+        {"Label14", "Form3", {120, 3240, 4815, 855}},
+        {"Label15", "Form3", {0, 4080, 495, 255}},
+        {"Text14", "Form3", {480, 4080, 1815, 285}},
+        {"Text15", "Form3", {3360, 4080, 1455, 285}},
+        {"Label17", "Form3", {0, 4440, 3855, 255}},
+        {"Text16", "Form3", {3840, 4440, 975, 285}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* widget = control<QWidget>(c.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->parentWidget()->objectName(), c.parent);
+        const QRect& t = c.twips;
+        EXPECT_EQ(widget->geometry(),
+                  QRect(t.x() / 15, t.y() / 15, t.width() / 15, t.height() / 15));
+    }
+}
+
+TEST_F(CalculatorWindow, OpensWithTheInitialTextsAndSelections)
+{
+    const std::pair<const char*, const char*> texts[] = {
+        {"Text1", "50"},      {"Text2", "0"},       {"Text3", "86,60254"}, {"Text4", "50"},
+        {"Text5", "61,966"},  {"Text6", "53,794"},  {"Text7", "20"},       {"Text8", "10"},
+        {"Text9", "0"},       {"Text10", "6"},      {"Text11", "0"},       {"Text12", "0,2"},
+        {"Text13", "Text13"}, {"Text14", "Text14"}, {"Text15", "Text15"},  {"Text16", "Text16"},
+    };
+    for (const auto& [name, initial] : texts) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(box(name), nullptr);
+        EXPECT_EQ(text(name), initial);
+        EXPECT_FALSE(box(name)->isReadOnly());
+    }
+    EXPECT_TRUE(control<QRadioButton>("Option1")->isChecked());
+    EXPECT_FALSE(control<QRadioButton>("Option2")->isChecked());
+    EXPECT_FALSE(control<QRadioButton>("Option3")->isChecked());
+    EXPECT_TRUE(control<QRadioButton>("Option4")->isChecked());
+    EXPECT_EQ(control<QGroupBox>("Frame1")->title(), "Координаты приемника ");
+    EXPECT_EQ(control<QGroupBox>("Frame2")->title(), "Формула для расчета");
+    EXPECT_EQ(control<QRadioButton>("Option4")->text(), "Кварен");
+    EXPECT_EQ(control<QPushButton>("Command1")->text(), "Задать координаты");
+    EXPECT_EQ(control<QPushButton>("Command2")->text(), "Рассчитать частоту приема");
+    EXPECT_EQ(control<QLabel>("Label17")->text(), " при времени движения сигнала до приемника,  с");
+    EXPECT_TRUE(control<QLabel>("Label14")->wordWrap());
+    EXPECT_TRUE(control<QLabel>("Label14")->text().startsWith("координаты источника"));
+}
+
+TEST_F(CalculatorWindow, FocusGoesInTheDesignedOrder)
+{
+    const QStringList expected = {
+        "Option1", "Option2",  "Text1",    "Text2",  "Text3",   "Text4",   "Text5",  "Text6",
+        "Text7",   "Command1", "Command2", "Text8",  "Text9",   "Text10",  "Text11", "Text12",
+        "Text13",  "Text14",   "Text15",   "Text16", "Option3", "Option4",
+    };
+    EXPECT_EQ(w->focusWidget(), control<QWidget>("Option1"));
+    QStringList order;
+    QWidget* next = control<QWidget>("Option1");
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        order << next->objectName();
+        do
+            next = next->nextInFocusChain();
+        while (!(next->focusPolicy() & Qt::TabFocus) || next == w);
+    }
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(CalculatorWindow, Command1ConvertsInTheSelectedForm)
+{
+    click("Command1");
+    EXPECT_NEAR(shown("Text5"), 61.9657, 5e-5);
+    EXPECT_NEAR(shown("Text6"), 53.794, 5e-4);
+    EXPECT_EQ(text("Text3"), "86,60254");
+
+    // Choosing the other form writes nothing until the next press.
+    const QString cartesianR = text("Text5");
+    click("Option2");
+    ASSERT_TRUE(control<QRadioButton>("Option2")->isChecked());
+    EXPECT_FALSE(control<QRadioButton>("Option1")->isChecked());
+    EXPECT_EQ(text("Text5"), cartesianR);
+    EXPECT_EQ(text("Text3"), "86,60254");
+
+    box("Text5")->setText("61,966");
+    box("Text6")->setText("53,794");
+    click("Command1");
+    EXPECT_NEAR(shown("Text3"), 86.6027, 5e-5);
+    EXPECT_NEAR(shown("Text4"), 50.0003, 5e-5);
+    EXPECT_EQ(text("Text5"), "61,966");
+    EXPECT_EQ(text("Text1"), "50");
+    EXPECT_EQ(text("Text2"), "0");
+    EXPECT_TRUE(answerer.shown.isEmpty());
+}
+
+TEST_F(CalculatorWindow, Command2ComputesByTheSelectedFormula)
+{
+    click("Command1");
+    click("Command2"); // Option4, the retarded-angle formula, is selected at start
+    EXPECT_NEAR(shown("Text13"), 0.261097, 5e-7);
+    EXPECT_NEAR(shown("Text14"), 100, 1e-5);
+    EXPECT_NEAR(shown("Text15"), 30, 1e-5);
+    EXPECT_NEAR(shown("Text16"), 5, 1e-6);
+    // The boxes still show the typed source; the state holds the moved one.
+    EXPECT_EQ(text("Text1"), "50");
+    EXPECT_NEAR(state.X2.value(), 0, 1e-5);
+
+    click("Option3");
+    EXPECT_NEAR(shown("Text16"), 5, 1e-6);
+    click("Command2");
+    EXPECT_NEAR(shown("Text13"), 0.261097, 5e-7);
+    EXPECT_EQ(text("Text16"), "0");
+    EXPECT_TRUE(answerer.shown.isEmpty());
+}
+
+TEST_F(CalculatorWindow, TypedInputIsReadInTheUserLocale)
+{
+    click("Command1");
+    box("Text12")->clear();
+    QTest::keyClicks(box("Text12"), "0,4");
+    click("Option3");
+    click("Command2");
+    // v1 is proportional to v0: twice the Lorentz figure 0.233531.
+    EXPECT_NEAR(shown("Text13"), 2 * 0.233531, 1e-6);
+}
+
+TEST_F(CalculatorWindow, FailuresShowTheirMessageAndKeepTheResults)
+{
+    click("Command1");
+    click("Command2");
+    const QStringList results = {text("Text13"), text("Text14"), text("Text15"), text("Text16")};
+    auto resultsNow = [this] {
+        return QStringList{text("Text13"), text("Text14"), text("Text15"), text("Text16")};
+    };
+
+    box("Text7")->setText("");
+    click("Command2");
+    box("Text7")->setText("20");
+    box("Text8")->setText("20"); // a = 0
+    click("Command2");
+    box("Text8")->setText("10");
+    box("Text6")->setText("x");
+    const QString shownR = text("Text5");
+    click("Command1");
+
+    ASSERT_EQ(answerer.shown.size(), 3);
+    EXPECT_EQ(answerer.shown[0].text, "Введите правильно данные");
+    EXPECT_EQ(answerer.shown[1].text, "Ошибка решения");
+    EXPECT_EQ(answerer.shown[2].text, "Введите правильно данные");
+    for (const ShownMessage& m : answerer.shown) {
+        EXPECT_EQ(m.title, "Ondix1");
+        EXPECT_EQ(m.icon, QMessageBox::NoIcon);
+        EXPECT_EQ(m.buttons, QMessageBox::Ok);
+    }
+    EXPECT_EQ(resultsNow(), results);
+    EXPECT_EQ(text("Text5"), shownR);
+}
+
+TEST_F(CalculatorWindow, ClosingKeepsTheStateAndReopeningStartsAfresh)
+{
+    click("Command1");
+    click("Command2");
+    ASSERT_NEAR(state.X2.value(), 0, 1e-5);
+    box("Text1")->setText("77");
+    click("Option3");
+    state.Pi = 0; // shows whether Load runs again
+
+    QPointer<QLineEdit> oldBox = box("Text1");
+    w->close();
+    EXPECT_EQ(Form3::openInstance(), nullptr);
+    flushDeletes();
+    EXPECT_TRUE(oldBox.isNull());
+    EXPECT_TRUE(w.isNull());
+
+    w = Form3::showInstance(state);
+    EXPECT_EQ(state.Pi.value(), 3.14159265359);
+    EXPECT_EQ(text("Text1"), "50");
+    EXPECT_EQ(text("Text13"), "Text13");
+    EXPECT_TRUE(control<QRadioButton>("Option4")->isChecked());
+    EXPECT_NEAR(state.X2.value(), 0, 1e-5);
+
+    // Without a new SetCoordinates the stored, moved source is used.
+    click("Option3");
+    click("Command2");
+    EXPECT_NEAR(shown("Text13"), 0.261097, 5e-7);
+    EXPECT_NEAR(shown("Text15"), 30, 1e-5);
+}
+
+TEST_F(CalculatorWindow, ShowingAnOpenWindowBringsTheSameOne)
+{
+    box("Text1")->setText("77");
+    state.Pi = 0;
+    EXPECT_EQ(Form3::showInstance(state), w.data());
+    EXPECT_EQ(text("Text1"), "77");
+    EXPECT_EQ(state.Pi.value(), 0); // no second Load
+    EXPECT_EQ(Form3::openInstance(), w.data());
+
+    Form3::closeInstance();
+    EXPECT_EQ(Form3::openInstance(), nullptr);
+    Form3::closeInstance(); // closing a closed calculator does nothing
+    Form3* again = Form3::showInstance(state);
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(QApplication::topLevelWidgets().count(again), 1);
+}
+
+TEST(CalculatorForMainWindow, ShowCloseAndOpenStateAreOneWindowOverOneState)
+{
+    guiApp();
+    CalculatorState& s = calculatorState();
+    EXPECT_EQ(&s, &calculatorState());
+    showCalculator();
+    EXPECT_TRUE(isCalculatorOpen());
+    Form3* w = Form3::openInstance();
+    showCalculator();
+    EXPECT_EQ(Form3::openInstance(), w);
+    EXPECT_EQ(s.Pi.value(), 3.14159265359);
+    QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(s.X1.value(), 86.60254);
+
+    closeCalculator();
+    EXPECT_FALSE(isCalculatorOpen());
+    flushDeletes();
+    closeCalculator();
+    EXPECT_FALSE(isCalculatorOpen());
+    EXPECT_EQ(calculatorState().X1.value(), 86.60254);
+}
+
+} // namespace
+} // namespace ondix
