@@ -1,0 +1,134 @@
+#include "form2.h"
+
+#include "helptext.h"
+#include "messagebox.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace ondix {
+
+namespace {
+
+QPointer<Form2> openWindow;
+
+// Layout figures are in twips, 15 to a pixel.
+int px(int twips)
+{
+    return (twips + 7) / 15;
+}
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+} // namespace
+
+Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("About Ondix1"));
+    setWindowIcon(appIcon());
+    setFixedSize(px(6345), px(4095));
+    move(px(210), px(945));
+    // The layout was drawn in twips for a small dialog font, as in the
+    // calculator; at the desktop's usual size the labels would be cut off.
+    QFont small = font();
+    small.setPixelSize(10);
+    setFont(small);
+
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(twipsRect(0, 0, 6315, 3375));
+    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab moves on to the button instead of typing a tab into the text.
+    Text1->setTabChangesFocus(true);
+
+    auto* Label2 = new QLabel(
+        QStringLiteral("Программа распространяется свободно, без каких-либо гарантий."), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(twipsRect(0, 3390, 6255, 255));
+
+    auto* Label1 =
+        new QLabel(QStringLiteral("Вопросы и замечания: через трекер задач проекта Ondix"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twipsRect(120, 3640, 4815, 415));
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto* Command1 = new QPushButton(QStringLiteral("Закрыть"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twipsRect(5040, 3720, 1215, 300));
+    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+
+    setTabOrder(Text1, Command1);
+    Text1->setFocus();
+
+    Load();
+}
+
+Form2::~Form2() = default;
+
+void Form2::Load()
+{
+    helpText = buildHelpText();
+    // Each CR LF pair becomes one line break of the box.
+    QString shown = helpText;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Text1->setPlainText(shown);
+    Text1->moveCursor(QTextCursor::Start);
+    Text1->verticalScrollBar()->setValue(0);
+}
+
+void Form2::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    // Deletion follows later from the event loop; from now on the window
+    // counts as closed, so that showing it again makes a new one.
+    if (event->isAccepted() && openWindow == this) openWindow = nullptr;
+}
+
+Form2* Form2::showInstance()
+{
+    if (!openWindow) openWindow = new Form2;
+    openWindow->show();
+    openWindow->setWindowState(openWindow->windowState() & ~Qt::WindowMinimized);
+    openWindow->raise();
+    openWindow->activateWindow();
+    return openWindow;
+}
+
+Form2* Form2::openInstance()
+{
+    return openWindow;
+}
+
+void Form2::closeInstance()
+{
+    if (openWindow) openWindow->close();
+}
+
+void showAbout()
+{
+    Form2::showInstance();
+}
+
+void closeAbout()
+{
+    Form2::closeInstance();
+}
+
+bool isAboutOpen()
+{
+    return Form2::openInstance() != nullptr;
+}
+
+} // namespace ondix
