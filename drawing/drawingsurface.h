@@ -69,7 +69,7 @@ public:
 
     // The font of the printed text; DejaVu Sans at an explicit pixel size, with
     // antialiasing off. The default is surfaceFont(defaultFontPixels).
-    static constexpr int defaultFontPixels = 11;
+    static constexpr int defaultFontPixels = 12;
     static QFont surfaceFont(int pixelSize);
     void setFont(const QFont& font);
     QFont font() const;

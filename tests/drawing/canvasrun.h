@@ -40,6 +40,7 @@ public:
     QHash<QString, int> checks{{"Check1", 0}, {"Check2", 0}, {"Check3", 0}};
     bool drawFrames = true;
     std::function<bool(const ExperimentState&)> stopAfter;
+    std::function<void(const CanvasRun&)> beforeFrame;
 
     int frames = 0;
     int framesInPeriod = 0;
@@ -76,6 +77,7 @@ public:
         if (s.k != lastK_) framesInPeriod = 0, lastK_ = s.k;
         ++frames, ++framesInPeriod;
         beforeLastFrame = s;
+        if (beforeFrame) beforeFrame(*this);
         if (drawFrames)
             ondix::DrawFrame(s, canvas);
         else

@@ -71,14 +71,17 @@ inline QList<QPoint> inkOf(const DrawingSurface& like, Real x, Real y, const QSt
     return pixelsOf(blank.image(), DrawingSurface::textColour);
 }
 
-// Whether every ink pixel of the text printed at (x, y) is text-coloured in d.
-inline bool textShownAt(const DrawingSurface& d, Real x, Real y, const QString& text)
+// Whether the ink pixels of the text printed at (x, y) are text-coloured in d:
+// all of them, or the given share where later drawing may cross the text.
+inline bool textShownAt(const DrawingSurface& d, Real x, Real y, const QString& text,
+                        double share = 1)
 {
     const QList<QPoint> ink = inkOf(d, x, y, text);
     if (ink.isEmpty()) return false;
+    qsizetype shown = 0;
     for (const QPoint& p : ink)
-        if (d.image().pixel(p) != DrawingSurface::textColour) return false;
-    return true;
+        shown += d.image().pixel(p) == DrawingSurface::textColour;
+    return double(shown) >= share * double(ink.size());
 }
 
 } // namespace ondixtest

@@ -1,0 +1,113 @@
+#include "probe.h"
+#include "scene.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ondixtest;
+
+// Runs each test in a fresh temporary directory as the current directory.
+class Saving : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        guiApp();
+        ASSERT_TRUE(dir.isValid());
+        previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        DrawGrid(canvas);
+    }
+    void TearDown() override { QDir::setCurrent(previous); }
+
+    static QByteArray contents(const QString& name)
+    {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QStringList entries() const
+    {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+    static bool sameImage(const QImage& a, const QImage& b)
+    {
+        return a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+    }
+
+    QTemporaryDir dir;
+    QString previous;
+    DrawingSurface canvas{canvasWidth, canvasHeight};
+};
+
+TEST_F(Saving, FileNameIsOndixThenThePictureNumberThenBmp)
+{
+    struct Case
+    {
+        QString text21, name;
+    };
+    const Case cases[] = {{"1", "Ondix1.bmp"},
+                          {"7", "Ondix7.bmp"},
+                          {"", "Ondix.bmp"},
+                          {" 12 ", "Ondix 12 .bmp"},
+                          {"№3", "Ondix№3.bmp"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(pictureFileName(c.text21), c.name);
+}
+
+TEST_F(Saving, WritesTheCanvasAsABitmapInTheCurrentDirectory)
+{
+    canvas.DrawCircle(20, 5, 3, qRgb(255, 0, 0));
+    ASSERT_TRUE(SavePicture(canvas, "7"));
+    EXPECT_EQ(entries(), QStringList{"Ondix7.bmp"});
+    EXPECT_TRUE(contents("Ondix7.bmp").startsWith("BM"));
+    const QImage saved("Ondix7.bmp", "BMP");
+    EXPECT_EQ(saved.size(), QSize(canvasWidth, canvasHeight));
+    EXPECT_TRUE(sameImage(saved, canvas.image()));
+
+    ASSERT_TRUE(SavePicture(canvas, ""));
+    EXPECT_TRUE(QFile::exists("Ondix.bmp"));
+}
+
+TEST_F(Saving, ReplacesAnExistingFileOfThatName)
+{
+    ASSERT_TRUE(SavePicture(canvas, "1"));
+    const QImage gridOnly = canvas.image();
+    canvas.DrawLine(0, 0, 40, 14, qRgb(255, 0, 255));
+    ASSERT_TRUE(SavePicture(canvas, "1"));
+    const QImage saved("Ondix1.bmp", "BMP");
+    EXPECT_TRUE(sameImage(saved, canvas.image()));
+    EXPECT_FALSE(sameImage(saved, gridOnly));
+    EXPECT_EQ(entries(), QStringList{"Ondix1.bmp"});
+}
+
+TEST_F(Saving, FailureLeavesWhatWasThereAndNoRemnant)
+{
+    // A directory of that name in the way.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Ondix7.bmp/inside"));
+    EXPECT_FALSE(SavePicture(canvas, "7"));
+    EXPECT_TRUE(QDir("Ondix7.bmp/inside").exists());
+
+    // A file where the name needs a directory.
+    {
+        QFile file("Ondixbox");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_FALSE(SavePicture(canvas, "box/1"));
+    EXPECT_FALSE(SavePicture(canvas, "missing/1"));
+
+    // An existing picture stays as it was when writing the new one fails.
+    ASSERT_TRUE(SavePicture(canvas, "2"));
+    const QByteArray good = contents("Ondix2.bmp");
+    const DrawingSurface unwritable(0, 0);
+    EXPECT_FALSE(SavePicture(unwritable, "2"));
+    EXPECT_EQ(contents("Ondix2.bmp"), good);
+
+    QStringList expected{"Ondix2.bmp", "Ondix7.bmp", "Ondixbox"};
+    EXPECT_EQ(entries(), expected);
+}
+
+} // namespace
