@@ -1,0 +1,26 @@
+#include "form1.h"
+#include "messagebox.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(ondix::appIcon());
+    // The program ends when the last of its three windows closes.
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    // The toolkit's own texts (the Yes and No of the message boxes) in the
+    // user's language, where the system has them.
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&toolkitTexts);
+
+    ondix::Form1 form;
+    form.show();
+    return QApplication::exec();
+}

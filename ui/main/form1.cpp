@@ -1,0 +1,498 @@
+#include "form1.h"
+
+#include "experiment.h"
+#include "form2.h"
+#include "form3.h"
+#include "messagebox.h"
+#include "numbertext.h"
+#include "scene.h"
+#include "surfaceview.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace ondix {
+
+namespace {
+
+// Layout figures are in twips, 15 to a pixel.
+constexpr int px(int twips)
+{
+    return (twips + 7) / 15;
+}
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+constexpr int boxHeight = 285;
+constexpr int labelHeight = 255;
+constexpr int buttonHeight = 255;
+
+// The report panel's width as designed, before the window's Load widens it.
+constexpr int reportDesignWidth = px(2475);
+
+// A wheel notch scrolls the report panel by this many text lines.
+constexpr int wheelLines = 3;
+
+// The captions were laid out for a small dialog font: the sans face the program
+// ships with, at 11 pixels and narrowed a little, fits them in their widths.
+QFont windowFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    font.setStretch(85);
+    return font;
+}
+
+struct BoxSpec
+{
+    const char* name;
+    int left, top, width;
+    const char* label; // nullptr: no label
+    const char* caption;
+    int labelLeft, labelTop, labelWidth;
+};
+
+// The input and output boxes with their labels. Default texts are set apart,
+// since some are numbers written in the user's locale.
+const BoxSpec boxSpecs[] = {
+    {"Text1", 5880, 5160, 735, "Label68", "X1n", 5520, 5160, 375},
+    {"Text2", 5880, 5520, 735, "Label69", "X2n", 5520, 5520, 375},
+    {"Text5", 5880, 5880, 735, "Label58", "Y1n", 5520, 5880, 495},
+    {"Text6", 5880, 6240, 735, "Label1", "Y2n", 5520, 6240, 495},
+    {"Text3", 7020, 5160, 735, "Label70", "VX1", 6660, 5160, 375},
+    {"Text4", 7020, 5520, 735, "Label71", "VX2", 6660, 5520, 375},
+    {"Text7", 7020, 5880, 735, "Label2", "VY1", 6660, 5880, 375},
+    {"Text8", 7020, 6240, 735, "Label3", "VY2", 6660, 6240, 375},
+    {"Text9", 10800, 6240, 975, "Label4", " шаг, с", 10200, 6240, 615},
+    {"Text11", 8640, 6600, 735, "Label6", "частота передатчика на источнике, Гц", 5520, 6600, 3015},
+    {"Text10", 8880, 7320, 495, "Label5", "выводить информацию через NC0 шагов =", 5520, 7320,
+     3375},
+    {"Text12", 8880, 7680, 1215, "Label7", "скорость распространения сигнала, м/с", 5520, 7680,
+     3255},
+    {"Text19", 10080, 8040, 735, "Label14", "масштаб, м/см", 8760, 8040, 1335},
+    {"Text21", 11400, 7320, 375, nullptr, nullptr, 0, 0, 0},
+    {"Text13", 8160, 5160, 1095, "Label8", "X1=", 7800, 5160, 375},
+    {"Text14", 8160, 5520, 1095, "Label9", "X2=", 7800, 5520, 375},
+    {"Text15", 8160, 5880, 1095, "Label10", "Y1=", 7800, 5880, 375},
+    {"Text16", 8160, 6240, 1095, "Label11", "Y2=", 7800, 6240, 375},
+    {"Text20", 7320, 6960, 375, "Label15", "№ периода у источника", 5520, 6960, 1815},
+    {"Text17", 8640, 6960, 735, "Label12", "время, с =", 7800, 6960, 855},
+    {"Text18", 7800, 8040, 855, "Label13", "расстояние до приемника, м", 5520, 8040, 2295},
+};
+
+QString defaultText(const QString& box)
+{
+    const QHash<QString, QString> texts = {
+        {"Text1", numberText(86.60254)},
+        {"Text2", numberText(0)},
+        {"Text5", numberText(50)},
+        {"Text6", numberText(0)},
+        {"Text3", numberText(6)},
+        {"Text4", numberText(10)},
+        {"Text7", numberText(0)},
+        {"Text8", numberText(0)},
+        // The exponent form reads in every locale.
+        {"Text9", QStringLiteral("1E-3")},
+        {"Text11", numberText(0.2)},
+        {"Text10", integerText(20)},
+        {"Text12", numberText(20)},
+        {"Text19", numberText(5)},
+        {"Text21", integerText(1)},
+        {"Text20", integerText(0)},
+    };
+    return texts.value(box, box); // the output boxes show their own names
+}
+
+struct ButtonSpec
+{
+    const char* name;
+    const char* caption;
+    int left, top, width;
+};
+
+const ButtonSpec buttonSpecs[] = {
+    {"Command1", "Начать эксперимент", 9360, 5160, 1815},
+    {"Command8", "About", 9360, 6240, 735},
+    {"Command2", "Остановить", 9420, 6600, 1095},
+    {"Command3", "Продолжить", 10620, 6600, 1155},
+    {"Command4", "NC0 шагов", 9420, 6960, 1095},
+    {"Command9", "Калькулятор", 10620, 6960, 1155},
+    {"Command6", "Сохранить картинку №", 9420, 7320, 1935},
+    {"Command5", "Очистить рисунки", 10200, 7680, 1575},
+    {"Command16", "Выход", 10920, 8040, 855},
+};
+
+} // namespace
+
+Form1::Form1(QWidget* parent)
+    : QWidget(parent, Qt::Window), canvas_(canvasWidth, canvasHeight),
+      report_(reportDesignWidth, reportHeight)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Ondix1"));
+    setWindowIcon(appIcon());
+    // The client area opens at its designed place and size; nothing in the
+    // window follows a resize, so it keeps that size.
+    setGeometry(twipsRect(60, 450, 11880, 8385));
+    setFixedSize(px(11880), px(8385));
+    setFont(windowFont());
+
+    buildLayout();
+    connectHandlers();
+    Form1_Load();
+}
+
+Form1::~Form1() = default;
+
+QLineEdit* Form1::addBox(const QString& name, const QString& text, int left, int top, int width)
+{
+    auto* box = new QLineEdit(text, this);
+    box->setObjectName(name);
+    box->setGeometry(twipsRect(left, top, width, boxHeight));
+    box->setCursorPosition(0);
+    boxes_.insert(name, box);
+    return box;
+}
+
+QLabel* Form1::addLabel(const QString& name, const QString& caption, int left, int top, int width,
+                        int height)
+{
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(name);
+    label->setGeometry(twipsRect(left, top, width, height));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+QPushButton* Form1::addButton(const QString& name, const QString& caption, int left, int top,
+                              int width)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(name);
+    button->setGeometry(twipsRect(left, top, width, buttonHeight));
+    button->setAutoDefault(false);
+    return button;
+}
+
+void Form1::buildLayout()
+{
+    buildSurfaces();
+    // Labels first, so that a box lying a pixel into its label stays on top.
+    for (const BoxSpec& b : boxSpecs)
+        if (b.label)
+            addLabel(QString::fromUtf8(b.label), QString::fromUtf8(b.caption), b.labelLeft,
+                     b.labelTop, b.labelWidth, labelHeight);
+    for (const BoxSpec& b : boxSpecs) {
+        const QString name = QString::fromUtf8(b.name);
+        addBox(name, defaultText(name), b.left, b.top, b.width);
+    }
+    for (const ButtonSpec& b : buttonSpecs)
+        addButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption), b.left, b.top, b.width);
+
+    Check1 = new QCheckBox(QStringLiteral("Auto"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setGeometry(twipsRect(11205, 5190, 735, 195));
+    buildFormulaFrame();
+    checks_ = {{QStringLiteral("Check1"), Check1},
+               {QStringLiteral("Check2"), Check2},
+               {QStringLiteral("Check3"), Check3}};
+}
+
+void Form1::buildFormulaFrame()
+{
+    Frame1 = new QGroupBox(QStringLiteral("по формуле"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(twipsRect(9360, 5400, 2415, 735));
+
+    auto option = [this](const char* name, const char* caption, int left, int top, int width) {
+        auto* button = new QRadioButton(QString::fromUtf8(caption), Frame1);
+        button->setObjectName(QString::fromUtf8(name));
+        button->setGeometry(twipsRect(left, top, width, 195));
+        return button;
+    };
+    auto check = [this](const char* name, const char* caption, int left, int top, int width) {
+        auto* box = new QCheckBox(QString::fromUtf8(caption), Frame1);
+        box->setObjectName(QString::fromUtf8(name));
+        box->setGeometry(twipsRect(left, top, width, 195));
+        return box;
+    };
+    Option1 = option("Option1", "Фрелана", 60, 240, 1095);
+    Check2 = check("Check2", "+К", 1200, 240, 615);
+    Check3 = check("Check3", "+Л", 1800, 240, 615);
+    Option3 = option("Option3", "Лоренца", 60, 480, 1095);
+    Option2 = option("Option2", "Кварена", 1320, 480, 855);
+    Option2->setChecked(true);
+    // Its designed width clips the caption; the frame has room to its right.
+    const int room = Frame1->contentsRect().right() - Option2->x();
+    Option2->resize(qBound(Option2->width(), Option2->sizeHint().width(), room), Option2->height());
+}
+
+void Form1::buildSurfaces()
+{
+    Picture1 = new SurfaceView(canvas_, this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->move(px(120), px(0));
+
+    picBox = new QFrame(this);
+    picBox->setObjectName(QStringLiteral("picBox"));
+    picBox->setGeometry(twipsRect(0, 5160, 5475, 3195));
+    picBox->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    picBox->setLineWidth(2);
+    // The area inside picBox's border: the scroll bar's 209 pixels high. It
+    // clips the tall panel.
+    picBoxArea = new QWidget(picBox);
+    picBoxArea->setObjectName(QStringLiteral("picBoxArea"));
+    picBoxArea->setGeometry(picBox->contentsRect());
+
+    picMain = new SurfaceView(report_, picBoxArea);
+    picMain->setObjectName(QStringLiteral("picMain"));
+    picMain->move(0, 0);
+
+    vsbScroll = new QScrollBar(Qt::Vertical, picBoxArea);
+    vsbScroll->setObjectName(QStringLiteral("vsbScroll"));
+    vsbScroll->setGeometry(twipsRect(5220, 0, 210, 3135));
+    vsbScroll->raise();
+
+    picMain->installEventFilter(this);
+    picBoxArea->installEventFilter(this);
+    vsbScroll->installEventFilter(this);
+}
+
+void Form1::connectHandlers()
+{
+    auto button = [this](const char* name) {
+        return findChild<QPushButton*>(QString::fromUtf8(name));
+    };
+    connect(button("Command1"), &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(button("Command2"), &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(button("Command3"), &QPushButton::clicked, this, &Form1::Command3_Click);
+    connect(button("Command4"), &QPushButton::clicked, this, &Form1::Command4_Click);
+    connect(button("Command5"), &QPushButton::clicked, this, &Form1::Command5_Click);
+    connect(button("Command6"), &QPushButton::clicked, this, &Form1::Command6_Click);
+    connect(button("Command8"), &QPushButton::clicked, this, &Form1::Command8_Click);
+    connect(button("Command9"), &QPushButton::clicked, this, &Form1::Command9_Click);
+    connect(button("Command16"), &QPushButton::clicked, this, &Form1::Command16_Click);
+    // Clicked, not toggled: clearing the other box from code is no click on it.
+    connect(Check2, &QCheckBox::clicked, this, &Form1::Check2_Click);
+    connect(Check3, &QCheckBox::clicked, this, &Form1::Check3_Click);
+    connect(vsbScroll, &QScrollBar::valueChanged, this, &Form1::vsbScroll_Change);
+    connect(vsbScroll, &QScrollBar::sliderMoved, this, &Form1::vsbScroll_Scroll);
+}
+
+void Form1::Form1_Load()
+{
+    state_.setConstants();
+    ondix::DrawGrid(canvas_);
+    SetUpReportPanel(report_);
+    // The view follows the surface's new size.
+    report_.resize(qRound(1.1 * picBox->width()), report_.height());
+
+    // The range reaches the panel's bottom, so that all of a long report can be
+    // read (the top 2209 pixels only, were the maximum 2000).
+    vsbScroll->setRange(0, picMain->height() - picBoxArea->height());
+    vsbScroll->setSingleStep(2);
+    vsbScroll->setPageStep(20);
+    vsbScroll->setValue(0);
+}
+
+// Every engine entry runs straight from its click; the engine traps its own
+// failures, and none may reach the event loop that delivered the click.
+template <class Entry> void Form1::runEngine(Entry entry)
+{
+    struct Depth
+    {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } running(runDepth_);
+    try {
+        entry();
+    } catch (const Failure&) {
+        showMessage(messages::computing, messages::title);
+    }
+}
+
+void Form1::Command1_Click()
+{
+    runEngine([this] { StartExperiment(state_, *this); });
+}
+
+void Form1::Command2_Click()
+{
+    StopExperiment(state_);
+}
+
+void Form1::Command3_Click()
+{
+    runEngine([this] { ContinueExperiment(state_, *this); });
+}
+
+void Form1::Command4_Click()
+{
+    runEngine([this] { RunNC0Steps(state_, *this); });
+}
+
+void Form1::Command5_Click()
+{
+    ClearDrawings(report_, canvas_);
+}
+
+void Form1::Command6_Click()
+{
+    if (!SavePicture(canvas_, boxes_.value(QStringLiteral("Text21"))->text()))
+        showMessageBox(this, messages::saving, messages::title);
+}
+
+void Form1::Command8_Click()
+{
+    showAbout();
+}
+
+void Form1::Command9_Click()
+{
+    showCalculator();
+}
+
+void Form1::Command16_Click()
+{
+    if (!closed_) close();
+    if (isAboutOpen()) closeAbout();
+    if (isCalculatorOpen()) closeCalculator();
+}
+
+void Form1::Check2_Click()
+{
+    if (Check3->isChecked()) Check3->setChecked(false);
+}
+
+void Form1::Check3_Click()
+{
+    if (Check2->isChecked()) Check2->setChecked(false);
+}
+
+void Form1::vsbScroll_Change(int value)
+{
+    moveReportPanel(value);
+}
+
+void Form1::vsbScroll_Scroll(int value)
+{
+    moveReportPanel(value);
+}
+
+void Form1::moveReportPanel(int value)
+{
+    picMain->move(0, -value);
+}
+
+int Form1::wheelStep() const
+{
+    return wheelLines * report_.lineHeight();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Wheel) return QWidget::eventFilter(watched, event);
+    // Fine-grained wheels send parts of a notch; the remainder carries over.
+    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y() * wheelStep();
+    wheelRemainder_ += delta;
+    const int pixels = wheelRemainder_ / 120;
+    wheelRemainder_ -= pixels * 120;
+    if (pixels != 0) vsbScroll->setValue(vsbScroll->value() - pixels);
+    event->accept();
+    return true;
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    closed_ = true;
+    // A run cannot go on unseen once its window is gone: it stops after the
+    // current step, and the host no longer touches the controls.
+    if (runDepth_ > 0) StopExperiment(state_);
+    event->accept();
+}
+
+int Form1::openWindowCount() const
+{
+    const int self = !closed_ && isVisible() ? 1 : 0;
+    return self + (isAboutOpen() ? 1 : 0) + (isCalculatorOpen() ? 1 : 0);
+}
+
+QString Form1::inputText(const QString& box)
+{
+    const QLineEdit* edit = boxes_.value(box);
+    return edit ? edit->text() : QString();
+}
+
+void Form1::setOutputText(const QString& box, const QString& text)
+{
+    if (closed_) return;
+    if (QLineEdit* edit = boxes_.value(box)) {
+        edit->setText(text);
+        edit->setCursorPosition(0);
+    }
+}
+
+FormulaMode Form1::formulaMode()
+{
+    if (Option1->isChecked()) return FormulaMode::ShockWave;
+    if (Option2->isChecked()) return FormulaMode::Retarded;
+    return FormulaMode::Lorentz;
+}
+
+int Form1::checkValue(const QString& box)
+{
+    const QCheckBox* check = checks_.value(box);
+    return check && check->isChecked() ? 1 : 0;
+}
+
+int Form1::askYesNo(const QString& prompt, const QString& title)
+{
+    // Nobody is left to answer for a closed window: the run stops.
+    if (closed_) return replyNo;
+    return askYesNoBox(this, prompt, title);
+}
+
+void Form1::showMessage(const QString& prompt, const QString& title)
+{
+    if (closed_) return;
+    showMessageBox(this, prompt, title);
+}
+
+int Form1::pumpEvents()
+{
+    ++pumpCount_;
+    if (pumpHook_) pumpHook_();
+    // Handlers run from here, a nested run among them; this window outlives it.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return openWindowCount();
+}
+
+void Form1::printOnReport(double x, double y, const QString& text)
+{
+    if (closed_) return;
+    report_.CurrentX = x;
+    report_.CurrentY = y;
+    report_.PrintText(text);
+}
+
+void Form1::DrawFrame()
+{
+    if (closed_) return;
+    // A failure goes on to the stepping loop's trap.
+    ondix::DrawFrame(state_, canvas_);
+}
+
+} // namespace ondix
