@@ -1,0 +1,175 @@
+// The default experiment (Retarded, Auto) run in the real main window on the
+// off-screen platform: the cost of a step when the event pump finds nothing to
+// do, and the cost of a displayed step (outputs, frame, repaint) by period.
+
+#include "experiment.h"
+#include "form1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <functional>
+#include <sys/resource.h>
+
+using namespace ondix;
+
+namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "main_window_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    long long paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// The main window, shown, in Auto mode, its run driven and timed by pump counts.
+class Window
+{
+public:
+    Window()
+    {
+        form.show();
+        QApplication::processEvents();
+        form.findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(true);
+        form.findChild<QWidget*>(QStringLiteral("Picture1"))->installEventFilter(&canvasPaints);
+        form.setPumpHook([this] { onPump(); });
+    }
+
+    void setNC0(int n)
+    {
+        form.findChild<QLineEdit*>(QStringLiteral("Text10"))->setText(QString::number(n));
+    }
+    void click(const char* name) { form.findChild<QPushButton*>(QString::fromUtf8(name))->click(); }
+
+    // A fresh experiment run without display until period k has begun.
+    void startAtPeriod(int k)
+    {
+        setNC0(0);
+        periodToReach = k;
+        click("Command1");
+        periodToReach = 0;
+    }
+    // Continues the run and times the steps between two pumps, the first
+    // after `skip` pumps (so that the run is under way), then stops it. The
+    // report is built outside the timed steps.
+    double timeSteps(long long skip, long long steps)
+    {
+        timedFrom = form.pumpCount() + skip;
+        timedTo = timedFrom + steps;
+        click("Command3");
+        timedFrom = timedTo = -1;
+        return std::chrono::duration<double>(end - begin).count();
+    }
+
+private:
+    struct Application
+    {
+        Application() { app(); }
+    } application_; // before the window
+
+public:
+    Form1 form;
+    PaintCounter canvasPaints;
+    long long paintsWhileTimed = 0;
+
+private:
+    void onPump()
+    {
+        const long long n = form.pumpCount();
+        if (periodToReach > 0 && form.state().k >= periodToReach) StopExperiment(form.state());
+        if (n == timedFrom) {
+            paintsAtBegin = canvasPaints.paints;
+            begin = std::chrono::steady_clock::now();
+        }
+        if (n == timedTo) {
+            end = std::chrono::steady_clock::now();
+            paintsWhileTimed = canvasPaints.paints - paintsAtBegin;
+            StopExperiment(form.state());
+        }
+    }
+
+    int periodToReach = 0;
+    long long timedFrom = -1, timedTo = -1, paintsAtBegin = 0;
+    std::chrono::steady_clock::time_point begin, end;
+};
+
+double residentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// NC0 = 0: no display, so a step is the model's arithmetic and one event pump
+// that finds nothing pending.
+void BM_PumpBoundStep(benchmark::State& bs)
+{
+    Window w;
+    constexpr long long steps = 20000;
+    w.startAtPeriod(1);
+    long long paints = 0;
+    for (auto _ : bs) {
+        if (w.form.state().k > 50) w.startAtPeriod(1);
+        w.setNC0(0);
+        bs.SetIterationTime(w.timeSteps(10, steps));
+        paints += w.paintsWhileTimed;
+    }
+    bs.SetItemsProcessed(bs.iterations() * steps);
+    bs.counters["us/step"] =
+        benchmark::Counter(double(bs.iterations() * steps) * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bs.counters["paints"] = double(paints);
+    bs.counters["maxRSS_MB"] = residentMegabytes();
+}
+BENCHMARK(BM_PumpBoundStep)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// NC0 = 20 in period k: every 20th step writes the six outputs and draws the
+// frame, whose sine curve grows with the periods behind it; the canvas is
+// repainted in the pump that follows.
+void BM_DisplayedStep(benchmark::State& bs)
+{
+    const int k = static_cast<int>(bs.range(0));
+    Window w;
+    constexpr long long displays = 40;
+    long long paints = 0;
+    for (auto _ : bs) {
+        w.startAtPeriod(k);
+        w.setNC0(20);
+        // The step count goes on across runs and is far past 20 by now; a
+        // display comes only when it equals NC0.
+        w.form.state().stepCount = 0;
+        bs.SetIterationTime(w.timeSteps(20, displays * 20));
+        if (w.form.state().k != k) bs.SkipWithError("the timed steps left the period");
+        paints += w.paintsWhileTimed;
+    }
+    const double total = double(bs.iterations() * displays);
+    bs.counters["us/display"] =
+        benchmark::Counter(total * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bs.counters["paints/display"] = double(paints) / total;
+    bs.counters["maxRSS_MB"] = residentMegabytes();
+}
+BENCHMARK(BM_DisplayedStep)->DenseRange(1, 10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
