@@ -1,0 +1,83 @@
+#include "canvasrun.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+#include <map>
+
+namespace {
+
+using namespace ondixtest;
+
+// A real run with the window's defaults, stopped at the 100th frame of period
+// k: the state as that frame finds it, on a canvas where it has been drawn
+// once. (The run itself keeps the frames' records without drawing them: a run
+// to period 100 has some 40000 frames.)
+const CanvasRun& runTo(std::int32_t k)
+{
+    static std::map<std::int32_t, std::unique_ptr<CanvasRun>> runs;
+    auto& run = runs[k];
+    if (!run) {
+        run = std::make_unique<CanvasRun>();
+        run->drawFrames = false;
+        run->runToFrame(k, 100);
+        if (!run->messages.isEmpty() || run->s.k != k) std::abort();
+        ExperimentState st = *run->beforeLastFrame;
+        DrawFrame(st, run->canvas);
+    }
+    return *run;
+}
+
+void BM_DrawFrame(benchmark::State& state)
+{
+    const CanvasRun& run = runTo(std::int32_t(state.range(0)));
+    ExperimentState st = *run.beforeLastFrame;
+    DrawingSurface canvas = run.canvas;
+    for (auto _ : state) {
+        DrawFrame(st, canvas);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+    state.counters["sine points"] = double((st.k - 1) * 2000);
+}
+BENCHMARK(BM_DrawFrame)->Arg(1)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The first frame after the sine curve's inputs have changed (a new experiment
+// with other inputs): every point is computed again.
+void BM_DrawFrameComputingTheSineCurve(benchmark::State& state)
+{
+    const CanvasRun& run = runTo(std::int32_t(state.range(0)));
+    ExperimentState st = *run.beforeLastFrame;
+    DrawingSurface canvas = run.canvas;
+    for (auto _ : state) {
+        canvas.pointSeriesMemo = {};
+        DrawFrame(st, canvas);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+}
+BENCHMARK(BM_DrawFrameComputingTheSineCurve)
+    ->Arg(1)
+    ->Arg(50)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_DrawGrid(benchmark::State& state)
+{
+    DrawingSurface canvas(canvasWidth, canvasHeight);
+    for (auto _ : state) {
+        DrawGrid(canvas);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+}
+BENCHMARK(BM_DrawGrid)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
