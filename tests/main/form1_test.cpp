@@ -427,6 +427,27 @@ TEST_F(Form1Test, AboutAndCalculatorOpenOnceEach)
     EXPECT_TRUE(form->isVisible());
 }
 
+TEST_F(Form1Test, ClosingAboutAndCalculatorLeavesTheRunGoing)
+{
+    autoRunWithoutDisplay();
+    clickAtPump(5, "Command8");
+    clickAtPump(6, "Command9");
+    atPump(20, [] { ondix::closeAbout(); });
+    atPump(30, [] { ondix::closeCalculator(); });
+    atPump(35, [] { ondix::showCalculator(); });
+    atPump(40, [] { ondix::closeCalculator(); });
+    clickAtPump(60, "Command2");
+
+    click(button("Command1"));
+
+    EXPECT_EQ(form->pumpCount(), 60);
+    EXPECT_EQ(form->state().stepCount, 61);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(ondix::isAboutOpen());
+    EXPECT_FALSE(ondix::isCalculatorOpen());
+    EXPECT_EQ(form->printsAt(591), 1);
+}
+
 TEST_F(Form1Test, ExitClosesEveryWindowAndEndsTheProgram)
 {
     for (bool othersOpen : {true, false}) {

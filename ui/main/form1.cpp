@@ -439,10 +439,11 @@ QString Form1::inputText(const QString& box)
 void Form1::setOutputText(const QString& box, const QString& text)
 {
     if (closed_) return;
-    if (QLineEdit* edit = boxes_.value(box)) {
-        edit->setText(text);
-        edit->setCursorPosition(0);
-    }
+    QLineEdit* edit = boxes_.value(box);
+    // An unchanged text needs no repaint.
+    if (!edit || edit->text() == text) return;
+    edit->setText(text);
+    edit->setCursorPosition(0);
 }
 
 FormulaMode Form1::formulaMode()
