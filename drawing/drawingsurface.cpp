@@ -159,29 +159,34 @@ void DrawingSurface::printLine(QStringView line)
 {
     const std::int32_t left = column(CurrentX), top = row(CurrentY);
     if (line.isEmpty() || image_.isNull()) return;
+    const std::int64_t width = image_.width(), height = image_.height();
     // A line wholly outside the image, by more than any glyph can reach beyond
-    // its box, is skipped before it is looked up or rendered.
+    // its box, is skipped before its characters are looked up.
     const std::int64_t reach = glyphs_->reach();
-    const std::int64_t widest = std::int64_t(line.size()) * glyphs_->maxCharWidth();
-    if (left - reach >= image_.width() || top - reach >= image_.height() ||
-        left + widest + reach < 0 || top + glyphs_->lineHeight() + reach < 0)
+    if (left - reach >= width || top - reach >= height || top + glyphs_->lineHeight() + reach < 0 ||
+        left + std::int64_t(line.size()) * glyphs_->maxAdvance() + reach < 0)
         return;
 
-    const TextMask& mask = glyphs_->mask(line.toString());
-    const QRect onImage = mask.bounds.translated(left, top) & image_.rect();
-    if (onImage.isEmpty()) return;
-    const int width = image_.width(), height = image_.height();
-    for (const TextMask::Run& run : mask.runs) {
-        const std::int64_t y = std::int64_t(top) + run.dy;
-        if (y < 0 || y >= height) continue;
-        const std::int64_t from = std::max<std::int64_t>(std::int64_t(left) + run.dx, 0);
-        const std::int64_t to =
-            std::min<std::int64_t>(std::int64_t(left) + run.dx + run.length, width);
-        auto* pixels = reinterpret_cast<QRgb*>(image_.scanLine(int(y)));
-        for (std::int64_t x = from; x < to; ++x)
-            pixels[x] = textColour;
+    bool drawn = false;
+    std::int64_t pen = left;
+    for (qsizetype i = 0; i < line.size() && pen - reach < width;
+         i += GlyphCache::characterLength(line, i)) {
+        const GlyphMask& glyph = glyphs_->glyph(line, i);
+        if (pen + glyph.bounds.right() >= 0 && !glyph.runs.empty()) {
+            for (const GlyphMask::Run& run : glyph.runs) {
+                const std::int64_t y = std::int64_t(top) + run.dy;
+                if (y < 0 || y >= height) continue;
+                const std::int64_t from = std::max<std::int64_t>(pen + run.dx, 0);
+                const std::int64_t to = std::min<std::int64_t>(pen + run.dx + run.length, width);
+                auto* pixels = reinterpret_cast<QRgb*>(image_.scanLine(int(y)));
+                for (std::int64_t x = from; x < to; ++x)
+                    pixels[x] = textColour;
+                drawn = drawn || from < to;
+            }
+        }
+        pen += glyph.advance;
     }
-    changed();
+    if (drawn) changed();
 }
 
 void DrawingSurface::lineBreak()
@@ -255,12 +260,13 @@ QFont DrawingSurface::surfaceFont(int pixelSize)
     font.setPixelSize(pixelSize);
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);
+    font.setKerning(false);
     return font;
 }
 
 void DrawingSurface::setFont(const QFont& font)
 {
-    if (font == glyphs_->font()) return;
+    if (GlyphCache::effectiveFont(font) == glyphs_->font()) return;
     glyphs_ = std::make_unique<GlyphCache>(font);
 }
 

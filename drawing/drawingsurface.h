@@ -68,7 +68,8 @@ public:
     static constexpr QRgb textColour = qRgb(0, 0, 0);
 
     // The font of the printed text; DejaVu Sans at an explicit pixel size, with
-    // antialiasing off. The default is surfaceFont(defaultFontPixels).
+    // antialiasing off. The default is surfaceFont(defaultFontPixels); text is laid out without
+    // kerning.
     static constexpr int defaultFontPixels = 12;
     static QFont surfaceFont(int pixelSize);
     void setFont(const QFont& font);

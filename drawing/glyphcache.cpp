@@ -7,18 +7,22 @@
 
 namespace ondix {
 
-namespace {
+QFont GlyphCache::effectiveFont(QFont font)
+{
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
+    return font;
+}
 
-// Lines are cached until this many distinct ones have been seen, then the
-// cache starts afresh: a frame uses about a thousand, a report some more.
-constexpr qsizetype maxCachedLines = 4096;
-// The widest mask rendered; the characters of a longer line beyond it are
-// dropped (no text of the program comes near it).
-constexpr int maxMaskWidth = 32000;
+GlyphCache::GlyphCache(const QFont& font) : font_(effectiveFont(font)), direct_(directCodes) {}
 
-} // namespace
-
-GlyphCache::GlyphCache(const QFont& font) : font_(font) {}
+GlyphCache::GlyphCache(const GlyphCache& other)
+    : font_(other.font_), lineHeight_(other.lineHeight_), ascent_(other.ascent_),
+      maxAdvance_(other.maxAdvance_), direct_(directCodes), others_(other.others_)
+{
+    for (std::size_t c = 0; c < direct_.size(); ++c)
+        if (other.direct_[c]) direct_[c] = std::make_unique<GlyphMask>(*other.direct_[c]);
+}
 
 void GlyphCache::measure()
 {
@@ -26,7 +30,7 @@ void GlyphCache::measure()
     const QFontMetrics metrics(font_);
     lineHeight_ = metrics.lineSpacing();
     ascent_ = metrics.ascent();
-    maxCharWidth_ = std::max(metrics.maxWidth(), 1);
+    maxAdvance_ = std::max(metrics.maxWidth(), 1);
 }
 
 int GlyphCache::lineHeight()
@@ -40,44 +44,47 @@ int GlyphCache::reach()
     return 2 * lineHeight();
 }
 
-int GlyphCache::maxCharWidth()
+int GlyphCache::maxAdvance()
 {
     measure();
-    return maxCharWidth_;
+    return maxAdvance_;
 }
 
-const TextMask& GlyphCache::mask(const QString& line)
+qsizetype GlyphCache::characterLength(QStringView text, qsizetype i)
 {
-    auto it = masks_.constFind(line);
-    if (it != masks_.constEnd()) return *it;
-    if (masks_.size() >= maxCachedLines) masks_.clear();
-    return *masks_.insert(line, render(line));
+    return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
 }
 
-TextMask GlyphCache::render(const QString& line)
+const GlyphMask& GlyphCache::glyph(QStringView text, qsizetype i)
+{
+    const char16_t code = text[i].unicode();
+    if (code < directCodes) {
+        auto& slot = direct_[code];
+        if (!slot) slot = std::make_unique<GlyphMask>(render(text.mid(i, 1)));
+        return *slot;
+    }
+    const QString character = text.mid(i, characterLength(text, i)).toString();
+    auto it = others_.constFind(character);
+    if (it == others_.constEnd()) it = others_.insert(character, render(character));
+    return *it;
+}
+
+GlyphMask GlyphCache::render(QStringView character)
 {
     measure();
     const QFontMetrics metrics(font_);
-    QString text = line;
-    if (metrics.horizontalAdvance(text) > maxMaskWidth) {
-        qsizetype fits = 0, over = text.size();
-        while (over - fits > 1) {
-            const qsizetype mid = (fits + over) / 2;
-            (metrics.horizontalAdvance(text.left(mid)) <= maxMaskWidth ? fits : over) = mid;
-        }
-        text.truncate(fits);
-    }
+    const QString text = character.toString();
+    GlyphMask mask;
+    mask.advance = metrics.horizontalAdvance(text);
 
-    // Glyphs may reach a little beyond the line's box; the margin keeps them.
+    // Glyphs may reach a little beyond their box; the margin keeps them.
     const int margin = reach();
-    QImage canvas(metrics.horizontalAdvance(text) + 2 * margin, lineHeight_ + 2 * margin,
+    QImage canvas(std::max(mask.advance, 0) + 2 * margin, lineHeight_ + 2 * margin,
                   QImage::Format_RGB32);
     canvas.fill(Qt::white);
     {
         QPainter painter(&canvas);
-        QFont font = font_;
-        font.setStyleStrategy(QFont::NoAntialias);
-        painter.setFont(font);
+        painter.setFont(font_);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
         painter.setPen(Qt::black);
         painter.drawText(QPoint(margin, margin + ascent_), text);
@@ -85,7 +92,6 @@ TextMask GlyphCache::render(const QString& line)
 
     // Antialiasing is off, so every pixel is either paper or ink; anything
     // darker than mid grey counts as ink all the same.
-    TextMask mask;
     for (int y = 0; y < canvas.height(); ++y) {
         const auto* pixels = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
         int x = 0;

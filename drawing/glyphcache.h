@@ -3,47 +3,59 @@
 #include <QFont>
 #include <QHash>
 #include <QRect>
-#include <QString>
+#include <QStringView>
+#include <memory>
 #include <vector>
 
 namespace ondix {
 
-// The pixels of one line of text, as horizontal runs relative to the top-left
-// corner of the line's box; rendered once without antialiasing.
-struct TextMask
+// The pixels of one character, as horizontal runs relative to the pen position
+// at the top of the line's box, with the advance to the next character.
+struct GlyphMask
 {
     struct Run
     {
         int dy, dx, length;
     };
     std::vector<Run> runs;
-    QRect bounds; // covers every run; empty when the line sets no pixel
+    QRect bounds; // covers every run; empty when the character sets no pixel
+    int advance = 0;
 };
 
-// Text masks of one font, cached per line of text, so that a label drawn at
-// every frame is rendered by the font engine only once.
+// Character masks of one font, each rendered once without antialiasing; a line
+// of text is drawn as its characters side by side, one advance apart (the font
+// is used without kerning, so the line is laid out just so by the font engine
+// too). So printing a label at every frame costs no rendering at all.
 class GlyphCache
 {
 public:
     explicit GlyphCache(const QFont& font);
+    GlyphCache(const GlyphCache& other);
+
+    // The font as the cache uses it: without kerning and antialiasing.
+    static QFont effectiveFont(QFont font);
 
     const QFont& font() const { return font_; }
     int lineHeight();
-    // No glyph of a line reaches further than this beyond its box: lines whose
-    // box lies that far outside the image can be skipped unrendered.
+    // No glyph reaches further than this beyond its character's box.
     int reach();
-    int maxCharWidth();
-    const TextMask& mask(const QString& line);
+    int maxAdvance();
+    // The character that starts at text[i] (a surrogate pair counts as one).
+    const GlyphMask& glyph(QStringView text, qsizetype i);
+    static qsizetype characterLength(QStringView text, qsizetype i);
 
 private:
     void measure();
-    TextMask render(const QString& line);
+    GlyphMask render(QStringView character);
 
     QFont font_;
     int lineHeight_ = -1;
     int ascent_ = 0;
-    int maxCharWidth_ = 0;
-    QHash<QString, TextMask> masks_;
+    int maxAdvance_ = 0;
+    // Latin, Greek and Cyrillic by code, the rest by their text.
+    static constexpr char16_t directCodes = 0x0530;
+    std::vector<std::unique_ptr<GlyphMask>> direct_;
+    QHash<QString, GlyphMask> others_;
 };
 
 } // namespace ondix

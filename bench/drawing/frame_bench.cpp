@@ -69,6 +69,28 @@ void BM_DrawGrid(benchmark::State& state)
 }
 BENCHMARK(BM_DrawGrid)->Unit(benchmark::kMicrosecond);
 
+// A period block of the report on the report panel: 20 lines, every one new
+// to the panel (as in the first report of an experiment).
+void BM_PrintNewReportBlock(benchmark::State& state)
+{
+    DrawingSurface panel(reportWidth, reportHeight);
+    SetUpReportPanel(panel);
+    int block = 0;
+    for (auto _ : state) {
+        QString text;
+        for (int line = 0; line < 20; ++line)
+            text += QStringLiteral("        Xn2(%1)= %2  Yn2(%1)= %3\r\n")
+                        .arg(block)
+                        .arg(numberText(block * 50.0000003 + line))
+                        .arg(numberText(line * 0.001));
+        panel.CurrentX = 0;
+        panel.CurrentY = 591 - 10 * (block % 50);
+        panel.PrintText(text);
+        ++block;
+    }
+}
+BENCHMARK(BM_PrintNewReportBlock)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)

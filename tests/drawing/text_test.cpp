@@ -38,7 +38,7 @@ TEST_F(Text, GlyphsOnlyInTheTextColourWithoutAntialiasing)
     DrawingSurface d = pixelSurface(300, 40);
     d.DrawLine(0, 12, 299, 12, red); // through the middle of the line of text
     d.CurrentX = 5, d.CurrentY = 5;
-    d.PrintText(QStringLiteral("Xn2(3)= 20,5 приемник Tk1(0)"));
+    d.PrintText(QStringLiteral("Xn2(3)= 20,5 приемник № Tk1(0)"));
 
     EXPECT_FALSE(pixelsOf(d.image(), black).isEmpty());
     EXPECT_TRUE(pixelsWhere(d.image(), [](QRgb c) {
