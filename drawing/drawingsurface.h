@@ -41,7 +41,8 @@ public:
     Real ScaleLeft, ScaleTop, ScaleWidth, ScaleHeight;
 
     void DrawLine(Real x1, Real y1, Real x2, Real y2, QRgb colour);
-    // The radius is in horizontal user units; a radius of 0 draws nothing.
+    // The radius is in horizontal user units (a negative one, as under a
+    // negative scale, by its size); a radius of 0 draws nothing.
     void DrawCircle(Real x, Real y, Real radius, QRgb colour);
     void DrawPoint(Real x, Real y, QRgb colour);
 

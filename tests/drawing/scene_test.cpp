@@ -412,6 +412,7 @@ TEST_F(Scene, ExtremeValuesFailOrClipWithoutHanging)
         {"receiver far to the right", [](ExperimentState& st) { st.X1 = 1e8; }, false},
         {"receiver far up and left", [](ExperimentState& st) { st.X1 = -1e8, st.Y1 = 1e8; }, false},
         {"source racing away", [](ExperimentState& st) { st.VX2 = 4e5; }, false},
+        {"negative scale, the picture mirrored", [](ExperimentState& st) { st.scale = -5; }, false},
     };
     for (const Case& c : cases) {
         ExperimentState st = base;
