@@ -27,7 +27,8 @@ QString pictureFileName(const QString& text21);
 
 // The Click of Command6 without its message: saves the canvas under
 // pictureFileName(text21) in the current directory; false on any failure (the
-// caller then shows the saving message).
+// caller then shows the saving message), a text21 with a directory separator
+// ('/' or '\') among them.
 bool SavePicture(const DrawingSurface& Picture1, const QString& text21);
 
 } // namespace ondix

@@ -91,13 +91,22 @@ TEST_F(Saving, FailureLeavesWhatWasThereAndNoRemnant)
     EXPECT_FALSE(SavePicture(canvas, "7"));
     EXPECT_TRUE(QDir("Ondix7.bmp/inside").exists());
 
-    // A file where the name needs a directory.
+    // A file where the path needs a directory; a name too long for the disk.
     {
         QFile file("Ondixbox");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    EXPECT_FALSE(SavePicture(canvas, "box/1"));
-    EXPECT_FALSE(SavePicture(canvas, "missing/1"));
+    EXPECT_FALSE(canvas.SaveBitmap("Ondixbox/1.bmp"));
+    EXPECT_FALSE(SavePicture(canvas, QString(300, u'9')));
+
+    // A number that would lead out of the current directory (or into a
+    // directory below it).
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Ondix"));
+    const QStringList outward{"/x", "/../x", "\\x", "1/", "1\\..\\2"};
+    for (const QString& text21 : outward)
+        EXPECT_FALSE(SavePicture(canvas, text21)) << text21.toStdString();
+    EXPECT_TRUE(QDir("Ondix").isEmpty());
+    ASSERT_TRUE(QDir(dir.path()).rmdir("Ondix"));
 
     // An existing picture stays as it was when writing the new one fails.
     ASSERT_TRUE(SavePicture(canvas, "2"));
