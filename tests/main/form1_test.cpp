@@ -490,9 +490,9 @@ TEST_F(Form1Test, ClosingForm1DuringRunLeavesItsControlsAlone)
         // Alone: the pump that closed it finds no window open, and the run
         // ends there, silently and without a report.
         {"frame, alone", false, false, 30, 0, false},
-        // The calculator keeps the program alive; the run stops after one
-        // more step, drawing and printing nothing.
-        {"frame, calculator open", true, false, 30, 1, true},
+        // The calculator keeps the program alive, but the pump reports no
+        // window from the closed one on: the run ends there all the same.
+        {"frame, calculator open", true, false, 30, 0, true},
         {"exit, calculator open", true, true, 30, 0, false},
     };
     for (const Case& c : cases) {
@@ -513,7 +513,7 @@ TEST_F(Form1Test, ClosingForm1DuringRunLeavesItsControlsAlone)
             else
                 form->close();
         });
-        // Should the run go on unseen, closing the calculator ends it.
+        // Should the run go on unseen, closing the calculator would end it.
         atPump(40000, [] { ondix::closeCalculator(); });
         ModalAnswerer answerer;
         const int printsBefore = static_cast<int>(form->prints.size());
@@ -529,9 +529,7 @@ TEST_F(Form1Test, ClosingForm1DuringRunLeavesItsControlsAlone)
         EXPECT_EQ(form->canvas().image(), canvas);
         EXPECT_EQ(form->reportPanel().image(), panel);
         EXPECT_EQ(box("Text17")->text(), time);
-        if (c.steps > 0) {
-            EXPECT_GT(form->prints.size(), printsBefore); // the report, into nothing
-        }
+        EXPECT_EQ(static_cast<int>(form->prints.size()), printsBefore + 2); // the legend only
 
         closeAll();
     }
@@ -548,11 +546,11 @@ TEST_F(Form1Test, ClosingForm1BeforeAPeriodCloseAsksNothing)
 
     click(button("Command1"));
 
+    // The run ended at the pump that closed the window, before the close.
     EXPECT_TRUE(answerer.boxes.isEmpty());
     EXPECT_EQ(form->pumpCount(), 4999);
     const ondix::ExperimentState& s = form->state();
-    EXPECT_GT(s.Tk1(0).value(), 0); // period 1 was closed
-    EXPECT_EQ(s.answer, ondix::replyNo);
+    EXPECT_EQ(s.Tk1(0).value(), 0);
     EXPECT_EQ(s.k, 1);
     EXPECT_TRUE(ondix::isCalculatorOpen());
 }

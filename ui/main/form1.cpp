@@ -311,12 +311,6 @@ void Form1::Form1_Load()
 // failures, and none may reach the event loop that delivered the click.
 template <class Entry> void Form1::runEngine(Entry entry)
 {
-    struct Depth
-    {
-        int& depth;
-        explicit Depth(int& d) : depth(d) { ++depth; }
-        ~Depth() { --depth; }
-    } running(runDepth_);
     try {
         entry();
     } catch (const Failure&) {
@@ -417,10 +411,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
+    // A run cannot go on unseen once its window is gone: from now on the pump
+    // reports no open window, so a run ends silently at its next pump, and the
+    // host no longer touches the controls.
     closed_ = true;
-    // A run cannot go on unseen once its window is gone: it stops after the
-    // current step, and the host no longer touches the controls.
-    if (runDepth_ > 0) StopExperiment(state_);
     event->accept();
 }
 
@@ -478,7 +472,7 @@ int Form1::pumpEvents()
     if (pumpHook_) pumpHook_();
     // Handlers run from here, a nested run among them; this window outlives it.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    return openWindowCount();
+    return closed_ ? 0 : openWindowCount();
 }
 
 void Form1::printOnReport(double x, double y, const QString& text)

@@ -113,7 +113,6 @@ private:
     QScrollBar* vsbScroll = nullptr;
 
     bool closed_ = false;
-    int runDepth_ = 0;
     int wheelRemainder_ = 0;
     long long pumpCount_ = 0;
     std::function<void()> pumpHook_;
