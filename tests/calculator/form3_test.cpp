@@ -115,7 +115,7 @@ TEST_F(CalculatorWindow, ControlsStandWhereTheLayoutPutsThem)
         {"Option2", "Frame1", {1320, 240, 1095, 195}},
         {"Frame2", "Form3", {2760, 90, 1935, 495}},
         {"Option3", "Frame2", {120, 240, 975, 195}},
-        {"Option4", "Frame2", {1080, 240, 825, 195}}, // 820 twips: 54.7 px, rounded
+        {"Option4", "Frame2", {990, 240, 930, 195}}, // moved and widened to fit its caption
         {"Label1", "Form3", {120, 720, 495, 255}},
         {"Text1", "Form3", {600, 720, 1695, 285}},
         {"Label2", "Form3", {120, 1080, 495, 375}},

@@ -61,8 +61,10 @@ Form3::Form3(CalculatorState& state, QWidget* parent) : QWidget(parent, Qt::Wind
     Frame2->setGeometry(twipsRect(2760, 90, 1935, 495));
     Option3 =
         addOption(Frame2, QStringLiteral("Option3"), QStringLiteral("Лоренц"), 120, 240, 975, 195);
+    // Moved a little left and widened to the frame's inner edge: at the
+    // window's font its caption would otherwise be cut.
     Option4 =
-        addOption(Frame2, QStringLiteral("Option4"), QStringLiteral("Кварен"), 1080, 240, 820, 195);
+        addOption(Frame2, QStringLiteral("Option4"), QStringLiteral("Кварен"), 990, 240, 930, 195);
     Option4->setChecked(true);
 
     addLabel(QStringLiteral("Label1"), QStringLiteral("X2, м"), 120, 720, 495, 255);
@@ -108,6 +110,10 @@ Form3::Form3(CalculatorState& state, QWidget* parent) : QWidget(parent, Qt::Wind
                        "получается"),
         120, 3240, 4815, 855);
     Label14->setWordWrap(true);
+    // The note's five lines fit its height only a pixel smaller than the window's font.
+    QFont noteFont = font();
+    noteFont.setPixelSize(font().pixelSize() - 1);
+    Label14->setFont(noteFont);
     Label14->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     addLabel(QStringLiteral("Label15"), QStringLiteral(" R, м"), 0, 4080, 495, 255);
