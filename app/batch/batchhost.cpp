@@ -6,25 +6,6 @@
 
 namespace ondix::batch {
 
-QHash<QString, QString> defaultInputTexts()
-{
-    return {
-        {QStringLiteral("Text1"), numberText(86.60254)},
-        {QStringLiteral("Text5"), QStringLiteral("50")},
-        {QStringLiteral("Text3"), QStringLiteral("6")},
-        {QStringLiteral("Text7"), QStringLiteral("0")},
-        {QStringLiteral("Text2"), QStringLiteral("0")},
-        {QStringLiteral("Text6"), QStringLiteral("0")},
-        {QStringLiteral("Text4"), QStringLiteral("10")},
-        {QStringLiteral("Text8"), QStringLiteral("0")},
-        {QStringLiteral("Text9"), QStringLiteral("1E-3")},
-        {QStringLiteral("Text19"), QStringLiteral("5")},
-        {QStringLiteral("Text12"), QStringLiteral("20")},
-        {QStringLiteral("Text11"), numberText(0.2)},
-        {QStringLiteral("Text10"), QStringLiteral("20")},
-    };
-}
-
 BatchHost::BatchHost(ExperimentState& state, DrawingSurface& canvas,
                      const ExperimentOptions& options, Transcript& transcript)
     : state_(state), canvas_(canvas), options_(options), transcript_(transcript),

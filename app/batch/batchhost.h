@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batchoptions.h"
+#include "defaults.h"
 #include "drawingsurface.h"
 #include "experimenthost.h"
 #include "transcript.h"
@@ -9,10 +10,6 @@
 #include <cstdint>
 
 namespace ondix::batch {
-
-// The main window's default input texts, numbers with a fraction written in the
-// user's locale ("86,60254" under a decimal comma).
-QHash<QString, QString> defaultInputTexts();
 
 // The main window as the runner plays it: input boxes from --set over the
 // defaults, option buttons and check boxes from the options, replies from

@@ -1,5 +1,5 @@
+#include "defaults.h"
 #include "experiment.h"
-#include "numbertext.h"
 
 #include <QHash>
 #include <QLocale>
@@ -13,13 +13,11 @@ namespace {
 class IdleHost : public ExperimentHost
 {
 public:
-    QHash<QString, QString> inputs{
-        {"Text1", numberText(86.60254)}, {"Text5", "50"},   {"Text3", "6"},
-        {"Text7", "0"},                  {"Text2", "0"},    {"Text6", "0"},
-        {"Text4", "10"},                 {"Text8", "0"},    {"Text9", "1E-3"},
-        {"Text19", "5"},                 {"Text12", "20"},  {"Text11", numberText(0.2)},
-        {"Text10", "0"},
-    };
+    QHash<QString, QString> inputs = [] {
+        QHash<QString, QString> texts = defaultInputTexts();
+        texts["Text10"] = "0";
+        return texts;
+    }();
     int failures = 0;
 
     QString inputText(const QString& box) override { return inputs.value(box); }
@@ -44,8 +42,7 @@ void BM_RunToPeriodHundred(benchmark::State& bs)
         s.setConstants();
         IdleHost host;
         StartExperiment(s, host);
-        if (host.failures != 1 || s.k != 101)
-            bs.SkipWithError("the run did not end at period 100");
+        if (host.failures != 1 || s.k != 101) bs.SkipWithError("the run did not end at period 100");
         steps += s.stepCount;
         benchmark::DoNotOptimize(s.t);
     }

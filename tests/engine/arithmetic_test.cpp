@@ -55,7 +55,7 @@ TEST(DirectionAngle, QuadrantsAndAxes)
     };
     // Near values: degPerRad comes from the 12-digit Pi.
     const Case cases[] = {
-        {0, 0, 90},   {0, -1, 270},  {1, 0, 0},      {-1, 0, 180}, {-1, 1, 135},
+        {0, 0, 90},    {0, -1, 270}, {1, 0, 0},        {-1, 0, 180}, {-1, 1, 135},
         {-1, -1, 225}, {1, -1, 315}, {-0.0, -0.0, 90}, {0, 5, 90},
     };
     for (const Case& c : cases)

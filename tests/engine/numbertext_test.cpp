@@ -1,7 +1,10 @@
+#include "defaults.h"
 #include "numbertext.h"
 
-#include <gtest/gtest.h>
+#include <QLocale>
+
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 using namespace ondix;
@@ -12,8 +15,7 @@ bool reads(const QString& text, double* value = nullptr)
 {
     try {
         const Real r = readNumber(text);
-        if (value)
-            *value = r.value();
+        if (value) *value = r.value();
         return true;
     } catch (const Failure&) {
         return false;
@@ -28,9 +30,9 @@ TEST(ReadNumber, AcceptsLocaleNumbersAndExponents)
         double value;
     };
     const Case cases[] = {
-        {"86,60254", 86.60254}, {"1E-3", 0.001}, {"1e3", 1000}, {"-0", -0.0},
-        {" 5 ", 5},             {"+5", 5},       {"1,7E+308", 1.7e308},
-        {"1E-320", 1e-320}, // a subnormal is a number
+        {"86,60254", 86.60254}, {"1E-3", 0.001},    {"1e3", 1000},
+        {"-0", -0.0},           {" 5 ", 5},         {"+5", 5},
+        {"1,7E+308", 1.7e308},  {"1E-320", 1e-320}, // a subnormal is a number
     };
     for (const Case& c : cases) {
         double v = 0;
@@ -41,9 +43,9 @@ TEST(ReadNumber, AcceptsLocaleNumbersAndExponents)
 
 TEST(ReadNumber, RejectsWhatIsNoFiniteNumber)
 {
-    const char* bad[] = {"",    "  ",  "abc", "1,,2",   "1.5", // the point is no separator here
-                         "nan", "NaN", "inf", "-Inf",   "INF", "1E400",
-                         "-1E400", "1E", "0x10", "1,2,3"};
+    const char* bad[] = {"",      "  ",     "abc", "1,,2", "1.5", // the point is no separator here
+                         "nan",   "NaN",    "inf", "-Inf", "INF",
+                         "1E400", "-1E400", "1E",  "0x10", "1,2,3"};
     for (const char* text : bad)
         EXPECT_FALSE(reads(QString::fromUtf8(text))) << text;
 }
@@ -56,9 +58,14 @@ TEST(ReadInteger, RoundsToNearestWithTiesToEven)
         std::int32_t value;
     };
     const Case cases[] = {
-        {"20", 20},          {"2,5", 2},           {"3,5", 4},
-        {"-2,5", -2},        {"2,4999", 2},        {"1E1", 10},
-        {"2147483647", 2147483647}, {"2147483647,4", 2147483647},
+        {"20", 20},
+        {"2,5", 2},
+        {"3,5", 4},
+        {"-2,5", -2},
+        {"2,4999", 2},
+        {"1E1", 10},
+        {"2147483647", 2147483647},
+        {"2147483647,4", 2147483647},
         {"-2147483648,5", std::numeric_limits<std::int32_t>::min()},
     };
     for (const Case& c : cases)
@@ -112,8 +119,7 @@ TEST(NumberText, CutsTowardZeroNotRounding)
         {36.8698976458416, 100, "36,86"},   {-1.239, 100, "-1,23"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(numberText(cutDecimals(c.value, c.factor)), QString::fromUtf8(c.text))
-            << c.value;
+        EXPECT_EQ(numberText(cutDecimals(c.value, c.factor)), QString::fromUtf8(c.text)) << c.value;
     EXPECT_THROW(cutDecimals(1e303, 1000000), Failure); // the product overflows
 }
 
@@ -124,6 +130,27 @@ TEST(NumberText, TenthsTextCutsToOneDecimal)
     EXPECT_EQ(tenthsText(5), "5");
     EXPECT_EQ(tenthsText(-12.345), "-12,3");
     EXPECT_EQ(tenthsText(20.04), "20");
+}
+
+// The window's defaults are written in the user's locale, so that they read
+// back in it: with a decimal comma here, with a point under an English locale.
+TEST(NumberText, DefaultInputTextsReadBackInTheirLocale)
+{
+    const QHash<QString, QString> texts = defaultInputTexts();
+    EXPECT_EQ(texts.size(), 13);
+    EXPECT_EQ(texts["Text1"], "86,60254");
+    EXPECT_EQ(texts["Text11"], "0,2");
+    EXPECT_EQ(texts["Text9"], "1E-3");
+    EXPECT_EQ(readNumber(texts["Text1"]).value(), 86.60254);
+    EXPECT_EQ(readInteger(texts["Text10"]), 20);
+
+    const QLocale russian;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QHash<QString, QString> english = defaultInputTexts();
+    EXPECT_EQ(english["Text1"], "86.60254");
+    EXPECT_EQ(readNumber(english["Text11"]).value(), 0.2);
+    EXPECT_EQ(readNumber(english["Text9"]).value(), 0.001);
+    QLocale::setDefault(russian);
 }
 
 TEST(NumberText, IntegerText)

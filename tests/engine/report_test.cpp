@@ -1,7 +1,7 @@
 #include "scriptedhost.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace ondixtest;
 
@@ -43,8 +43,7 @@ TEST(BuildReport, TwoPeriodRunPrintsTheExactBlockAndTable)
         " Tn2(1) = 0        Xn2(1) = 0        Yn2(1) = 0",
         " Tk2(1) = 5       Xk2(1) = 50         Yk2(1) = 0",
         " Tk1(0) = 5        Xk1(0) = 86,602539        Yk1(0) = 50",
-        " Tk1(1) = " + six(s.Tk1(1)) + "        Xk1(1) = " + six(s.Xk1(1)) +
-            "        Yk1(1) = 50",
+        " Tk1(1) = " + six(s.Tk1(1)) + "        Xk1(1) = " + six(s.Xk1(1)) + "        Yk1(1) = 50",
         "",
         " угол луча зрения в начале приема условного периода = " + numberText(s.Q(1)),
         " отклонение скорости приемника Qn1(1) = " + numberText(s.Qn1(1)),
@@ -186,9 +185,9 @@ TEST(BuildReport, ShockWaveSquareRootFailureEndsTheReport)
     EXPECT_EQ(host.messages[0].title, "Ondix1");
     ASSERT_EQ(host.prints.size(), 1u); // block 1 only, no table
     EXPECT_EQ(host.prints[0].y, 591);
-    EXPECT_EQ(s.dT(2).value(), 3.5);   // stored before the failure
-    EXPECT_NE(s.v1n(2).value(), 0);    // so was the start frequency
-    EXPECT_EQ(s.v1k(2).value(), 123);  // the failing statement stores nothing
+    EXPECT_EQ(s.dT(2).value(), 3.5);  // stored before the failure
+    EXPECT_NE(s.v1n(2).value(), 0);   // so was the start frequency
+    EXPECT_EQ(s.v1k(2).value(), 123); // the failing statement stores nothing
     EXPECT_EQ(s.v1(2).value(), 456);
 }
 

@@ -116,7 +116,7 @@ TEST(RunExperiment, AutoAsksNothingAndStopMakesOneMoreStep)
 
     EXPECT_TRUE(host.questions.empty());
     EXPECT_EQ(host.pumps, 12000);
-    EXPECT_EQ(s.stepCount, 12001); // the step after the click
+    EXPECT_EQ(s.stepCount, 12001);          // the step after the click
     EXPECT_NEAR(s.t.value(), 12.001, 1e-9); // no jump in Auto
     EXPECT_GE(s.k, 3);                      // closes at 5 s, about 8.9 s, ...
     ASSERT_FALSE(host.prints.empty());
@@ -132,8 +132,7 @@ TEST(RunExperiment, AutoHoldsTheNextWavefrontUntilTheSourceReachesItsStart)
     host.inputs["Text10"] = "1";
     std::vector<std::pair<double, double>> seen; // (t, Rw) seen by the frames of period 3
     host.onFrame = [&] {
-        if (s.k == 3)
-            seen.emplace_back(s.t.value(), s.Rw.value());
+        if (s.k == 3) seen.emplace_back(s.t.value(), s.Rw.value());
     };
     host.stopAtPump(10500);
     StartExperiment(s, host);
@@ -160,8 +159,7 @@ TEST(RunExperiment, DisplayWritesBoxesInOrderThenDrawsTheFrame)
     host.inputs["Text10"] = "20";
     int outputsAtFrame = -1;
     host.onFrame = [&] {
-        if (outputsAtFrame < 0)
-            outputsAtFrame = int(host.outputs.size());
+        if (outputsAtFrame < 0) outputsAtFrame = int(host.outputs.size());
     };
     host.stopAtPump(20);
     StartExperiment(s, host);
@@ -319,8 +317,7 @@ TEST(RunExperiment, NoWindowLeftEndsTheRunSilently)
     ExperimentState s = loadedState();
     ScriptedHost host(s);
     host.onPump = [&](int p) {
-        if (p == 50)
-            host.openWindows = 0;
+        if (p == 50) host.openWindows = 0;
     };
     StartExperiment(s, host);
     EXPECT_EQ(host.pumps, 50);
@@ -378,8 +375,7 @@ TEST(RunExperiment, NestedStartFromThePumpLeavesItsStateToTheOuterLoop)
         if (p == 10) {
             StartExperiment(s, host); // Start clicked during the run
         }
-        if (p == 20)
-            StopExperiment(s);
+        if (p == 20) StopExperiment(s);
     };
     const auto countReports = [&] {
         reports = 0;
@@ -394,7 +390,7 @@ TEST(RunExperiment, NestedStartFromThePumpLeavesItsStateToTheOuterLoop)
     // second report.
     EXPECT_EQ(countReports(), 2);
     EXPECT_EQ(s.stepCount, 10 + 11 + 1);
-    EXPECT_NEAR(s.t.value(), 12 * 0.001, 1e-15); // the nested setup reset the time
+    EXPECT_NEAR(s.t.value(), 12 * 0.001, 1e-15);      // the nested setup reset the time
     EXPECT_EQ(host.prints.size(), 2u + 2u + 1u + 1u); // two legends, two reports
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "defaults.h"
 #include "experiment.h"
 #include "numbertext.h"
 
@@ -12,17 +13,6 @@
 namespace ondixtest {
 
 using namespace ondix;
-
-// The main window's default input texts, numbers written in the test locale.
-inline QHash<QString, QString> defaultInputs()
-{
-    return {
-        {"Text1", numberText(86.60254)}, {"Text5", "50"}, {"Text3", "6"},  {"Text7", "0"},
-        {"Text2", "0"},  {"Text6", "0"},  {"Text4", "10"},  {"Text8", "0"},
-        {"Text9", "1E-3"}, {"Text19", "5"}, {"Text12", "20"}, {"Text11", numberText(0.2)},
-        {"Text10", "20"},
-    };
-}
 
 struct Print
 {
@@ -43,13 +33,13 @@ public:
     explicit ScriptedHost(ExperimentState& state) : s(state) {}
 
     ExperimentState& s;
-    QHash<QString, QString> inputs = defaultInputs();
+    QHash<QString, QString> inputs = defaultInputTexts();
     FormulaMode mode = FormulaMode::Retarded;
     QHash<QString, int> checks{{"Check1", 0}, {"Check2", 0}, {"Check3", 0}};
-    std::deque<int> answers;               // then every reply is No
-    std::function<void(int)> onPump;       // called with the pump's number, from 1
-    std::function<void()> onFrame;         // called at every frame
-    std::function<void()> onAsk;           // called before a question is answered
+    std::deque<int> answers;         // then every reply is No
+    std::function<void(int)> onPump; // called with the pump's number, from 1
+    std::function<void()> onFrame;   // called at every frame
+    std::function<void()> onAsk;     // called before a question is answered
     int openWindows = 1;
     bool frameFails = false;
 
@@ -70,10 +60,8 @@ public:
     int askYesNo(const QString& prompt, const QString& title) override
     {
         questions.push_back({prompt, title});
-        if (onAsk)
-            onAsk();
-        if (answers.empty())
-            return replyNo;
+        if (onAsk) onAsk();
+        if (answers.empty()) return replyNo;
         const int a = answers.front();
         answers.pop_front();
         return a;
@@ -85,8 +73,7 @@ public:
     int pumpEvents() override
     {
         ++pumps;
-        if (onPump)
-            onPump(pumps);
+        if (onPump) onPump(pumps);
         return openWindows;
     }
     void printOnReport(double x, double y, const QString& text) override
@@ -96,10 +83,8 @@ public:
     void DrawFrame() override
     {
         ++frames;
-        if (onFrame)
-            onFrame();
-        if (frameFails)
-            fail();
+        if (onFrame) onFrame();
+        if (frameFails) fail();
         // The frame's first operation divides by the scale, as the canvas does.
         (void)(s.Xn2(s.k) / s.scale);
     }
@@ -108,15 +93,13 @@ public:
     void stopAtPump(int n)
     {
         onPump = [this, n](int p) {
-            if (p == n)
-                StopExperiment(s);
+            if (p == n) StopExperiment(s);
         };
     }
     QString lastOutput(const QString& box) const
     {
         for (auto it = outputs.rbegin(); it != outputs.rend(); ++it)
-            if (it->first == box)
-                return it->second;
+            if (it->first == box) return it->second;
         return {};
     }
 };

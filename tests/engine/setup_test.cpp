@@ -73,8 +73,7 @@ TEST(StartExperiment, PrintsTheLegendInTwoParts)
     EXPECT_EQ(lines[7], QString(27, ' ') + "начала i-го периода достиг приемника");
     // Cut to two decimals, not rounded to 36,87.
     EXPECT_EQ(lines[9], " QV1= 36,86 - угол между скоростью приемника и осью X");
-    EXPECT_EQ(lines[10],
-              " Qn1(i) - угол между лучом зрения с источника и скоростью приемника ");
+    EXPECT_EQ(lines[10], " Qn1(i) - угол между лучом зрения с источника и скоростью приемника ");
     EXPECT_EQ(lines[11], " QV2= 0 - угол между скоростью источника и осью X");
     EXPECT_EQ(lines[13], " Nv0 - количество периодов передатчика в условном периоде ");
 }
@@ -92,7 +91,7 @@ TEST(StartExperiment, InputFailureKeepsWhatWasReadBefore)
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].prompt, "Введите правильно данные");
     EXPECT_EQ(host.messages[0].title, "Ondix1");
-    EXPECT_EQ(s.dt.value(), 0.5);    // read before the failing box
+    EXPECT_EQ(s.dt.value(), 0.5); // read before the failing box
     EXPECT_EQ(s.scale.value(), 5);
     EXPECT_EQ(s.Vs.value(), 7);      // the failing box stores nothing
     EXPECT_EQ(s.Tn2(5).value(), 42); // the tables are untouched
@@ -107,8 +106,9 @@ TEST(StartExperiment, InputFailures)
         const char* box;
         const char* text;
     };
-    const Case cases[] = {{"Text1", ""}, {"Text5", "nan"}, {"Text9", "1E400"},
-                          {"Text10", "3000000000"}, {"Text10", "x"}, {"Text11", "1.5"}};
+    const Case cases[] = {{"Text1", ""},      {"Text5", "nan"},
+                          {"Text9", "1E400"}, {"Text10", "3000000000"},
+                          {"Text10", "x"},    {"Text11", "1.5"}};
     for (const Case& c : cases) {
         ExperimentState s = loadedState();
         ScriptedHost host(s);

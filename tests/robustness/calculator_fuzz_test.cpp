@@ -1,8 +1,8 @@
 #include "calculatorlogic.h"
 #include "fuzz.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace ondix;
 using namespace ondixtest;
@@ -11,13 +11,12 @@ namespace {
 
 bool allFinite(const CalculatorState& c)
 {
-    const Real fields[] = {c.X1,  c.Y1,  c.X2,  c.Y2,  c.R,     c.Alfa,  c.VX1, c.VY1,
-                           c.VX2, c.VY2, c.V1,  c.V2,  c.QV1,   c.QV2,   c.Qn1, c.Qn2,
-                           c.Vs,  c.v0,  c.v1,  c.dx,  c.dy,    c.a,     c.b,   c.c,
+    const Real fields[] = {c.X1,    c.Y1,    c.X2,  c.Y2, c.R,        c.Alfa, c.VX1, c.VY1,
+                           c.VX2,   c.VY2,   c.V1,  c.V2, c.QV1,      c.QV2,  c.Qn1, c.Qn2,
+                           c.Vs,    c.v0,    c.v1,  c.dx, c.dy,       c.a,    c.b,   c.c,
                            c.root1, c.root2, c.tau, c.Pi, c.degPerRad};
     for (Real r : fields)
-        if (!std::isfinite(r.value()))
-            return false;
+        if (!std::isfinite(r.value())) return false;
     return true;
 }
 
@@ -28,10 +27,7 @@ TEST(CalculatorFuzz, EveryPressEndsWithItsBoxesOrOneMessage)
 {
     TextFuzzer fuzz(2);
     const int cases = TextFuzzer::cases(1500) * 4;
-    const BoxTexts initial = {{"Text1", "50"},  {"Text2", "0"},   {"Text3", "86,60254"},
-                              {"Text4", "50"},  {"Text5", "61,966"}, {"Text6", "53,794"},
-                              {"Text8", "10"},  {"Text9", "0"},   {"Text10", "6"},
-                              {"Text11", "0"},  {"Text7", "20"},  {"Text12", "0,2"}};
+    const BoxTexts initial = initialCalculatorTexts();
     for (int n = 0; n < cases; ++n) {
         CalculatorState c;
         LoadCalculator(c);
@@ -42,14 +38,22 @@ TEST(CalculatorFuzz, EveryPressEndsWithItsBoxesOrOneMessage)
         CalculatorFormula formula = CalculatorFormula::Retarded;
         for (int item = fuzz.uniform(1, 8); item > 0; --item) {
             switch (fuzz.uniform(0, 5)) {
-            case 0: form = CoordinateForm::Cartesian; break;
-            case 1: form = CoordinateForm::Polar; break;
-            case 2: formula = CalculatorFormula::Lorentz; break;
-            case 3: formula = CalculatorFormula::Retarded; break;
+            case 0:
+                form = CoordinateForm::Cartesian;
+                break;
+            case 1:
+                form = CoordinateForm::Polar;
+                break;
+            case 2:
+                formula = CalculatorFormula::Lorentz;
+                break;
+            case 3:
+                formula = CalculatorFormula::Retarded;
+                break;
             default: {
                 const bool first = fuzz.chance(0.5);
-                const CalculatorOutcome out = first ? SetCoordinates(c, boxes, form)
-                                                    : CalculateFrequency(c, boxes, formula);
+                const CalculatorOutcome out =
+                    first ? SetCoordinates(c, boxes, form) : CalculateFrequency(c, boxes, formula);
                 if (out.message.isEmpty()) {
                     ASSERT_EQ(out.outputs.size(), first ? 2u : 4u);
                 } else {

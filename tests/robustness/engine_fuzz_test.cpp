@@ -47,20 +47,17 @@ TEST(EngineFuzz, EveryCommandEndsAndTheStateStaysFinite)
         int stopAt = 0, frameBudget = 0;
         host.onPump = [&](int pump) {
             // A click on a check box or an option button now and then.
-            if (fuzz.chance(0.001))
-                host.mode = modes[fuzz.uniform(0, 2)];
-            if (fuzz.chance(0.001))
-                host.checks["Check1"] ^= 1;
-            if (pump >= stopAt || host.frames >= frameBudget)
-                StopExperiment(s);
+            if (fuzz.chance(0.001)) host.mode = modes[fuzz.uniform(0, 2)];
+            if (fuzz.chance(0.001)) host.checks["Check1"] ^= 1;
+            if (pump >= stopAt || host.frames >= frameBudget) StopExperiment(s);
         };
 
         const int actions = fuzz.uniform(1, 4);
         for (int a = 0; a < actions; ++a) {
-            stopAt = host.pumps + (fuzz.chance(0.5) ? fuzz.uniform(1, 300) : fuzz.uniform(1000, 15000));
+            stopAt =
+                host.pumps + (fuzz.chance(0.5) ? fuzz.uniform(1, 300) : fuzz.uniform(1000, 15000));
             frameBudget = host.frames + fuzz.uniform(1, 3);
-            if (a > 0 && fuzz.chance(0.3))
-                host.inputs["Text10"] = fuzz.nc0();
+            if (a > 0 && fuzz.chance(0.3)) host.inputs["Text10"] = fuzz.nc0();
             const int action = a == 0 && fuzz.chance(0.8) ? 0 : fuzz.uniform(0, 2);
             const size_t messagesBefore = host.messages.size();
             if (action == 0)

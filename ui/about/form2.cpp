@@ -2,6 +2,7 @@
 
 #include "helptext.h"
 #include "messagebox.h"
+#include "twips.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -15,17 +16,6 @@ namespace ondix {
 namespace {
 
 QPointer<Form2> openWindow;
-
-// Layout figures are in twips, 15 to a pixel.
-int px(int twips)
-{
-    return (twips + 7) / 15;
-}
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
 
 } // namespace
 

@@ -44,6 +44,28 @@ void MoveToRetardedPosition(CalculatorState& s)
 
 } // namespace
 
+BoxTexts initialCalculatorTexts()
+{
+    return {
+        {QStringLiteral("Text1"), QStringLiteral("50")},
+        {QStringLiteral("Text2"), QStringLiteral("0")},
+        {QStringLiteral("Text3"), numberText(86.60254)},
+        {QStringLiteral("Text4"), QStringLiteral("50")},
+        {QStringLiteral("Text5"), numberText(61.966)},
+        {QStringLiteral("Text6"), numberText(53.794)},
+        {QStringLiteral("Text7"), QStringLiteral("20")},
+        {QStringLiteral("Text8"), QStringLiteral("10")},
+        {QStringLiteral("Text9"), QStringLiteral("0")},
+        {QStringLiteral("Text10"), QStringLiteral("6")},
+        {QStringLiteral("Text11"), QStringLiteral("0")},
+        {QStringLiteral("Text12"), numberText(0.2)},
+        {QStringLiteral("Text13"), QStringLiteral("Text13")},
+        {QStringLiteral("Text14"), QStringLiteral("Text14")},
+        {QStringLiteral("Text15"), QStringLiteral("Text15")},
+        {QStringLiteral("Text16"), QStringLiteral("Text16")},
+    };
+}
+
 void LoadCalculator(CalculatorState& s)
 {
     s.Pi = 3.14159265359; // the program's 12-digit constant, as in the main window

@@ -36,6 +36,10 @@ struct CalculatorOutcome
     QString message;                            // empty when none
 };
 
+// The initial texts of the calculator's boxes, numbers with a fraction written
+// in the user's locale ("86,60254" under a decimal comma).
+BoxTexts initialCalculatorTexts();
+
 // The Load of Form3: Pi and degPerRad; nothing else changes.
 void LoadCalculator(CalculatorState& c);
 

@@ -3,6 +3,7 @@
 #include "experimenthost.h"
 #include "messagebox.h"
 #include "numbertext.h"
+#include "twips.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -17,17 +18,6 @@ namespace ondix {
 namespace {
 
 QPointer<Form3> openWindow;
-
-// Layout figures are in twips, 15 to a pixel.
-int px(int twips)
-{
-    return (twips + 7) / 15;
-}
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
 
 constexpr int boxHeight = 285;
 
@@ -46,6 +36,8 @@ Form3::Form3(CalculatorState& state, QWidget* parent) : QWidget(parent, Qt::Wind
     QFont small = font();
     small.setPixelSize(10);
     setFont(small);
+
+    const BoxTexts initial = initialCalculatorTexts();
 
     auto* Frame1 = new QGroupBox(QStringLiteral("Координаты приемника "), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -68,32 +60,32 @@ Form3::Form3(CalculatorState& state, QWidget* parent) : QWidget(parent, Qt::Wind
     Option4->setChecked(true);
 
     addLabel(QStringLiteral("Label1"), QStringLiteral("X2, м"), 120, 720, 495, 255);
-    addBox(QStringLiteral("Text1"), 600, 720, 1695, QStringLiteral("50"));
+    addBox(QStringLiteral("Text1"), 600, 720, 1695, initial.value(QStringLiteral("Text1")));
     addLabel(QStringLiteral("Label2"), QStringLiteral("Y2, м"), 120, 1080, 495, 375);
-    addBox(QStringLiteral("Text2"), 600, 1080, 1695, QStringLiteral("0"));
+    addBox(QStringLiteral("Text2"), 600, 1080, 1695, initial.value(QStringLiteral("Text2")));
     addLabel(QStringLiteral("Label3"), QStringLiteral("X1, м"), 120, 1440, 495, 255);
-    addBox(QStringLiteral("Text3"), 600, 1440, 1695, numberText(86.60254));
+    addBox(QStringLiteral("Text3"), 600, 1440, 1695, initial.value(QStringLiteral("Text3")));
     addLabel(QStringLiteral("Label4"), QStringLiteral("Y1, м"), 120, 1800, 495, 255);
-    addBox(QStringLiteral("Text4"), 600, 1800, 1695, QStringLiteral("50"));
+    addBox(QStringLiteral("Text4"), 600, 1800, 1695, initial.value(QStringLiteral("Text4")));
     addLabel(QStringLiteral("Label5"), QStringLiteral("R, м"), 120, 2160, 495, 255);
-    addBox(QStringLiteral("Text5"), 600, 2160, 1695, numberText(61.966));
+    addBox(QStringLiteral("Text5"), 600, 2160, 1695, initial.value(QStringLiteral("Text5")));
     addLabel(QStringLiteral("Label6"), QStringLiteral("Alfa, град"), 120, 2520, 855, 255);
-    addBox(QStringLiteral("Text6"), 960, 2520, 1335, numberText(53.794));
+    addBox(QStringLiteral("Text6"), 960, 2520, 1335, initial.value(QStringLiteral("Text6")));
 
     addLabel(QStringLiteral("Label9"), QStringLiteral("VX2, м/с"), 2520, 720, 855, 255);
-    addBox(QStringLiteral("Text8"), 3240, 660, 1575, QStringLiteral("10"));
+    addBox(QStringLiteral("Text8"), 3240, 660, 1575, initial.value(QStringLiteral("Text8")));
     addLabel(QStringLiteral("Label10"), QStringLiteral("VY2, м/с"), 2520, 1020, 735, 255);
-    addBox(QStringLiteral("Text9"), 3240, 960, 1575, QStringLiteral("0"));
+    addBox(QStringLiteral("Text9"), 3240, 960, 1575, initial.value(QStringLiteral("Text9")));
     addLabel(QStringLiteral("Label11"), QStringLiteral("VX1, м/с"), 2520, 1320, 735, 255);
-    addBox(QStringLiteral("Text10"), 3240, 1260, 1575, QStringLiteral("6"));
+    addBox(QStringLiteral("Text10"), 3240, 1260, 1575, initial.value(QStringLiteral("Text10")));
     addLabel(QStringLiteral("Label12"), QStringLiteral("VY1, м/с"), 2520, 1620, 735, 255);
-    addBox(QStringLiteral("Text11"), 3240, 1560, 1575, QStringLiteral("0"));
+    addBox(QStringLiteral("Text11"), 3240, 1560, 1575, initial.value(QStringLiteral("Text11")));
     addLabel(QStringLiteral("Label7"), QStringLiteral("Vs, м/с"), 2520, 1960, 615, 255);
-    addBox(QStringLiteral("Text7"), 3240, 1920, 1575, QStringLiteral("20"));
+    addBox(QStringLiteral("Text7"), 3240, 1920, 1575, initial.value(QStringLiteral("Text7")));
     addLabel(QStringLiteral("Label8"), QStringLiteral("v0, Гц"), 2520, 2220, 615, 255);
-    addBox(QStringLiteral("Text12"), 3240, 2220, 1575, numberText(0.2));
+    addBox(QStringLiteral("Text12"), 3240, 2220, 1575, initial.value(QStringLiteral("Text12")));
     addLabel(QStringLiteral("Label13"), QStringLiteral("v1, Гц"), 2520, 2520, 615, 255);
-    addBox(QStringLiteral("Text13"), 3240, 2520, 1575, QStringLiteral("Text13"));
+    addBox(QStringLiteral("Text13"), 3240, 2520, 1575, initial.value(QStringLiteral("Text13")));
 
     Command1 = new QPushButton(QStringLiteral("Задать координаты"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -117,12 +109,12 @@ Form3::Form3(CalculatorState& state, QWidget* parent) : QWidget(parent, Qt::Wind
     Label14->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     addLabel(QStringLiteral("Label15"), QStringLiteral(" R, м"), 0, 4080, 495, 255);
-    addBox(QStringLiteral("Text14"), 480, 4080, 1815, QStringLiteral("Text14"));
+    addBox(QStringLiteral("Text14"), 480, 4080, 1815, initial.value(QStringLiteral("Text14")));
     addLabel(QStringLiteral("Label16"), QStringLiteral("Alfa, град"), 2520, 4080, 855, 255);
-    addBox(QStringLiteral("Text15"), 3360, 4080, 1455, QStringLiteral("Text15"));
+    addBox(QStringLiteral("Text15"), 3360, 4080, 1455, initial.value(QStringLiteral("Text15")));
     addLabel(QStringLiteral("Label17"),
              QStringLiteral(" при времени движения сигнала до приемника,  с"), 0, 4440, 3855, 255);
-    addBox(QStringLiteral("Text16"), 3840, 4440, 975, QStringLiteral("Text16"));
+    addBox(QStringLiteral("Text16"), 3840, 4440, 975, initial.value(QStringLiteral("Text16")));
 
     QList<QWidget*> order{Option1, Option2};
     for (int i = 1; i <= 7; ++i)

@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "defaults.h"
 #include "experiment.h"
 #include "form2.h"
 #include "form3.h"
@@ -7,6 +8,7 @@
 #include "numbertext.h"
 #include "scene.h"
 #include "surfaceview.h"
+#include "twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -23,17 +25,6 @@
 namespace ondix {
 
 namespace {
-
-// Layout figures are in twips, 15 to a pixel.
-constexpr int px(int twips)
-{
-    return (twips + 7) / 15;
-}
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
 
 constexpr int boxHeight = 285;
 constexpr int labelHeight = 255;
@@ -94,24 +85,12 @@ const BoxSpec boxSpecs[] = {
 
 QString defaultText(const QString& box)
 {
-    const QHash<QString, QString> texts = {
-        {"Text1", numberText(86.60254)},
-        {"Text2", numberText(0)},
-        {"Text5", numberText(50)},
-        {"Text6", numberText(0)},
-        {"Text3", numberText(6)},
-        {"Text4", numberText(10)},
-        {"Text7", numberText(0)},
-        {"Text8", numberText(0)},
-        // The exponent form reads in every locale.
-        {"Text9", QStringLiteral("1E-3")},
-        {"Text11", numberText(0.2)},
-        {"Text10", integerText(20)},
-        {"Text12", numberText(20)},
-        {"Text19", numberText(5)},
-        {"Text21", integerText(1)},
-        {"Text20", integerText(0)},
-    };
+    static const QHash<QString, QString> texts = [] {
+        QHash<QString, QString> t = defaultInputTexts();
+        t.insert(QStringLiteral("Text21"), integerText(1));
+        t.insert(QStringLiteral("Text20"), integerText(0));
+        return t;
+    }();
     return texts.value(box, box); // the output boxes show their own names
 }
 
