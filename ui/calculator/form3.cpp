@@ -1,5 +1,6 @@
 #include "form3.h"
 
+#include "controls.h"
 #include "experimenthost.h"
 #include "messagebox.h"
 #include "numbertext.h"
@@ -137,10 +138,7 @@ Form3::~Form3() = default;
 
 QLineEdit* Form3::addBox(const QString& name, int left, int top, int width, const QString& text)
 {
-    auto* box = new QLineEdit(text, this);
-    box->setObjectName(name);
-    box->setGeometry(twipsRect(left, top, width, boxHeight));
-    box->setCursorPosition(0);
+    QLineEdit* box = makeTextBox(this, name, twipsRect(left, top, width, boxHeight), text);
     boxes_.insert(name, box);
     return box;
 }
@@ -148,11 +146,8 @@ QLineEdit* Form3::addBox(const QString& name, int left, int top, int width, cons
 QLabel* Form3::addLabel(const QString& name, const QString& caption, int left, int top, int width,
                         int height)
 {
-    auto* label = new QLabel(caption, this);
-    label->setObjectName(name);
-    label->setGeometry(twipsRect(left, top, width, height));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
+    return makeLabel(this, name, caption, twipsRect(left, top, width, height),
+                     Qt::AlignLeft | Qt::AlignTop);
 }
 
 QRadioButton* Form3::addOption(QGroupBox* frame, const QString& name, const QString& caption,

@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "controls.h"
 #include "defaults.h"
 #include "experiment.h"
 #include "form2.h"
@@ -137,10 +138,7 @@ Form1::~Form1() = default;
 
 QLineEdit* Form1::addBox(const QString& name, const QString& text, int left, int top, int width)
 {
-    auto* box = new QLineEdit(text, this);
-    box->setObjectName(name);
-    box->setGeometry(twipsRect(left, top, width, boxHeight));
-    box->setCursorPosition(0);
+    QLineEdit* box = makeTextBox(this, name, twipsRect(left, top, width, boxHeight), text);
     boxes_.insert(name, box);
     return box;
 }
@@ -148,11 +146,8 @@ QLineEdit* Form1::addBox(const QString& name, const QString& text, int left, int
 QLabel* Form1::addLabel(const QString& name, const QString& caption, int left, int top, int width,
                         int height)
 {
-    auto* label = new QLabel(caption, this);
-    label->setObjectName(name);
-    label->setGeometry(twipsRect(left, top, width, height));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
+    return makeLabel(this, name, caption, twipsRect(left, top, width, height),
+                     Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 QPushButton* Form1::addButton(const QString& name, const QString& caption, int left, int top,
