@@ -135,8 +135,9 @@ void BM_PumpBoundStep(benchmark::State& bs)
         paints += w.paintsWhileTimed;
     }
     bs.SetItemsProcessed(bs.iterations() * steps);
-    bs.counters["us/step"] =
-        benchmark::Counter(double(bs.iterations() * steps) * 1e-6,
+    // Seconds per step, printed with an SI prefix ("1.3us").
+    bs.counters["time/step"] =
+        benchmark::Counter(double(bs.iterations() * steps),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     bs.counters["paints"] = double(paints);
     bs.counters["maxRSS_MB"] = residentMegabytes();
@@ -163,8 +164,8 @@ void BM_DisplayedStep(benchmark::State& bs)
         paints += w.paintsWhileTimed;
     }
     const double total = double(bs.iterations() * displays);
-    bs.counters["us/display"] =
-        benchmark::Counter(total * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bs.counters["time/display"] =
+        benchmark::Counter(total, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     bs.counters["paints/display"] = double(paints) / total;
     bs.counters["maxRSS_MB"] = residentMegabytes();
 }
