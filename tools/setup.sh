@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
-          libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-dejavu-core
+          libgtest-dev googletest libbenchmark-dev fonts-dejavu-core
           qt6-translations-l10n)
 
 missing=()
