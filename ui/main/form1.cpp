@@ -281,20 +281,11 @@ void Form1::Form1_Load()
     vsbScroll->setValue(0);
 }
 
-// Every engine entry runs straight from its click; the engine traps its own
-// failures, and none may reach the event loop that delivered the click.
-template <class Entry> void Form1::runEngine(Entry entry)
-{
-    try {
-        entry();
-    } catch (const Failure&) {
-        showMessage(messages::computing, messages::title);
-    }
-}
-
+// The engine entries run straight from their clicks and trap their own
+// failures, so none reaches the event loop that delivered the click.
 void Form1::Command1_Click()
 {
-    runEngine([this] { StartExperiment(state_, *this); });
+    StartExperiment(state_, *this);
 }
 
 void Form1::Command2_Click()
@@ -304,12 +295,12 @@ void Form1::Command2_Click()
 
 void Form1::Command3_Click()
 {
-    runEngine([this] { ContinueExperiment(state_, *this); });
+    ContinueExperiment(state_, *this);
 }
 
 void Form1::Command4_Click()
 {
-    runEngine([this] { RunNC0Steps(state_, *this); });
+    RunNC0Steps(state_, *this);
 }
 
 void Form1::Command5_Click()

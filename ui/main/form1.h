@@ -89,7 +89,6 @@ private:
                      int height);
     QPushButton* addButton(const QString& name, const QString& caption, int left, int top,
                            int width);
-    template <class Entry> void runEngine(Entry entry);
     void moveReportPanel(int value);
     int wheelStep() const;
 
