@@ -33,7 +33,7 @@ QString legendRest(Real QV1, Real QV2)
            crlf + QStringLiteral(" Nv0 - количество периодов передатчика в условном периоде ") + crlf;
 }
 
-// Step 1 of the setup: the thirteen input boxes, each stored as soon as read.
+// The thirteen input boxes, each stored as soon as read.
 void readInputs(ExperimentState& s, ExperimentHost& host)
 {
     auto number = [&host](const QString& name) { return readNumber(host.inputText(name)); };
@@ -60,7 +60,8 @@ std::int16_t signOf(Real v)
     return sign;
 }
 
-// Steps 2 to 18 of the setup.
+// The fixed quantities, the cleared tables with the fixed emission schedule,
+// the receiver moved back by one conditional period, and the legend.
 void setUp(ExperimentState& s, ExperimentHost& host)
 {
     for (int i = 0; i <= 100; ++i) {
@@ -103,7 +104,7 @@ void setUp(ExperimentState& s, ExperimentHost& host)
     }
     s.k = 1;
     host.setOutputText(QStringLiteral("Text20"), integerText(s.k));
-    s.stopRequested = 0, s.arrived = 0;
+    s.stopRequested = 0, s.arrived = 0, s.lastClosed = 0;
     s.Rw = 0, s.RwPrev = 0, s.t = 0, s.tPrev = 0;
     s.Tn2(1) = 0;
 
@@ -118,7 +119,7 @@ void setUp(ExperimentState& s, ExperimentHost& host)
     }
 }
 
-// The display of every NC0-th step.
+// The display: the current values into the output boxes, then the frame.
 void display(ExperimentState& s, ExperimentHost& host)
 {
     host.setOutputText(QStringLiteral("Text13"), numberText(s.X1));
@@ -128,13 +129,6 @@ void display(ExperimentState& s, ExperimentHost& host)
     s.stepCount = 0;
     host.setOutputText(QStringLiteral("Text17"), numberText(s.t));
     host.setOutputText(QStringLiteral("Text18"), numberText(s.R));
-    // Hold the wavefront at radius 0 while the source has not yet reached the
-    // period's emission point: along X when it moves in X at all, else along Y.
-    // Both rules test VX2, one for nonzero and the other for zero.
-    if (s.VX2 != 0 && s.sgnVX2 * s.Xn2(s.k) > s.sgnVX2 * s.X2)
-        s.Rw = 0;
-    if (s.VX2 == 0 && s.sgnVY2 * s.Yn2(s.k) > s.sgnVY2 * s.Y2)
-        s.Rw = 0;
     host.DrawFrame();
 }
 
@@ -194,10 +188,13 @@ void closePeriod(ExperimentState& s, ExperimentHost& host)
     }
 
     s.answer = replyYes;
-    if (host.checkValue(QStringLiteral("Check1")) == 0)
+    if (s.k == lastPeriod)
+        s.answer = replyNo; // the tables end here: no question
+    else if (host.checkValue(QStringLiteral("Check1")) == 0)
         s.answer = host.askYesNo(messages::continueQuestion, messages::title);
     if (s.answer != replyYes)
         s.stopRequested = 1;
+    s.lastClosed = s.k;
     if (s.stopRequested == 0)
         s.k = after();
     host.setOutputText(QStringLiteral("Text20"), integerText(s.k));
@@ -206,7 +203,26 @@ void closePeriod(ExperimentState& s, ExperimentHost& host)
     s.RwPrev = 0;
 }
 
-// Steps 1 to 8 of the loop.
+// The wavefront's growth. In Auto mode on the fixed schedule a wavefront leaves
+// the source at its scheduled emission time Tn2(k), which may come before or
+// after the previous arrival, so its radius is the distance the signal has run
+// since then. Otherwise (the shock wave, or manual mode, where every period
+// starts at its emission time by the boundary jump) it grows by one step.
+void growWavefront(ExperimentState& s, ExperimentHost& host)
+{
+    if (host.formulaMode() != FormulaMode::ShockWave &&
+        host.checkValue(QStringLiteral("Check1")) == 1) {
+        if (s.t > s.Tn2(s.k))
+            s.Rw = s.Vs * (s.t - s.Tn2(s.k));
+        else
+            s.Rw = 0;
+        return;
+    }
+    s.Rw = s.Vs * s.dt + s.Rw;
+}
+
+// One step of the loop: time and bodies advance, the wavefront grows and is
+// tested against the receiver, then the display and the close when due.
 void step(ExperimentState& s, ExperimentHost& host)
 {
     s.t = s.t + s.dt;
@@ -218,19 +234,71 @@ void step(ExperimentState& s, ExperimentHost& host)
     s.dx = s.X1 - s.Xn2(s.k);
     s.dy = s.Y1 - s.Yn2(s.k);
     s.R = sqrt(s.dx * s.dx + s.dy * s.dy);
-    s.Rw = s.Vs * s.dt + s.Rw;
+    growWavefront(s, host);
     if (s.Rw > s.R)
         s.arrived = 1;
-    if (s.stepCount == s.NC0)
+    // A display is due once NC0 steps have passed since the last one; the count
+    // carries over between runs, so a lowered NC0 displays at the next step.
+    if (s.NC0 > 0 && s.stepCount >= s.NC0)
         display(s, host);
     if (s.arrived == 1)
         closePeriod(s, host);
+}
+
+// A runs counter for the stepping loops on the stack.
+class RunDepth
+{
+public:
+    explicit RunDepth(ExperimentState& s) : s_(s) { ++s_.runDepth; }
+    ~RunDepth() { --s_.runDepth; }
+    RunDepth(const RunDepth&) = delete;
+    RunDepth& operator=(const RunDepth&) = delete;
+
+private:
+    ExperimentState& s_;
+};
+
+// The loop; with a step limit it requests the stop itself at the end of that
+// many of its own steps (a nested run counts its steps apart).
+void runLoop(ExperimentState& s, ExperimentHost& host, std::int64_t stepLimit)
+{
+    const RunDepth depth(s);
+    std::int64_t steps = 0;
+    for (;;) {
+        try {
+            step(s, host);
+        } catch (const Failure&) {
+            host.showMessage(messages::computing, messages::title);
+            return;
+        }
+        if (stepLimit > 0 && ++steps == stepLimit)
+            s.stopRequested = 1;
+        if (s.stopRequested == 1) {
+            BuildReport(s, host);
+            return;
+        }
+        // No window left: the run ends silently, without a report.
+        if (host.pumpEvents() == 0)
+            return;
+    }
+}
+
+// A press of Start, Continue or NC0 steps while the most runs are already on
+// the stack does nothing, so that pressing again and again cannot exhaust it.
+bool mayStartRun(const ExperimentState& s, ExperimentHost& host)
+{
+    if (s.runDepth < maxRunDepth)
+        return true;
+    host.showStatus(messages::tooManyRuns);
+    return false;
 }
 
 } // namespace
 
 void StartExperiment(ExperimentState& s, ExperimentHost& host)
 {
+    if (!mayStartRun(s, host))
+        return;
     try {
         readInputs(s, host);
     } catch (const Failure&) {
@@ -248,21 +316,7 @@ void StartExperiment(ExperimentState& s, ExperimentHost& host)
 
 void RunExperiment(ExperimentState& s, ExperimentHost& host)
 {
-    for (;;) {
-        try {
-            step(s, host);
-        } catch (const Failure&) {
-            host.showMessage(messages::computing, messages::title);
-            return;
-        }
-        if (s.stopRequested == 1) {
-            BuildReport(s, host);
-            return;
-        }
-        // No window left: the run ends silently, without a report.
-        if (host.pumpEvents() == 0)
-            return;
-    }
+    runLoop(s, host, 0);
 }
 
 void StopExperiment(ExperimentState& s)
@@ -284,11 +338,32 @@ bool rereadNC0(ExperimentState& s, ExperimentHost& host)
     }
 }
 
+// Before Continue or NC0 steps run on: after a stop at a close the period just
+// closed is done, so the run goes on with the next one, as after a Yes. When
+// that close was the last period's, the tables are full and nothing runs.
+bool resumePeriod(ExperimentState& s, ExperimentHost& host)
+{
+    if (s.k < 1 || s.lastClosed != s.k)
+        return true;
+    if (s.k == lastPeriod) {
+        host.showMessage(messages::tablesFull, messages::title);
+        return false;
+    }
+    try {
+        s.k = checkedAdd(s.k, 1);
+    } catch (const Failure&) {
+        host.showMessage(messages::computing, messages::title);
+        return false;
+    }
+    host.setOutputText(QStringLiteral("Text20"), integerText(s.k));
+    return true;
+}
+
 } // namespace
 
 void ContinueExperiment(ExperimentState& s, ExperimentHost& host)
 {
-    if (!rereadNC0(s, host))
+    if (!mayStartRun(s, host) || !rereadNC0(s, host) || !resumePeriod(s, host))
         return;
     s.stopRequested = 0;
     RunExperiment(s, host);
@@ -296,11 +371,10 @@ void ContinueExperiment(ExperimentState& s, ExperimentHost& host)
 
 void RunNC0Steps(ExperimentState& s, ExperimentHost& host)
 {
-    if (!rereadNC0(s, host))
+    if (!mayStartRun(s, host) || !rereadNC0(s, host) || !resumePeriod(s, host))
         return;
-    // The stop test comes at the end of every step, so this makes exactly one.
-    s.stopRequested = 1;
-    RunExperiment(s, host);
+    s.stopRequested = 0;
+    runLoop(s, host, s.NC0 < 1 ? 1 : s.NC0);
 }
 
 } // namespace ondix

@@ -12,17 +12,27 @@ void StartExperiment(ExperimentState& s, ExperimentHost& host);
 // pumpEvents works on the same state, and this loop goes on with what it left.
 void RunExperiment(ExperimentState& s, ExperimentHost& host);
 
-// Evaluates periods 1..k-1 and prints the report. Called by RunExperiment.
+// Evaluates the periods whose reception has ended, 1..lastClosed-1, and prints
+// the report. Called by RunExperiment.
 void BuildReport(ExperimentState& s, ExperimentHost& host);
+
+// The frequency the receiver observes in period i: the transmitter periods
+// emitted between wavefronts i and i + 1, v0 (Tn2(i+1) - Tn2(i)), over the
+// interval between their arrivals, Tk1(i) - Tk1(i-1). Fails as the report does
+// (an index outside the tables, a zero interval, an overflow).
+Real observedFrequency(const PeriodTables& tables, Real v0, std::int32_t i);
+Real observedFrequency(const ExperimentState& s, std::int32_t i);
 
 // The Click of Command2: the running loop stops after its current step.
 void StopExperiment(ExperimentState& s);
 
 // The Click of Command3: reads NC0 from Text10 again and continues the run.
+// After a stop at a close it goes on with the next period; after the close of
+// the last period it only says that the tables are full.
 void ContinueExperiment(ExperimentState& s, ExperimentHost& host);
 
-// The Click of Command4: reads NC0 again and makes exactly one step, then the
-// report.
+// The Click of Command4: as Continue, but the run makes NC0 steps (one when
+// NC0 < 1), then stops and reports.
 void RunNC0Steps(ExperimentState& s, ExperimentHost& host);
 
 } // namespace ondix

@@ -10,6 +10,14 @@ namespace ondix {
 inline constexpr int replyYes = 6;
 inline constexpr int replyNo = 7;
 
+// The last period that every formula mode can close within the tables 0..100:
+// a run stops at its close without asking, and reports periods 1..98.
+inline constexpr std::int32_t lastPeriod = 99;
+
+// The most runs of the stepping loop on the stack at once; a press beyond it
+// does nothing.
+inline constexpr std::int32_t maxRunDepth = 64;
+
 // The messages and the title of the program's message boxes.
 namespace messages {
 inline const QString title = QStringLiteral("Ondix1");
@@ -18,6 +26,10 @@ inline const QString computing = QStringLiteral("Ошибка решения");
 inline const QString report = QStringLiteral("Ошибка в отчете ");
 inline const QString saving = QStringLiteral("Ошибка сохранения изображения");
 inline const QString continueQuestion = QStringLiteral("ПРОДОЛЖИТЬ ЭКСПЕРИМЕНТ");
+inline const QString tablesFull =
+    QStringLiteral("Эксперимент завершен: таблицы периодов заполнены");
+inline const QString tooManyRuns =
+    QStringLiteral("Нажатие пропущено: запущено слишком много экспериментов друг в друге");
 } // namespace messages
 
 // What the engine needs from the main window. The window implements it on its
@@ -47,6 +59,9 @@ public:
     virtual void printOnReport(double x, double y, const QString& text) = 0;
     // Draws the animation frame from the state. May throw Failure.
     virtual void DrawFrame() = 0;
+    // A short note on what just happened, for a status line; a host without
+    // one ignores it.
+    virtual void showStatus(const QString& text) { (void)text; }
 };
 
 } // namespace ondix

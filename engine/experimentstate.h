@@ -65,6 +65,13 @@ struct ExperimentState : PeriodTables
     std::int32_t stopRequested = 0;
     std::int32_t answer = 0;
     Real markerStep; // written and read only by the frame drawing
+    // The last period whose close has been recorded; 0 after setup. Periods up
+    // to lastClosed - 1 have their reception ended and can be reported.
+    std::int32_t lastClosed = 0;
+
+    // Runs of the stepping loop on the call stack now: a press during a run
+    // nests a run inside the event pump. Not part of the experiment.
+    std::int32_t runDepth = 0;
 
     // Constants, set when the main window loads.
     Real Pi, degPerRad, roundFactor;

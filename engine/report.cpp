@@ -121,7 +121,7 @@ QString observedLines(const ExperimentState& s, std::int32_t i)
     QString text = QStringLiteral(" dT= Tk1(") + n + QStringLiteral(") - Tk1(") + integer(prev) +
                    QStringLiteral(") = ") + plain(s.Tk1(i) - s.Tk1(prev)) + crlf;
     text += QStringLiteral(" v(") + n + QStringLiteral(") = Nv0/dT= ") +
-            plain(s.Nv0 / (s.Tk1(i) - s.Tk1(prev))) + crlf;
+            plain(observedFrequency(s, i)) + crlf;
     text += crlf;
     return text;
 }
@@ -149,7 +149,8 @@ QString closingTable(const ExperimentState& s, std::int32_t n)
     for (std::int32_t i = 1; i <= n; ++i)
         text += QStringLiteral("   ") + integer(i) + QStringLiteral("         ") +
                 numberText(cutDecimals(s.Q(i), 100)) + QStringLiteral("         ") +
-                plain(s.Nv0 / s.dT(i)) + QStringLiteral("        ") + plain(s.v1(i)) + crlf;
+                plain(observedFrequency(s, i)) + QStringLiteral("        ") + plain(s.v1(i)) +
+                crlf;
     return text;
 }
 
@@ -161,10 +162,24 @@ double bandTop(std::int32_t m)
 
 } // namespace
 
+Real observedFrequency(const PeriodTables& tables, Real v0, std::int32_t i)
+{
+    const std::int32_t prev = checkedSub(i, 1);
+    const std::int32_t next = checkedAdd(i, 1);
+    return (v0 * (tables.Tn2(next) - tables.Tn2(i))) / (tables.Tk1(i) - tables.Tk1(prev));
+}
+
+Real observedFrequency(const ExperimentState& s, std::int32_t i)
+{
+    return observedFrequency(s, s.v0, i);
+}
+
 void BuildReport(ExperimentState& s, ExperimentHost& host)
 {
     try {
-        const std::int32_t n = checkedSub(s.k, 1);
+        // Period lastClosed has not ended its reception yet: that is the
+        // arrival of the next wavefront.
+        const std::int32_t n = checkedSub(s.lastClosed, 1);
         for (std::int32_t i = 1; i <= n; ++i) {
             QString text = blockHead(s, i);
             s.dT(i) = s.Tk1(i) - s.Tk1(checkedSub(i, 1));

@@ -81,6 +81,7 @@ void writeExperimentState(const ExperimentState& s, Transcript& t)
     stateLine(t, "stopRequested", s.stopRequested);
     stateLine(t, "answer", s.answer);
     stateLine(t, "markerStep", s.markerStep);
+    stateLine(t, "lastClosed", s.lastClosed);
 }
 
 void writeCalculatorState(const CalculatorState& c, Transcript& t)

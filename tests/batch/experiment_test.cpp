@@ -122,21 +122,28 @@ TEST(BatchExperiment, ShockWaveStartsTheNextPeriodAtTheArrival)
 
 TEST(BatchExperiment, ReportFailureEndsTheRunWithItsMessage)
 {
-    // Shock wave with the receiver faster than the signal (VY1 25 > Vs 20):
-    // the square root of period 1's start frequency has a negative argument.
-    ExperimentScript run({"--formula", "shockwave", "--set", "Text3=0", "--set", "Text4=0", "--set",
-                          "Text7=25", "--answers", "y", "--stop-after", "10000"});
+    // Shock wave with a receiver faster than the signal (25 > Vs 20) passing
+    // 5 m from a source at rest: as it comes abreast of the source the sine of
+    // its angle to the line of sight makes 1 - (s1 V1 / Vs)^2 negative. Periods
+    // 1 and 2 report; period 3's end frequency takes the angle of period 4.
+    ExperimentScript run({"--formula", "shockwave", "--set", "Text1=40", "--set", "Text5=5",
+                          "--set", "Text3=-25", "--set", "Text4=0", "--answers", "yyy"});
     const ExperimentState& s = run.state();
-    ASSERT_EQ(s.k, 2);
-    const double s1 = std::sin(s.Qn1(1).value() / s.degPerRad.value());
-    ASSERT_GT(std::abs(s1) * 25 / 20, 1);
+    ASSERT_EQ(s.lastClosed, 4);
+    const auto across = [&s](int j) {
+        return std::abs(std::sin(s.Qn1(j).value() / s.degPerRad.value())) * 25 / 20;
+    };
+    ASSERT_LT(across(3), 1);
+    ASSERT_GT(across(4), 1);
 
     const QStringList l = run.lines();
     EXPECT_EQ(l.last(), "message Ondix1: Ошибка в отчете "); // trailing blank kept
-    // Neither the failing block nor the closing table is printed.
-    EXPECT_EQ(linesStartingWith(l, "print ").size(), 2);
-    // dT(1) was stored before the failure: Tk1(1) is still 0.
-    EXPECT_EQ(s.dT(1).value(), -s.Tk1(0).value());
+    // The legend and blocks 1 and 2: neither the failing block nor the table.
+    EXPECT_EQ(linesStartingWith(l, "print ").size(), 4);
+    // dT(3) and v1n(3) were stored before the failure, v1k(3) not.
+    EXPECT_EQ(s.dT(3).value(), s.Tk1(3).value() - s.Tk1(2).value());
+    EXPECT_GT(s.v1n(3).value(), 0);
+    EXPECT_EQ(s.v1k(3).value(), 0);
 }
 
 TEST(BatchExperiment, AutoRunsWithoutQuestionsUntilStopped)
@@ -151,8 +158,11 @@ TEST(BatchExperiment, AutoRunsWithoutQuestionsUntilStopped)
     EXPECT_NEAR(s.t.value(), 7.001, 1e-9);
     EXPECT_EQ(s.stepCount, 1); // 7001 steps, a display at every 20th
     EXPECT_EQ(s.stopRequested, 1);
+    // Period 1 is closed, but its reception ends with the arrival of wavefront
+    // 2: nothing to report yet, the table header alone.
+    EXPECT_EQ(s.lastClosed, 1);
     EXPECT_EQ(linesStartingWith(l, "print "),
-              (QStringList{"print 0 599,9", "print 0 599,3", "print 0 591", "print 0 581"}));
+              (QStringList{"print 0 599,9", "print 0 599,3", "print 0 591"}));
 }
 
 TEST(BatchExperiment, StepsCountAgainInEveryRun)
@@ -171,45 +181,54 @@ TEST(BatchExperiment, StepsCountAgainInEveryRun)
 TEST(BatchExperiment, StopAfterZeroNeverStops)
 {
     ExperimentScript run({"--auto", "--stop-after", "0", "--set", "Text10=0"});
-    // Without Stop the auto run goes on to the close of period 100 and fails.
+    // Without Stop the auto run goes on to the close of period 99, the last the
+    // tables hold, and reports periods 1 to 98.
     const QStringList l = run.lines();
-    EXPECT_EQ(l.last(), "message Ondix1: Ошибка решения");
-    EXPECT_EQ(linesStartingWith(l, "print ").size(), 2); // the legend only
-    // Retarded with Auto: the close of period 100 sets k = 101, and the next
-    // step reads Xn2(101), outside the tables.
-    EXPECT_EQ(run.state().k, 101);
+    EXPECT_TRUE(linesStartingWith(l, "message ").isEmpty());
+    const QStringList prints = linesStartingWith(l, "print ");
+    ASSERT_EQ(prints.size(), 2 + 98 + 1);
+    EXPECT_EQ(prints.last(), "print 0 -389"); // 601 - 10 * 99
+    EXPECT_TRUE(l.last().startsWith("|    98         ")) << l.last();
+    EXPECT_EQ(run.state().k, 99);
+    EXPECT_EQ(run.state().lastClosed, 99);
 }
 
-TEST(BatchExperiment, ContinueAfterNoRegrowsThePeriod)
+TEST(BatchExperiment, ContinueAfterNoGoesOnWithTheNextPeriod)
 {
-    ExperimentScript run({"--run", "start,continue"});
+    // No at the first close, then Continue: the run goes on with period 2 as if
+    // Yes had been answered, so its report is that of the Yes run.
+    ExperimentScript run({"--run", "start,continue", "--outputs"});
+    ExperimentScript yes({"--answers", "y", "--outputs"});
     const QStringList l = run.lines();
     EXPECT_EQ(linesStartingWith(l, "ask "), (QStringList{question + "7", question + "7"}));
-    EXPECT_EQ(l.mid(l.indexOf("press continue")),
-              (QStringList{"press continue", question + "7", "print 0 591", tableHeader}));
-    const ExperimentState& s = run.state();
-    EXPECT_EQ(s.k, 1);
-    // Wavefront 1 grows again from (0, 0) from t = Tc, while the receiver moves
-    // on from (86.6, 50): 20 u = |(86.6 + 6 u, 50)| gives u = 6.86.
-    EXPECT_NEAR(s.Tk1(0).value(), Tc + 6.86, 0.01);
+    const QStringList afterContinue = l.mid(l.indexOf("press continue") + 1);
+    ASSERT_FALSE(afterContinue.isEmpty());
+    EXPECT_EQ(afterContinue[0], "output Text20 2"); // k advanced before the run
+    const QStringList y = yes.lines();
+    EXPECT_EQ(afterContinue.mid(1), y.mid(y.indexOf(question + "6") + 2));
+    EXPECT_EQ(run.state().k, 2);
+    EXPECT_NEAR(run.state().Tk1(1).value(), 8.907, 1e-3);
 }
 
-TEST(BatchExperiment, NC0StepsMakesOneStepAndReports)
+TEST(BatchExperiment, NC0StepsMakesNC0StepsAndReports)
 {
-    // Before any start: the all-zero state, nothing moves, no display at NC0 20.
+    // Before any start: the all-zero state, nothing moves, and the display of
+    // step 20 fails in the frame at scale 0.
     ExperimentScript idle({"--run", "nc0"});
-    EXPECT_EQ(idle.lines(), (QStringList{"press nc0", "print 0 591", tableHeader}));
-    EXPECT_EQ(idle.state().stepCount, 1);
+    EXPECT_EQ(idle.lines(), (QStringList{"press nc0", "message Ondix1: Ошибка решения"}));
     EXPECT_EQ(idle.state().NC0, 20);
     EXPECT_EQ(idle.state().k, 0);
 
-    // After a start stopped by No: one step, a report, and the NC0 read stays.
-    ExperimentScript after({"--run", "start,nc0", "--set", "Text10=7"});
+    // After a start stopped by No: k advances to 2, seven steps with one
+    // display, then a report of period... none yet: the header.
+    ExperimentScript after({"--run", "start,nc0", "--set", "Text10=7", "--outputs"});
     const QStringList l = after.lines();
-    EXPECT_EQ(l.mid(l.indexOf("press nc0")),
-              (QStringList{"press nc0", "print 0 591", tableHeader}));
-    EXPECT_NEAR(after.state().t.value(), Tc + 0.001, 1e-12);
+    const QStringList tail = l.mid(l.indexOf("press nc0"));
+    EXPECT_EQ(linesStartingWith(tail, "frame").size(), 1);
+    EXPECT_EQ(tail.mid(tail.size() - 2), (QStringList{"print 0 591", tableHeader}));
+    EXPECT_NEAR(after.state().t.value(), Tc + 7 * 0.001, 1e-12);
     EXPECT_EQ(after.state().NC0, 7);
+    EXPECT_EQ(after.state().k, 2);
 }
 
 TEST(BatchExperiment, FirstDisplayOnTheZeroStateFailsInTheFrame)

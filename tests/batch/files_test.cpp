@@ -56,7 +56,7 @@ TEST(BatchState, ExperimentStateLinesFollowTheLastAction)
     const QStringList names =
         QStringLiteral("k t tPrev tGap X1 Y1 X2 Y2 VX1 VY1 VX2 VY2 V1 V2 dt scale Vs v0 NC0 R0 Tc "
                        "Nv0 QV1 QV2 sgnVX1 sgnVX2 sgnVY2 dx dy R Rw RwPrev stepCount arrived "
-                       "stopRequested answer markerStep")
+                       "stopRequested answer markerStep lastClosed")
             .split(u' ');
     ASSERT_EQ(state.size(), names.size());
     for (qsizetype i = 0; i < names.size(); ++i)
@@ -66,6 +66,7 @@ TEST(BatchState, ExperimentStateLinesFollowTheLastAction)
         EXPECT_EQ(l[i].startsWith("state "), i >= l.size() - names.size()) << i;
 
     EXPECT_EQ(valueOf(state, "k"), "2");
+    EXPECT_EQ(valueOf(state, "lastClosed"), "2");
     EXPECT_EQ(valueOf(state, "NC0"), "20");
     EXPECT_EQ(valueOf(state, "answer"), "7");
     EXPECT_EQ(valueOf(state, "sgnVX1"), "1");
@@ -88,9 +89,12 @@ TEST(BatchState, EveryRunOfAScriptShowsTheStateOnce)
     Transcript transcript;
     EXPECT_EQ(runExperimentScript(line.experiment, transcript, nullptr), 0);
     const QStringList l = linesOf(transcript.text());
-    EXPECT_EQ(linesStartingWith(l, "state ").size(), 37);
+    EXPECT_EQ(linesStartingWith(l, "state ").size(), 38);
     EXPECT_TRUE(l.contains("state k 0"));
-    EXPECT_TRUE(l.contains("state stepCount 2"));
+    // Each press makes NC0 = 20 steps on the all-zero state; the display of the
+    // 20th resets the count and fails in the frame at scale 0.
+    EXPECT_EQ(linesStartingWith(l, "message ").size(), 2);
+    EXPECT_TRUE(l.contains("state stepCount 0"));
     EXPECT_TRUE(l.contains("state t 0"));
     EXPECT_TRUE(l.contains("state markerStep 0"));
 }

@@ -30,6 +30,10 @@ TEST(BuildReport, TwoPeriodRunPrintsTheExactBlockAndTable)
     EXPECT_NEAR(s.Tk1(1).value(), 8.9068, 1e-3);
     const double dT = s.Tk1(1).value() - s.Tk1(0).value();
     EXPECT_EQ(s.dT(1).value(), dT);
+    // The transmitter periods emitted between wavefronts 1 and 2 (one
+    // conditional period, Tc = 5.0000000336129 s at 0.2 Hz) over dT.
+    const double observed = (0.2 * (s.Tc.value() - 0)) / dT;
+    EXPECT_EQ(s.Tn2(2).value(), s.Tc.value());
     // v1k(1) takes the angles recorded at the close of period 2.
     const double dpr = s.degPerRad.value();
     EXPECT_EQ(s.v1k(1).value(), ((1 - std::cos(s.Qn1(2).value() / dpr) * 6 / 20) * 0.2) /
@@ -51,7 +55,7 @@ TEST(BuildReport, TwoPeriodRunPrintsTheExactBlockAndTable)
         "",
         " наблюдаемый условный период на приемнике и реальная частота ",
         " dT= Tk1(1) - Tk1(0) = " + numberText(dT),
-        " v(1) = Nv0/dT= " + numberText(1 / dT),
+        " v(1) = Nv0/dT= " + numberText(observed),
         "",
         " расчетная реальная частота принимаемого сигнала  ",
         " частота в начале условного периода v1n(1) = " + numberText(s.v1n(1)),
@@ -67,7 +71,7 @@ TEST(BuildReport, TwoPeriodRunPrintsTheExactBlockAndTable)
     // The angle 30.0000002 is cut to "30" in the table.
     EXPECT_EQ(host.prints[3].y, 581);
     EXPECT_EQ(host.prints[3].text, header + "\r\n" + "   1         30         " +
-                                       numberText(1 / dT) + "        " + numberText(s.v1(1)) +
+                                       numberText(observed) + "        " + numberText(s.v1(1)) +
                                        "\r\n");
 }
 
@@ -75,8 +79,9 @@ TEST(BuildReport, TwoPeriodRunPrintsTheExactBlockAndTable)
 ExperimentState recordedState()
 {
     ExperimentState s = loadedState();
-    s.k = 3;
+    s.k = 3, s.lastClosed = 3;
     s.V1 = 6, s.V2 = 10, s.Vs = 20, s.v0 = 0.2, s.Nv0 = 1;
+    s.Tn2(1) = 0, s.Tn2(2) = 5, s.Tn2(3) = 10;
     s.Tk1(0) = 5, s.Tk1(1) = 9, s.Tk1(2) = 12.5;
     const double qn1[] = {0, 30, 40, 50}, qn2[] = {0, 10, 20, 25};
     for (int i = 1; i <= 3; ++i)
@@ -155,7 +160,7 @@ TEST(BuildReport, NothingToReportPrintsTheHeaderAlone)
 {
     for (std::int32_t k : {0, 1}) {
         ExperimentState s = recordedState();
-        s.k = k;
+        s.lastClosed = k;
         s.dT(1) = 7;
         ScriptedHost host(s);
         BuildReport(s, host);

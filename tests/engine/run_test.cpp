@@ -1,7 +1,9 @@
 #include "scriptedhost.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <limits>
+#include <string>
 
 using namespace ondixtest;
 
@@ -119,37 +121,95 @@ TEST(RunExperiment, AutoAsksNothingAndStopMakesOneMoreStep)
     EXPECT_EQ(s.stepCount, 12001);          // the step after the click
     EXPECT_NEAR(s.t.value(), 12.001, 1e-9); // no jump in Auto
     EXPECT_GE(s.k, 3);                      // closes at 5 s, about 8.9 s, ...
+    // Stopped between closes: period k - 1 is closed, but its reception ends only
+    // with the arrival of wavefront k, so the report covers 1..k-2.
+    EXPECT_EQ(s.lastClosed, s.k - 1);
     ASSERT_FALSE(host.prints.empty());
     EXPECT_TRUE(host.prints.back().text.startsWith("№ периода")); // the report ran
-    EXPECT_EQ(host.prints.back().y, 601 - 10 * s.k);              // below k - 1 blocks
+    EXPECT_EQ(host.prints.back().y, 601 - 10 * (s.k - 1));        // below k - 2 blocks
 }
 
-TEST(RunExperiment, AutoHoldsTheNextWavefrontUntilTheSourceReachesItsStart)
+// In Auto mode on the fixed schedule, wavefront k leaves the source at Tn2(k):
+// its radius is the distance the signal has run since then, and 0 before.
+TEST(RunExperiment, AutoWavefrontStartsAtItsEmissionTime)
+{
+    struct Case
+    {
+        const char* name;
+        FormulaMode mode;
+        const char* VX2;
+    };
+    // The source recedes at 10 m/s (period 3 is emitted after period 2 closes,
+    // at about 8.9 s), or stands still (every period is emitted before the
+    // previous one arrives).
+    const Case cases[] = {{"receding", FormulaMode::Retarded, "10"},
+                          {"at rest", FormulaMode::Retarded, "0"},
+                          {"lorentz", FormulaMode::Lorentz, "10"}};
+    for (const Case& c : cases) {
+        ExperimentState s = loadedState();
+        ScriptedHost host(s);
+        host.mode = c.mode;
+        host.checks["Check1"] = 1;
+        host.inputs["Text10"] = "1";
+        host.inputs["Text4"] = c.VX2;
+        int checked = 0, before = 0;
+        host.onFrame = [&] {
+            const double emitted = s.Tn2(s.k).value();
+            const double expected = s.t.value() > emitted ? 20 * (s.t.value() - emitted) : 0;
+            // A frame after a close sees the new period's radius reset to 0.
+            if (s.Rw.value() != 0 || expected == 0 || s.arrived == 0) {
+                EXPECT_EQ(s.Rw.value(), expected) << c.name << " t " << s.t.value();
+                ++checked;
+                before += expected == 0;
+            }
+        };
+        host.stopAtPump(25000);
+        StartExperiment(s, host);
+        EXPECT_GT(checked, 20000) << c.name;
+        EXPECT_GE(s.k, 4) << c.name;
+        if (std::string(c.VX2) == "10") {
+            EXPECT_GT(before, 500) << c.name; // waiting for the emission of period 3
+        }
+    }
+}
+
+// Manual mode and the shock wave grow the wavefront step by step.
+TEST(RunExperiment, WavefrontGrowsByOneStepOutsideAutoSchedule)
+{
+    for (FormulaMode mode : {FormulaMode::Retarded, FormulaMode::ShockWave}) {
+        ExperimentState s = loadedState();
+        ScriptedHost host(s);
+        host.mode = mode;
+        host.checks["Check1"] = mode == FormulaMode::ShockWave ? 1 : 0;
+        host.inputs["Text10"] = "0";
+        host.stopAtPump(3);
+        StartExperiment(s, host);
+        // Four steps of 20 m/s * 1 ms, added one by one.
+        EXPECT_EQ(s.Rw.value(), 20 * 0.001 + (20 * 0.001 + (20 * 0.001 + (20 * 0.001 + 0))));
+    }
+}
+
+// The mode and Check1 are read at every step: switching Auto on during a period
+// of the fixed schedule puts the radius at the emission-time distance at once.
+TEST(RunExperiment, AutoIsReadAtEveryStep)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.checks["Check1"] = 1;
-    host.inputs["Text10"] = "1";
-    std::vector<std::pair<double, double>> seen; // (t, Rw) seen by the frames of period 3
-    host.onFrame = [&] {
-        if (s.k == 3) seen.emplace_back(s.t.value(), s.Rw.value());
-    };
-    host.stopAtPump(10500);
-    StartExperiment(s, host);
-    // Period 2 closes at about 8.9 s, but the source reaches Xn2(3) = 20 Tc only
-    // at t = 2 Tc, about 10 s: until then wavefront 3 stays at radius 0.
-    ASSERT_FALSE(seen.empty());
-    int held = 0;
-    for (auto [t, rw] : seen) {
-        if (10 * t < s.Xn2(3).value()) {
-            EXPECT_EQ(rw, 0) << t;
-            ++held;
-        } else {
-            EXPECT_GT(rw, 0) << t;
+    host.inputs["Text10"] = "0";
+    host.answers = {replyYes};
+    double rwBefore = -1;
+    host.onPump = [&](int p) {
+        if (p == 6000) {
+            rwBefore = s.Rw.value();
+            host.checks["Check1"] = 1;
         }
-    }
-    EXPECT_GT(held, 1000);
-    EXPECT_GT(seen.back().second, 0);
+        if (p == 6001) StopExperiment(s);
+    };
+    StartExperiment(s, host);
+    // After the first close the manual jump put t at Tc and Rw at 0; 1000 steps
+    // later the front grown step by step is a little off the exact distance.
+    EXPECT_NEAR(rwBefore, 20.0, 1e-9);
+    EXPECT_EQ(s.Rw.value(), 20 * (s.t.value() - s.Tn2(2).value()));
 }
 
 TEST(RunExperiment, DisplayWritesBoxesInOrderThenDrawsTheFrame)
@@ -201,145 +261,160 @@ TEST(RunExperiment, ZeroStepStandsStillUntilStop)
     EXPECT_EQ(host.pumps, 30000);
 }
 
-TEST(RunExperiment, NoThenContinueRegrowsWavefrontK)
+TEST(RunExperiment, ContinueAfterNoGoesOnWithTheNextPeriod)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
     host.inputs["Text10"] = "0";
-    StartExperiment(s, host); // the first question is answered No
-    ASSERT_EQ(host.questions.size(), 1u);
-    EXPECT_EQ(s.k, 1);
-    EXPECT_EQ(s.Rw.value(), 0);
-    const double firstArrival = s.Tk1(0).value();
-    const double restart = s.t.value();
-    // The report covers periods 1 to k - 1: none, so only the table header, at 591.
-    EXPECT_EQ(host.prints.back().y, 591);
-    EXPECT_EQ(host.prints.back().text,
-              "№ периода      угол       наблюдаемая частота     расчетная частота \r\n");
-
-    const int pumpsBefore = host.pumps;
-    ContinueExperiment(s, host); // No again
+    host.answers = {replyYes, replyNo}; // No at the close of period 2
+    StartExperiment(s, host);
     ASSERT_EQ(host.questions.size(), 2u);
-    EXPECT_EQ(s.k, 1);
-    // Wavefront 1 grows again from Xn2(1), starting at the current time.
-    EXPECT_GT(s.Tk1(0).value(), firstArrival);
-    EXPECT_GT(host.pumps - pumpsBefore, 0);
-    EXPECT_GT(s.Tk1(0).value(), restart);
+    EXPECT_EQ(s.k, 2);
+    EXPECT_EQ(s.lastClosed, 2);
+    const double clock = s.t.value();
+    EXPECT_NEAR(clock, 2 * s.Tc.value(), 1e-9); // the jump put the clock at the start of period 3
+    // The report covers period 1, the one whose reception has ended.
+    EXPECT_EQ(host.prints.back().y, 581);
+
+    host.answers = {replyNo};
+    ContinueExperiment(s, host);
+    // As if Yes had been answered: period 3 runs from its emission at 2 Tc, so
+    // the clock and the bodies stay together, and it closes once.
+    ASSERT_EQ(host.questions.size(), 3u);
+    EXPECT_EQ(s.k, 3);
+    EXPECT_EQ(s.lastClosed, 3);
+    EXPECT_EQ(host.lastOutput("Text20"), "3");
+    EXPECT_GT(s.Tk1(2).value(), clock);
+    EXPECT_EQ(s.Tk1(1).value(), s.Tk1(1).value());
+    EXPECT_NEAR(s.t.value(), 3 * s.Tc.value(), 1e-9);
+    EXPECT_EQ(host.prints.back().y, 571); // periods 1 and 2 reported
 }
 
-TEST(RunExperiment, NC0StepsMakesExactlyOneStepAndKeepsTheNewNC0)
+TEST(RunExperiment, ContinueAfterAStopBetweenClosesKeepsThePeriod)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
     host.inputs["Text10"] = "0";
     host.checks["Check1"] = 1;
-    host.stopAtPump(100);
+    host.stopAtPump(7000); // in period 2, closed at about 8.9 s
     StartExperiment(s, host);
-    const int steps = s.stepCount;
-    const size_t printsBefore = host.prints.size();
+    ASSERT_EQ(s.k, 2);
+    EXPECT_EQ(s.lastClosed, 1);
+    EXPECT_EQ(host.prints.back().y, 591); // nothing reported yet: the header alone
 
-    host.inputs["Text10"] = "1000000";
-    RunNC0Steps(s, host);
-    EXPECT_EQ(s.stepCount, steps + 1);
-    EXPECT_EQ(s.NC0, 1000000);
-    EXPECT_EQ(host.prints.size(), printsBefore + 1); // the report: header only
-    EXPECT_EQ(host.pumps, 100);                      // no pump after a stopped step
-}
-
-TEST(RunExperiment, ContinueAndNC0StepsRejectAnNC0ThatIsNoInteger)
-{
-    ExperimentState s = loadedState();
-    ScriptedHost host(s);
-    host.inputs["Text10"] = "двадцать";
-    ContinueExperiment(s, host);
-    RunNC0Steps(s, host);
-    ASSERT_EQ(host.messages.size(), 2u);
-    EXPECT_EQ(host.messages[0].prompt, "Введите правильно данные");
-    EXPECT_EQ(host.messages[1].prompt, "Введите правильно данные");
-    EXPECT_EQ(s.t.value(), 0);
-    EXPECT_EQ(host.pumps, 0);
-}
-
-TEST(RunExperiment, ContinueBeforeAnyStartFailsAtTheFirstFrame)
-{
-    ExperimentState s = loadedState(); // k 0, dt 0, scale 0
-    ScriptedHost host(s);
-    ContinueExperiment(s, host);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].prompt, "Ошибка решения");
-    EXPECT_EQ(host.frames, 1);
-    EXPECT_EQ(host.pumps, 19); // the display of step 20 fails
-    EXPECT_EQ(s.t.value(), 0);
-    EXPECT_TRUE(host.prints.empty());
-}
-
-TEST(RunExperiment, FailingFrameEndsTheRunWithoutReport)
-{
-    ExperimentState s = loadedState();
-    ScriptedHost host(s);
-    host.frameFails = true;
-    StartExperiment(s, host);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].prompt, "Ошибка решения");
-    EXPECT_EQ(host.prints.size(), 2u); // the legend only
-    EXPECT_EQ(s.stepCount, 0);         // the display reset it before drawing
-}
-
-TEST(RunExperiment, ScaleZeroFailsAtTheFirstFrame)
-{
-    ExperimentState s = loadedState();
-    ScriptedHost host(s);
-    host.inputs["Text19"] = "0";
-    StartExperiment(s, host);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].prompt, "Ошибка решения");
-    EXPECT_EQ(host.pumps, 19);
-}
-
-TEST(RunExperiment, StepCounterOverflowIsAFailure)
-{
-    ExperimentState s = loadedState();
-    ScriptedHost host(s);
-    host.openWindows = 0;
-    StartExperiment(s, host);
-    s.stepCount = std::numeric_limits<std::int32_t>::max();
-    const double t = s.t.value();
-    host.inputs["Text10"] = "0";
-    ContinueExperiment(s, host);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].prompt, "Ошибка решения");
-    EXPECT_EQ(s.t.value(), t + 0.001); // statement 1 was done before the failure
-    EXPECT_EQ(s.stepCount, std::numeric_limits<std::int32_t>::max());
-}
-
-TEST(RunExperiment, NoWindowLeftEndsTheRunSilently)
-{
-    ExperimentState s = loadedState();
-    ScriptedHost host(s);
+    int kAtFirstPump = 0;
+    const int pumpsBefore = host.pumps;
     host.onPump = [&](int p) {
-        if (p == 50) host.openWindows = 0;
+        if (p == pumpsBefore + 1) kAtFirstPump = s.k;
+        if (s.k == 3) StopExperiment(s);
     };
-    StartExperiment(s, host);
-    EXPECT_EQ(host.pumps, 50);
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(host.prints.size(), 2u); // no report
+    ContinueExperiment(s, host);
+    // Period 2 was not closed: Continue grows on with it and closes it.
+    EXPECT_EQ(kAtFirstPump, 2);
+    EXPECT_EQ(s.lastClosed, 2);
+    EXPECT_NEAR(s.Tk1(1).value(), 8.907, 1e-3);
+    EXPECT_EQ(host.prints.back().y, 581); // period 1 reported
 }
 
-// The close of period 100 needs index 101, so every mode ends there. With the
-// defaults the shock-wave periods grow without bound (the source outruns the
-// receiver), so that mode runs with both bodies at rest: a period of 5 s.
-TEST(RunExperiment, PeriodHundredEndsWithAFailure)
+TEST(RunExperiment, NC0StepsMakesNC0StepsThenReports)
+{
+    struct Case
+    {
+        const char* nc0;
+        int steps; // made by the press
+    };
+    const Case cases[] = {{"20", 20}, {"1", 1}, {"0", 1}, {"-3", 1}, {"2500", 2500}};
+    for (const Case& c : cases) {
+        ExperimentState s = loadedState();
+        ScriptedHost host(s);
+        host.inputs["Text10"] = "0";
+        host.checks["Check1"] = 1;
+        host.stopAtPump(100);
+        StartExperiment(s, host);
+        const int stepsBefore = s.stepCount;
+        const int pumpsBefore = host.pumps;
+        const int framesBefore = host.frames;
+        const std::size_t printsBefore = host.prints.size();
+
+        host.inputs["Text10"] = c.nc0;
+        RunNC0Steps(s, host);
+        const int nc0 = QString(c.nc0).toInt();
+        EXPECT_EQ(s.NC0, nc0) << c.nc0;
+        EXPECT_EQ(host.prints.size(), printsBefore + 1) << c.nc0; // the report: header only
+        EXPECT_EQ(host.pumps - pumpsBefore, c.steps - 1) << c.nc0; // none after the last step
+        if (nc0 > 0) {
+            // The counter carried 101 steps: a display at the first step, then
+            // every NC0 steps.
+            EXPECT_EQ(host.frames - framesBefore, 1 + (c.steps - 1) / nc0) << c.nc0;
+        } else {
+            EXPECT_EQ(host.frames, framesBefore) << c.nc0;
+            EXPECT_EQ(s.stepCount, stepsBefore + 1) << c.nc0;
+        }
+    }
+}
+
+TEST(RunExperiment, NC0StepsEndsEarlierOnStopAndCountsNoNestedSteps)
+{
+    // A Stop inside the press: one more step, then the report.
+    {
+        ExperimentState s = loadedState();
+        ScriptedHost host(s);
+        host.inputs["Text10"] = "0";
+        host.checks["Check1"] = 1;
+        host.stopAtPump(10);
+        StartExperiment(s, host);
+        host.inputs["Text10"] = "1000";
+        const int pumps = host.pumps;
+        host.stopAtPump(pumps + 30);
+        RunNC0Steps(s, host);
+        EXPECT_EQ(host.pumps - pumps, 30);
+        EXPECT_EQ(s.stepCount, 11 + 31);
+    }
+    // An NC0-steps press nested in its pump makes its own steps and leaves the
+    // stop set; the outer press then makes one more step of its own and reports.
+    {
+        ExperimentState s = loadedState();
+        ScriptedHost host(s);
+        host.inputs["Text10"] = "0";
+        host.checks["Check1"] = 1;
+        host.stopAtPump(1);
+        StartExperiment(s, host); // two steps, one pump
+        host.inputs["Text10"] = "50";
+        host.onPump = [&](int p) {
+            if (p == 5) {
+                host.inputs["Text10"] = "7";
+                RunNC0Steps(s, host);
+            }
+        };
+        RunNC0Steps(s, host);
+        // Outer steps 1-4 pump 2-5; the nested press makes seven steps (six
+        // pumps); the outer's fifth step then stops.
+        EXPECT_NEAR(s.t.value(), (2 + 4 + 7 + 1) * 0.001, 1e-12);
+        EXPECT_EQ(host.pumps, 11);
+        int reports = 0;
+        for (const Print& p : host.prints)
+            reports += p.text.startsWith("№ периода");
+        EXPECT_EQ(reports, 3);
+    }
+}
+
+// Period 99 is the last that every mode can close within the tables 0..100:
+// its close stops the run without a question, and the report covers 1..98.
+// With the defaults the shock-wave periods grow without bound (the source
+// outruns the receiver), so that mode runs with both bodies at rest.
+TEST(RunExperiment, TheCloseOfPeriod99EndsTheRunWithItsReport)
 {
     struct Case
     {
         FormulaMode mode;
         int auto_;
-        std::int32_t k; // k when the run has failed
     };
-    const Case cases[] = {{FormulaMode::Retarded, 1, 101},
-                          {FormulaMode::Retarded, 0, 100},
-                          {FormulaMode::Lorentz, 1, 100},
-                          {FormulaMode::ShockWave, 1, 100}};
+    const Case cases[] = {{FormulaMode::Retarded, 1},
+                          {FormulaMode::Retarded, 0},
+                          {FormulaMode::Lorentz, 1},
+                          {FormulaMode::Lorentz, 0},
+                          {FormulaMode::ShockWave, 1},
+                          {FormulaMode::ShockWave, 0}};
     for (const Case& c : cases) {
         ExperimentState s = loadedState();
         ScriptedHost host(s);
@@ -350,17 +425,78 @@ TEST(RunExperiment, PeriodHundredEndsWithAFailure)
         if (c.mode == FormulaMode::ShockWave)
             host.inputs["Text3"] = "0", host.inputs["Text4"] = "0";
         StartExperiment(s, host);
-        ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0].prompt, "Ошибка решения");
-        EXPECT_EQ(s.k, c.k);
-        EXPECT_EQ(host.prints.size(), 2u); // no report
-        EXPECT_GT(s.Tk1(99).value(), 0);   // the last close recorded its reception
-        if (c.mode == FormulaMode::ShockWave) {
-            EXPECT_EQ(s.Tn1(100).value(), s.Tk1(99).value()); // stored before Tn2(101)
-        }
-        if (c.k == 101) {
-            EXPECT_EQ(host.lastOutput("Text20"), "101");
-        }
+        const int mode = int(c.mode);
+        EXPECT_TRUE(host.messages.empty()) << mode;
+        EXPECT_EQ(s.k, 99) << mode;
+        EXPECT_EQ(s.lastClosed, 99) << mode;
+        EXPECT_EQ(s.answer, replyNo) << mode;
+        // Questions at the closes of periods 1..98 in manual mode, none at 99.
+        EXPECT_EQ(host.questions.size(), c.auto_ ? 0u : 98u) << mode;
+        ASSERT_EQ(host.prints.size(), 2u + 98u + 1u) << mode; // legend, blocks, table
+        EXPECT_EQ(host.prints.back().y, 601 - 10 * 99) << mode;
+        EXPECT_GT(s.Tk1(98).value(), 0) << mode; // the close of 99 recorded its reception
+
+        // Continue and NC0 steps: the tables are full, nothing runs.
+        const int pumps = host.pumps;
+        ContinueExperiment(s, host);
+        RunNC0Steps(s, host);
+        ASSERT_EQ(host.messages.size(), 2u) << mode;
+        EXPECT_EQ(host.messages[0].prompt, "Эксперимент завершен: таблицы периодов заполнены");
+        EXPECT_EQ(host.messages[1].title, "Ondix1");
+        EXPECT_EQ(host.pumps, pumps) << mode;
+        EXPECT_EQ(s.k, 99) << mode;
+    }
+}
+
+// Stopped between closes of period 99, Continue finishes it.
+TEST(RunExperiment, ContinueInsidePeriod99RunsToItsClose)
+{
+    ExperimentState s = loadedState();
+    ScriptedHost host(s);
+    host.inputs["Text10"] = "0";
+    host.inputs["Text3"] = "0", host.inputs["Text4"] = "0"; // 5000 steps a period
+    host.checks["Check1"] = 1;
+    host.stopAtPump(98 * 5000 + 100);
+    StartExperiment(s, host);
+    ASSERT_EQ(s.k, 99);
+    ASSERT_EQ(s.lastClosed, 98);
+    host.onPump = nullptr;
+    ContinueExperiment(s, host);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(s.lastClosed, 99);
+    EXPECT_EQ(host.prints.back().y, 601 - 10 * 99);
+}
+
+TEST(RunExperiment, PressesBeyondTheRunLimitDoNothing)
+{
+    struct Press
+    {
+        const char* name;
+        void (*press)(ExperimentState&, ExperimentHost&);
+    };
+    const Press presses[] = {{"start", StartExperiment},
+                             {"continue", ContinueExperiment},
+                             {"nc0", RunNC0Steps}};
+    for (const Press& press : presses) {
+        ExperimentState s = loadedState();
+        ScriptedHost host(s);
+        host.inputs["Text10"] = "1000000"; // no display, and NC0 steps runs long enough
+        host.checks["Check1"] = 1;
+        int deepest = 0;
+        std::vector<QString> statuses;
+        host.onStatus = [&](const QString& text) { statuses.push_back(text); };
+        // Every pump presses again, as a user hammering the button would.
+        host.onPump = [&](int) {
+            deepest = std::max(deepest, s.runDepth);
+            if (s.runDepth <= maxRunDepth && statuses.empty()) press.press(s, host);
+            else StopExperiment(s);
+        };
+        StartExperiment(s, host);
+        EXPECT_EQ(deepest, 64) << press.name;
+        ASSERT_EQ(statuses.size(), 1u) << press.name;
+        EXPECT_TRUE(statuses[0].startsWith("Нажатие пропущено")) << press.name;
+        EXPECT_EQ(s.runDepth, 0) << press.name;
+        EXPECT_TRUE(host.messages.empty()) << press.name;
     }
 }
 

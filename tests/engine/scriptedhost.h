@@ -40,6 +40,7 @@ public:
     std::function<void(int)> onPump; // called with the pump's number, from 1
     std::function<void()> onFrame;   // called at every frame
     std::function<void()> onAsk;     // called before a question is answered
+    std::function<void(const QString&)> onStatus; // called with every status note
     int openWindows = 1;
     bool frameFails = false;
 
@@ -79,6 +80,10 @@ public:
     void printOnReport(double x, double y, const QString& text) override
     {
         prints.push_back({x, y, text});
+    }
+    void showStatus(const QString& text) override
+    {
+        if (onStatus) onStatus(text);
     }
     void DrawFrame() override
     {

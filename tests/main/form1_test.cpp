@@ -297,7 +297,7 @@ TEST_F(Form1Test, ContinueReadsNC0AgainAndResumes)
     EXPECT_EQ(form->printsAt(591), 2);
 }
 
-TEST_F(Form1Test, NC0StepsMakesExactlyOneStepAndKeepsNC0)
+TEST_F(Form1Test, NC0StepsMakesNC0StepsAndKeepsNC0)
 {
     autoRunWithoutDisplay();
     clickAtPump(10, "Command2");
@@ -308,8 +308,10 @@ TEST_F(Form1Test, NC0StepsMakesExactlyOneStepAndKeepsNC0)
     setText("Text10", QStringLiteral("7"));
     click(button("Command4"));
 
-    EXPECT_EQ(form->state().t.value(), t + 1E-3);
-    EXPECT_EQ(form->pumpCount(), pumps); // the stop test comes before the pump
+    // Seven steps, with a pump after each but the last: the stop test comes
+    // before the pump.
+    EXPECT_EQ(form->state().t.value(), timeAfter(11 + 7, 1E-3));
+    EXPECT_EQ(form->pumpCount(), pumps + 6);
     EXPECT_EQ(form->state().NC0, 7);
     EXPECT_EQ(form->printsAt(591), 2);
 }

@@ -8,7 +8,8 @@ using namespace ondixtest;
 namespace {
 
 const QStringList engineMessages = {"Введите правильно данные", "Ошибка решения",
-                                    "Ошибка в отчете "};
+                                    "Ошибка в отчете ",
+                                    "Эксперимент завершен: таблицы периодов заполнены"};
 
 const char* inputBoxes[] = {"Text1", "Text5", "Text3", "Text7",  "Text2",  "Text6",
                             "Text4", "Text8", "Text9", "Text19", "Text12", "Text11"};
@@ -83,7 +84,7 @@ TEST(EngineFuzz, EveryCommandEndsAndTheStateStaysFinite)
         for (const Print& p : host.prints)
             reports += p.text.startsWith("№ периода");
     }
-    for (const QString& m : engineMessages)
+    for (const QString& m : engineMessages.mid(0, 3))
         EXPECT_GT(seen.value(m), 0) << m;
     EXPECT_GT(frames, cases / 2);
     EXPECT_GT(closes, cases / 50);

@@ -9,8 +9,8 @@ using namespace ondixtest;
 
 namespace {
 
-// The state of a default experiment run in Auto mode until the close of
-// period 100 failed, set back to the last period a frame can show.
+// The state of a default experiment run in Auto mode to its end at the close
+// of the last period, 99.
 ExperimentState hundredPeriods()
 {
     ExperimentState s = loadedState();
@@ -18,8 +18,8 @@ ExperimentState hundredPeriods()
     host.checks["Check1"] = 1;
     host.inputs["Text10"] = "0";
     StartExperiment(s, host);
-    EXPECT_EQ(s.k, 101);
-    s.k = 100;
+    EXPECT_EQ(s.k, 99);
+    EXPECT_TRUE(host.messages.empty());
     return s;
 }
 
@@ -71,7 +71,7 @@ TEST(Extremes, ScaleZeroFailsAndHundredPeriodsDraw)
     DrawingSurface canvas(canvasWidth, canvasHeight);
     DrawGrid(canvas);
     ExperimentState s = hundredPeriods();
-    EXPECT_FALSE(frameFails(s, canvas)); // labels of 99 periods, most far off the canvas
+    EXPECT_FALSE(frameFails(s, canvas)); // labels of 98 periods, most far off the canvas
     s.scale = 0;
     EXPECT_TRUE(frameFails(s, canvas));
 }
@@ -84,10 +84,10 @@ TEST(Extremes, AReportOfManyPeriodsRunsOffThePanelSafely)
     SetUpReportPanel(panel);
     ExperimentState s = hundredPeriods();
     DrawingHost host(s, canvas, panel);
-    BuildReport(s, host); // blocks 61 to 99 and the table lie below the panel's bottom
+    BuildReport(s, host); // blocks 61 to 98 and the table lie below the panel's bottom
     EXPECT_TRUE(host.messages.empty());
-    ASSERT_EQ(host.prints.size(), 100u);
-    EXPECT_EQ(host.prints.back().y, 601 - 10 * 100);
+    ASSERT_EQ(host.prints.size(), 99u);
+    EXPECT_EQ(host.prints.back().y, 601 - 10 * 99);
     // The panel's last row holds text of the blocks around y = 0.
     const QImage& image = panel.image();
     bool inked = false;
