@@ -27,13 +27,13 @@ void runScript(benchmark::State& bs, const QStringList& args, std::int32_t expec
     bs.SetItemsProcessed(steps);
 }
 
-// The default experiment in Auto with no display, to the failure at the close
-// of period 100: about 789,000 steps through the runner's host.
-void BM_AutoToPeriodHundredNoFrames(benchmark::State& bs)
+// The default experiment in Auto with no display, to its end at the close of
+// period 99: about 780,000 steps through the runner's host.
+void BM_AutoToTheLastPeriodNoFrames(benchmark::State& bs)
 {
-    runScript(bs, {"--auto", "--set", "Text10=0"}, 101);
+    runScript(bs, {"--auto", "--set", "Text10=0"}, 99);
 }
-BENCHMARK(BM_AutoToPeriodHundredNoFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoToTheLastPeriodNoFrames)->Unit(benchmark::kMillisecond);
 
 // The first five periods with a frame every 20 steps: 1250 frames.
 void BM_AutoFivePeriodsWithFrames(benchmark::State& bs)

@@ -11,7 +11,7 @@ using namespace ondixtest;
 // A real run with the window's defaults, stopped at the 100th frame of period
 // k: the state as that frame finds it, on a canvas where it has been drawn
 // once. (The run itself keeps the frames' records without drawing them: a run
-// to period 100 has some 40000 frames.)
+// to period 99 has some 39000 frames.)
 const CanvasRun& runTo(std::int32_t k)
 {
     static std::map<std::int32_t, std::unique_ptr<CanvasRun>> runs;
@@ -38,7 +38,7 @@ void BM_DrawFrame(benchmark::State& state)
     }
     state.counters["sine points"] = double((st.k - 1) * 2000);
 }
-BENCHMARK(BM_DrawFrame)->Arg(1)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawFrame)->Arg(1)->Arg(50)->Arg(99)->Unit(benchmark::kMicrosecond);
 
 // The first frame after the sine curve's inputs have changed (a new experiment
 // with other inputs): every point is computed again.
@@ -56,7 +56,7 @@ void BM_DrawFrameComputingTheSineCurve(benchmark::State& state)
 BENCHMARK(BM_DrawFrameComputingTheSineCurve)
     ->Arg(1)
     ->Arg(50)
-    ->Arg(100)
+    ->Arg(99)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_DrawGrid(benchmark::State& state)

@@ -31,9 +31,9 @@ public:
     void DrawFrame() override {}
 };
 
-// The default experiment, Retarded, Auto, NC0 = 0, until the close of period
-// 100 fails: about 789,000 steps.
-void BM_RunToPeriodHundred(benchmark::State& bs)
+// The default experiment, Retarded, Auto, NC0 = 0, to its end at the close of
+// period 99 and the report: about 780,000 steps.
+void BM_RunToTheLastPeriod(benchmark::State& bs)
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     std::int64_t steps = 0;
@@ -42,14 +42,14 @@ void BM_RunToPeriodHundred(benchmark::State& bs)
         s.setConstants();
         IdleHost host;
         StartExperiment(s, host);
-        if (host.failures != 1 || s.k != 101) bs.SkipWithError("the run did not end at period 100");
+        if (host.failures != 0 || s.lastClosed != 99) bs.SkipWithError("the run did not end at period 99");
         steps += s.stepCount;
         benchmark::DoNotOptimize(s.t);
     }
     bs.counters["steps/s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
     bs.counters["steps"] = double(steps) / double(bs.iterations());
 }
-BENCHMARK(BM_RunToPeriodHundred)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunToTheLastPeriod)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
