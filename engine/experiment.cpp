@@ -6,8 +6,6 @@ namespace ondix {
 
 namespace {
 
-const QString crlf = QStringLiteral("\r\n");
-
 // The legend printed into the report panel when an experiment starts.
 const QString legendLine1 =
     QStringLiteral("        1- приемник  2- источник  i - нимер условного периода");

@@ -18,6 +18,9 @@ inline constexpr std::int32_t lastPeriod = 99;
 // does nothing.
 inline constexpr std::int32_t maxRunDepth = 64;
 
+// The line break of the texts printed on the report panel and of the help text.
+inline const QString crlf = QStringLiteral("\r\n");
+
 // The messages and the title of the program's message boxes.
 namespace messages {
 inline const QString title = QStringLiteral("Ondix1");

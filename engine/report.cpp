@@ -6,8 +6,6 @@ namespace ondix {
 
 namespace {
 
-const QString crlf = QStringLiteral("\r\n");
-
 QString integer(std::int32_t n)
 {
     return integerText(n);

@@ -66,14 +66,14 @@ void BatchHost::printOnReport(double x, double y, const QString& text)
     // One "| " line per printed line; a final CR LF starts no further line.
     qsizetype from = 0;
     for (;;) {
-        const qsizetype end = text.indexOf(u"\r\n", from);
+        const qsizetype end = text.indexOf(crlf, from);
         if (end < 0) {
             if (from < text.size() || from == 0)
                 transcript_.line(QStringLiteral("| ") + text.mid(from));
             break;
         }
         transcript_.line(QStringLiteral("| ") + text.mid(from, end - from));
-        from = end + 2;
+        from = end + crlf.size();
     }
 }
 

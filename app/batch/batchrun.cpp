@@ -12,15 +12,6 @@
 
 namespace ondix::batch {
 
-std::string cNumber(double x)
-{
-    // to_chars with a precision is printf's %.17g in the "C" locale, whatever
-    // the process's C locale is.
-    char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 17).ptr;
-    return std::string(buf, end);
-}
-
 namespace {
 
 void stateLine(Transcript& t, std::string_view name, const std::string& value)
@@ -46,42 +37,12 @@ void stateLine(Transcript& t, std::string_view name, std::int32_t value)
 
 void writeExperimentState(const ExperimentState& s, Transcript& t)
 {
-    stateLine(t, "k", s.k);
-    for (const auto& [name, value] :
-         std::initializer_list<std::pair<const char*, Real>>{{"t", s.t},
-                                                             {"tPrev", s.tPrev},
-                                                             {"tGap", s.tGap},
-                                                             {"X1", s.X1},
-                                                             {"Y1", s.Y1},
-                                                             {"X2", s.X2},
-                                                             {"Y2", s.Y2},
-                                                             {"VX1", s.VX1},
-                                                             {"VY1", s.VY1},
-                                                             {"VX2", s.VX2},
-                                                             {"VY2", s.VY2},
-                                                             {"V1", s.V1},
-                                                             {"V2", s.V2},
-                                                             {"dt", s.dt},
-                                                             {"scale", s.scale},
-                                                             {"Vs", s.Vs},
-                                                             {"v0", s.v0}})
-        stateLine(t, name, value);
-    stateLine(t, "NC0", s.NC0);
-    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, Real>>{
-             {"R0", s.R0}, {"Tc", s.Tc}, {"Nv0", s.Nv0}, {"QV1", s.QV1}, {"QV2", s.QV2}})
-        stateLine(t, name, value);
-    stateLine(t, "sgnVX1", std::int32_t{s.sgnVX1});
-    stateLine(t, "sgnVX2", std::int32_t{s.sgnVX2});
-    stateLine(t, "sgnVY2", std::int32_t{s.sgnVY2});
-    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, Real>>{
-             {"dx", s.dx}, {"dy", s.dy}, {"R", s.R}, {"Rw", s.Rw}, {"RwPrev", s.RwPrev}})
-        stateLine(t, name, value);
-    stateLine(t, "stepCount", s.stepCount);
-    stateLine(t, "arrived", s.arrived);
-    stateLine(t, "stopRequested", s.stopRequested);
-    stateLine(t, "answer", s.answer);
-    stateLine(t, "markerStep", s.markerStep);
-    stateLine(t, "lastClosed", s.lastClosed);
+    for (const StateField& field : stateFields()) {
+        if (field.isReal())
+            stateLine(t, field.name, field.real(s));
+        else
+            stateLine(t, field.name, field.integer(s));
+    }
 }
 
 void writeCalculatorState(const CalculatorState& c, Transcript& t)
@@ -117,27 +78,6 @@ void writeCalculatorState(const CalculatorState& c, Transcript& t)
                                                              {"Pi", c.Pi},
                                                              {"degPerRad", c.degPerRad}})
         stateLine(t, name, value);
-}
-
-QByteArray tablesCsv(const PeriodTables& tables)
-{
-    using Column = PeriodTable PeriodTables::*;
-    static constexpr Column columns[] = {&PeriodTables::Tn2, &PeriodTables::Xn2, &PeriodTables::Yn2,
-                                         &PeriodTables::Tn1, &PeriodTables::Xn1, &PeriodTables::Yn1,
-                                         &PeriodTables::Tk1, &PeriodTables::Xk1, &PeriodTables::Yk1,
-                                         &PeriodTables::Xk2, &PeriodTables::Yk2, &PeriodTables::Q,
-                                         &PeriodTables::Qn1, &PeriodTables::Qn2, &PeriodTables::dT,
-                                         &PeriodTables::v1n, &PeriodTables::v1k, &PeriodTables::v1};
-    std::string csv = "i,Tn2,Xn2,Yn2,Tn1,Xn1,Yn1,Tk1,Xk1,Yk1,Xk2,Yk2,Q,Qn1,Qn2,dT,v1n,v1k,v1\n";
-    for (int i = 0; i < PeriodTable::size; ++i) {
-        csv += std::to_string(i);
-        for (Column column : columns) {
-            csv += ',';
-            csv += cNumber((tables.*column)(i).value());
-        }
-        csv += '\n';
-    }
-    return QByteArray(csv.data(), static_cast<qsizetype>(csv.size()));
 }
 
 ExperimentBatch::ExperimentBatch(const ExperimentOptions& options, Transcript& transcript)

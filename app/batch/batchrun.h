@@ -4,6 +4,7 @@
 #include "batchoptions.h"
 #include "calculatorlogic.h"
 #include "drawingsurface.h"
+#include "records.h"
 #include "transcript.h"
 
 #include <QByteArray>
@@ -12,15 +13,9 @@
 
 namespace ondix::batch {
 
-// A double as C's %.17g in the "C" locale: "-0" for negative zero.
-std::string cNumber(double x);
-
 // The "state NAME VALUE" lines of --state.
 void writeExperimentState(const ExperimentState& s, Transcript& transcript);
 void writeCalculatorState(const CalculatorState& c, Transcript& transcript);
-
-// The CSV of --tables: a header and one row for each period index 0..100.
-QByteArray tablesCsv(const PeriodTables& tables);
 
 // The main window of an experiment script: its state, its canvas and its host,
 // as the window's Load leaves them. Needs a QGuiApplication for the canvas.

@@ -2,6 +2,7 @@
 #include "experimenthost.h"
 #include "numbertext.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace ondix {
@@ -120,6 +121,32 @@ TEST_F(CalculatorLogic, RetardedMovesTheSourceBackByTheTravelTime)
     EXPECT_NEAR(s.X2.value(), 0, 1e-5);
     EXPECT_EQ(s.Y2.value(), 0);
     EXPECT_NEAR(s.R.value(), 100, 1e-5);
+}
+
+// A source moving along Y with the receiver off its line in Y: the travel time
+// solves |d + V2 tau| = Vs tau with d = (86.60254, 50) from the source to the
+// receiver and V2 = (0, 10): 300 tau^2 - 1000 tau - 10000 = 0.
+TEST_F(CalculatorLogic, RetardedPositionAlongYSolvesTheTravelTime)
+{
+    texts["Text1"] = "0", texts["Text2"] = "50";     // the source now
+    texts["Text3"] = "86,60254", texts["Text4"] = "100"; // the receiver
+    texts["Text8"] = "0", texts["Text9"] = "10";     // VX2, VY2
+    setCartesian(texts);
+    const CalculatorOutcome out = CalculateFrequency(s, texts, CalculatorFormula::Retarded);
+    ASSERT_TRUE(out.message.isEmpty());
+    const double d2 = 86.60254 * 86.60254 + 50.0 * 50.0;
+    const double tau = (1000 + std::sqrt(1000.0 * 1000.0 + 4 * 300 * d2)) / 600;
+    EXPECT_NEAR(shown(out, "Text16"), tau, 1e-9);
+    EXPECT_NEAR(s.Y2.value(), 50 - 10 * tau, 1e-9); // moved back along Y only
+    EXPECT_EQ(s.X2.value(), 0);
+    EXPECT_NEAR(shown(out, "Text14"), 20 * tau, 1e-8);
+    // The line of sight from the retarded point (0, 50 - 10 tau) to the receiver.
+    const double q = std::atan2(50 + 10 * tau, 86.60254) * 180 / 3.14159265359;
+    EXPECT_NEAR(shown(out, "Text15"), q, 1e-9);
+    const double rad = 180 / 3.14159265359;
+    const double f =
+        ((1 - std::cos(q / rad) * 6 / 20) * 0.2) / (1 - std::cos((q - 90) / rad) * 10 / 20);
+    EXPECT_NEAR(shown(out, "Text13"), f, 1e-13);
 }
 
 TEST_F(CalculatorLogic, SecondRetardedPressMovesTheSourceBackAgain)

@@ -62,6 +62,29 @@ TEST(RunExperiment, RetardedFirstCloseAndBoundaryJump)
     EXPECT_EQ(run.host.lastOutput("Text20"), "2");
 }
 
+// The jump is computed as (Tc + t) - tGap, which rounds differently from
+// tPrev + Tc: the clock keeps the rounding of the arrival time it jumps from.
+TEST(RunExperiment, BoundaryJumpIsTcPlusTheArrivalLessTheGap)
+{
+    ExperimentState s = loadedState();
+    ScriptedHost host(s);
+    host.inputs["Text10"] = "0";
+    host.answers = std::deque<int>(12, replyYes);
+    double tPrev = 0;
+    int differs = 0;
+    host.onAsk = [&] {
+        const double arrival = s.Tk1(s.k - 1).value();
+        const double tc = s.Tc.value();
+        EXPECT_EQ(s.tGap.value(), arrival - tPrev) << s.k;
+        EXPECT_EQ(s.t.value(), (tc + arrival) - (arrival - tPrev)) << s.k;
+        differs += s.t.value() != tPrev + tc;
+        tPrev = s.t.value();
+    };
+    StartExperiment(s, host);
+    EXPECT_EQ(host.questions.size(), 13u);
+    EXPECT_GT(differs, 0); // the cases tell the two orders apart
+}
+
 TEST(RunExperiment, LorentzAndShockWaveTakeTheSameMomentLineOfSight)
 {
     for (FormulaMode mode : {FormulaMode::Lorentz, FormulaMode::ShockWave}) {

@@ -302,7 +302,6 @@ TEST_F(Form1Test, NC0StepsMakesNC0StepsAndKeepsNC0)
     autoRunWithoutDisplay();
     clickAtPump(10, "Command2");
     click(button("Command1"));
-    const double t = form->state().t.value();
     const long long pumps = form->pumpCount();
 
     setText("Text10", QStringLiteral("7"));
