@@ -31,23 +31,28 @@ QString legendRest(Real QV1, Real QV2)
            crlf + QStringLiteral(" Nv0 - количество периодов передатчика в условном периоде ") + crlf;
 }
 
-// The thirteen input boxes, each stored as soon as read.
-void readInputs(ExperimentState& s, ExperimentHost& host)
+// The thirteen input boxes, each stored as soon as read. `box` names the box
+// being read, so that a failure can hand it back to the user.
+void readInputs(ExperimentState& s, ExperimentHost& host, QString& box)
 {
-    auto number = [&host](const QString& name) { return readNumber(host.inputText(name)); };
-    s.X1 = number(QStringLiteral("Text1"));
-    s.Y1 = number(QStringLiteral("Text5"));
-    s.VX1 = number(QStringLiteral("Text3"));
-    s.VY1 = number(QStringLiteral("Text7"));
-    s.X2 = number(QStringLiteral("Text2"));
-    s.Y2 = number(QStringLiteral("Text6"));
-    s.VX2 = number(QStringLiteral("Text4"));
-    s.VY2 = number(QStringLiteral("Text8"));
-    s.dt = number(QStringLiteral("Text9"));
-    s.scale = number(QStringLiteral("Text19"));
-    s.Vs = number(QStringLiteral("Text12"));
-    s.v0 = number(QStringLiteral("Text11"));
-    s.NC0 = readInteger(host.inputText(QStringLiteral("Text10")));
+    auto number = [&](const char* name) {
+        box = QString::fromLatin1(name);
+        return readNumber(host.inputText(box));
+    };
+    s.X1 = number("Text1");
+    s.Y1 = number("Text5");
+    s.VX1 = number("Text3");
+    s.VY1 = number("Text7");
+    s.X2 = number("Text2");
+    s.Y2 = number("Text6");
+    s.VX2 = number("Text4");
+    s.VY2 = number("Text8");
+    s.dt = number("Text9");
+    s.scale = number("Text19");
+    s.Vs = number("Text12");
+    s.v0 = number("Text11");
+    box = QStringLiteral("Text10");
+    s.NC0 = readInteger(host.inputText(box));
 }
 
 std::int16_t signOf(Real v)
@@ -297,10 +302,12 @@ void StartExperiment(ExperimentState& s, ExperimentHost& host)
 {
     if (!mayStartRun(s, host))
         return;
+    QString box;
     try {
-        readInputs(s, host);
+        readInputs(s, host, box);
     } catch (const Failure&) {
         host.showMessage(messages::input, messages::title);
+        host.selectInput(box);
         return;
     }
     try {
@@ -332,6 +339,7 @@ bool rereadNC0(ExperimentState& s, ExperimentHost& host)
         return true;
     } catch (const Failure&) {
         host.showMessage(messages::input, messages::title);
+        host.selectInput(QStringLiteral("Text10"));
         return false;
     }
 }

@@ -62,6 +62,9 @@ public:
     virtual void printOnReport(double x, double y, const QString& text) = 0;
     // Draws the animation frame from the state. May throw Failure.
     virtual void DrawFrame() = 0;
+    // After the input message: the box whose text could not be read, so that
+    // the user can correct it (a window focuses it with its text selected).
+    virtual void selectInput(const QString& box) { (void)box; }
     // A short note on what just happened, for a status line; a host without
     // one ignores it.
     virtual void showStatus(const QString& text) { (void)text; }

@@ -50,6 +50,7 @@ public:
     std::vector<Message> messages;
     std::vector<Message> questions;
     std::vector<std::pair<QString, QString>> outputs;
+    QStringList selected; // boxes handed back after an input failure
 
     QString inputText(const QString& box) override { return inputs.value(box); }
     void setOutputText(const QString& box, const QString& text) override
@@ -81,6 +82,7 @@ public:
     {
         prints.push_back({x, y, text});
     }
+    void selectInput(const QString& box) override { selected << box; }
     void showStatus(const QString& text) override
     {
         if (onStatus) onStatus(text);

@@ -108,7 +108,8 @@ TEST(StartExperiment, InputFailures)
     };
     const Case cases[] = {{"Text1", ""},      {"Text5", "nan"},
                           {"Text9", "1E400"}, {"Text10", "3000000000"},
-                          {"Text10", "x"},    {"Text11", "1.5"}};
+                          {"Text10", "x"},    {"Text11", "1 000"},
+                          {"Text12", "2,0.5"}};
     for (const Case& c : cases) {
         ExperimentState s = loadedState();
         ScriptedHost host(s);
@@ -117,6 +118,8 @@ TEST(StartExperiment, InputFailures)
         ASSERT_EQ(host.messages.size(), 1u) << c.box;
         EXPECT_EQ(host.messages[0].prompt, "Введите правильно данные") << c.box;
         EXPECT_EQ(host.pumps, 0);
+        // After the message the failing box is handed back to the user.
+        EXPECT_EQ(host.selected, QStringList{c.box}) << c.box;
     }
 }
 
