@@ -4,6 +4,8 @@
 #include "numbertext.h"
 #include "scene.h"
 
+#include <limits>
+
 namespace ondix::batch {
 
 BatchHost::BatchHost(ExperimentState& state, DrawingSurface& canvas,
@@ -58,6 +60,19 @@ int BatchHost::pumpEvents()
     // The Stop button is clicked once, in the pump after step N of this run.
     if (++stepsInRun_ == options_.stopAfter) StopExperiment(state_);
     return 1;
+}
+
+std::int64_t BatchHost::idlePumps()
+{
+    // Every pump is idle but the one that clicks Stop.
+    const std::int64_t clickAt = options_.stopAfter;
+    if (clickAt <= 0 || stepsInRun_ >= clickAt) return std::numeric_limits<std::int64_t>::max();
+    return clickAt - stepsInRun_ - 1;
+}
+
+void BatchHost::skipPumps(std::int64_t count)
+{
+    stepsInRun_ += count;
 }
 
 void BatchHost::printOnReport(double x, double y, const QString& text)

@@ -31,6 +31,8 @@ public:
     int askYesNo(const QString& prompt, const QString& title) override;
     void showMessage(const QString& prompt, const QString& title) override;
     int pumpEvents() override;
+    std::int64_t idlePumps() override;
+    void skipPumps(std::int64_t count) override;
     void printOnReport(double x, double y, const QString& text) override;
     void DrawFrame() override;
 
