@@ -1,5 +1,5 @@
 #include "form1.h"
-#include "messagebox.h"
+#include "appicon.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

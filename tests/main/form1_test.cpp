@@ -1,11 +1,11 @@
 #include "form1fixture.h"
 
 #include "drawingsurface.h"
+#include "temporaryfolder.h"
 
-#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QWheelEvent>
 
 using ondix::FormulaMode;
@@ -241,8 +241,8 @@ TEST_F(Form1Test, ManualRunAsksAtEachCloseAndReportsAfterNo)
     // The first close is at step 5000, the second at t about 8.907: about
     // 3907 steps after the jump to Tc.
     EXPECT_NEAR(s.Tk1(1).value(), 8.907, 0.001);
-    EXPECT_GT(form->pumpCount(), 8800);
-    EXPECT_LT(form->pumpCount(), 9000);
+    EXPECT_GT(form->pumps, 8800);
+    EXPECT_LT(form->pumps, 9000);
     // The outputs show the last display.
     EXPECT_NE(box("Text13")->text(), QStringLiteral("Text13"));
     EXPECT_NE(box("Text17")->text(), QStringLiteral("Text17"));
@@ -266,7 +266,7 @@ TEST_F(Form1Test, StopMakesOneMoreStep)
     click(button("Command1"));
 
     // Step 101 runs after the pump that delivered the click, then the report.
-    EXPECT_EQ(form->pumpCount(), 100);
+    EXPECT_EQ(form->pumps, 100);
     EXPECT_EQ(form->state().stepCount, 101);
     EXPECT_EQ(form->state().t.value(), timeAfter(101, 1E-3));
     EXPECT_EQ(form->state().k, 1);
@@ -303,13 +303,13 @@ TEST_F(Form1Test, NC0StepsMakesExactlyOneStepAndKeepsNC0)
     clickAtPump(10, "Command2");
     click(button("Command1"));
     const double t = form->state().t.value();
-    const long long pumps = form->pumpCount();
+    const long long pumps = form->pumps;
 
     setText("Text10", QStringLiteral("7"));
     click(button("Command4"));
 
     EXPECT_EQ(form->state().t.value(), t + 1E-3);
-    EXPECT_EQ(form->pumpCount(), pumps); // the stop test comes before the pump
+    EXPECT_EQ(form->pumps, pumps); // the stop test comes before the pump
     EXPECT_EQ(form->state().NC0, 7);
     EXPECT_EQ(form->printsAt(591), 2);
 }
@@ -322,7 +322,7 @@ TEST_F(Form1Test, ContinueWithNoNumberInNC0AsksForCorrectInput)
     ASSERT_EQ(answerer.boxes.size(), 1);
     EXPECT_EQ(answerer.boxes[0].title, QStringLiteral("Ondix1"));
     EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("Введите правильно данные"));
-    EXPECT_EQ(form->pumpCount(), 0);
+    EXPECT_EQ(form->pumps, 0);
 }
 
 TEST_F(Form1Test, FrameFailureEndsRunWithComputingMessage)
@@ -337,7 +337,7 @@ TEST_F(Form1Test, FrameFailureEndsRunWithComputingMessage)
     ASSERT_EQ(answerer.boxes.size(), 1);
     EXPECT_EQ(answerer.boxes[0].title, QStringLiteral("Ondix1"));
     EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("Ошибка решения"));
-    EXPECT_EQ(form->pumpCount(), 0);
+    EXPECT_EQ(form->pumps, 0);
     EXPECT_EQ(form->printsAt(591), 0); // no report after a failure
 }
 
@@ -353,7 +353,7 @@ TEST_F(Form1Test, StartDuringRunNestsAndOuterLoopStepsOnceMore)
     // Outer: 50 steps. Nested: set up afresh, steps until its pump 80 brought
     // the stop, one more step and its report. Outer again: stopRequested is
     // still 1, so one more step and a second report.
-    EXPECT_EQ(form->pumpCount(), 80);
+    EXPECT_EQ(form->pumps, 80);
     EXPECT_EQ(s.stepCount, 82); // the setup keeps the count
     EXPECT_EQ(s.t.value(), timeAfter(31 + 1, 1E-3));
     EXPECT_EQ(form->printsAt(599.9), 2);
@@ -405,16 +405,16 @@ TEST_F(Form1Test, AboutAndCalculatorOpenOnceEach)
     {
         const char* button;
         const char* window;
-        bool (*isOpen)();
+        std::function<QWidget*()> openWindow;
     };
     const Case cases[] = {
-        {"Command8", "Form2", ondix::isAboutOpen},
-        {"Command9", "Form3", ondix::isCalculatorOpen},
+        {"Command8", "Form2", [this] { return form->aboutWindow(); }},
+        {"Command9", "Form3", [this] { return form->calculatorWindow(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
         click(button(c.button));
-        EXPECT_TRUE(c.isOpen());
+        EXPECT_NE(c.openWindow(), nullptr);
         click(button(c.button));
         QCoreApplication::processEvents();
         EXPECT_EQ(openWindowsNamed(QString::fromUtf8(c.window)), 1);
@@ -422,7 +422,7 @@ TEST_F(Form1Test, AboutAndCalculatorOpenOnceEach)
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
     EXPECT_EQ(form->openWindowCount(), 3);
-    ondix::closeAbout();
+    form->aboutWindow()->close();
     EXPECT_EQ(form->openWindowCount(), 2);
     EXPECT_TRUE(form->isVisible());
 }
@@ -432,19 +432,19 @@ TEST_F(Form1Test, ClosingAboutAndCalculatorLeavesTheRunGoing)
     autoRunWithoutDisplay();
     clickAtPump(5, "Command8");
     clickAtPump(6, "Command9");
-    atPump(20, [] { ondix::closeAbout(); });
-    atPump(30, [] { ondix::closeCalculator(); });
-    atPump(35, [] { ondix::showCalculator(); });
-    atPump(40, [] { ondix::closeCalculator(); });
+    atPump(20, [this] { closeWindow(form->aboutWindow()); });
+    atPump(30, [this] { closeWindow(form->calculatorWindow()); });
+    clickAtPump(35, "Command9");
+    atPump(40, [this] { closeWindow(form->calculatorWindow()); });
     clickAtPump(60, "Command2");
 
     click(button("Command1"));
 
-    EXPECT_EQ(form->pumpCount(), 60);
+    EXPECT_EQ(form->pumps, 60);
     EXPECT_EQ(form->state().stepCount, 61);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(ondix::isAboutOpen());
-    EXPECT_FALSE(ondix::isCalculatorOpen());
+    EXPECT_FALSE(aboutOpen());
+    EXPECT_FALSE(calculatorOpen());
     EXPECT_EQ(form->printsAt(591), 1);
 }
 
@@ -468,8 +468,8 @@ TEST_F(Form1Test, ExitClosesEveryWindowAndEndsTheProgram)
 
         EXPECT_TRUE(form->isClosed());
         EXPECT_FALSE(form->isVisible());
-        EXPECT_FALSE(ondix::isAboutOpen());
-        EXPECT_FALSE(ondix::isCalculatorOpen());
+        EXPECT_FALSE(aboutOpen());
+        EXPECT_FALSE(calculatorOpen());
         EXPECT_EQ(form->openWindowCount(), 0);
         closeAll();
     }
@@ -514,17 +514,17 @@ TEST_F(Form1Test, ClosingForm1DuringRunLeavesItsControlsAlone)
                 form->close();
         });
         // Should the run go on unseen, closing the calculator would end it.
-        atPump(40000, [] { ondix::closeCalculator(); });
+        atPump(40000, [this] { closeWindow(form->calculatorWindow()); });
         ModalAnswerer answerer;
         const int printsBefore = static_cast<int>(form->prints.size());
 
         click(button("Command1"));
 
         EXPECT_TRUE(form->isClosed());
-        EXPECT_EQ(form->pumpCount(), c.pumps);
+        EXPECT_EQ(form->pumps, c.pumps);
         EXPECT_EQ(form->state().t.value(), timeAfter(static_cast<int>(c.pumps) + c.steps, 1E-3));
         EXPECT_TRUE(answerer.boxes.isEmpty());
-        EXPECT_EQ(ondix::isCalculatorOpen(), c.calculatorStaysOpen);
+        EXPECT_EQ(calculatorOpen(), c.calculatorStaysOpen);
         // Nothing was drawn, printed or written after the close.
         EXPECT_EQ(form->canvas().image(), canvas);
         EXPECT_EQ(form->reportPanel().image(), panel);
@@ -541,26 +541,24 @@ TEST_F(Form1Test, ClosingForm1BeforeAPeriodCloseAsksNothing)
     click(button("Command9"));
     setText("Text10", QStringLiteral("0"));
     atPump(4999, [this] { form->close(); });
-    atPump(40000, [] { ondix::closeCalculator(); });
+    atPump(40000, [this] { closeWindow(form->calculatorWindow()); });
     ModalAnswerer answerer;
 
     click(button("Command1"));
 
     // The run ended at the pump that closed the window, before the close.
     EXPECT_TRUE(answerer.boxes.isEmpty());
-    EXPECT_EQ(form->pumpCount(), 4999);
+    EXPECT_EQ(form->pumps, 4999);
     const ondix::ExperimentState& s = form->state();
     EXPECT_EQ(s.Tk1(0).value(), 0);
     EXPECT_EQ(s.k, 1);
-    EXPECT_TRUE(ondix::isCalculatorOpen());
+    EXPECT_TRUE(calculatorOpen());
 }
 
 TEST_F(Form1Test, SavePictureWritesTheCanvasUnderItsNumber)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const ondixtest::TemporaryCurrentFolder folder;
+    ASSERT_TRUE(folder.isValid());
 
     struct Case
     {
@@ -592,8 +590,6 @@ TEST_F(Form1Test, SavePictureWritesTheCanvasUnderItsNumber)
     ASSERT_EQ(answerer.boxes.size(), 1);
     EXPECT_EQ(answerer.boxes[0].title, QStringLiteral("Ondix1"));
     EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("Ошибка сохранения изображения"));
-
-    QDir::setCurrent(previous);
 }
 
 TEST_F(Form1Test, ScrollBarReachesThePanelBottom)
