@@ -1,11 +1,14 @@
 #include "form1fixture.h"
 
 #include "drawingsurface.h"
+#include "numbertext.h"
 #include "temporaryfolder.h"
 
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
+#include <QPointer>
 #include <QWheelEvent>
 
 using ondix::FormulaMode;
@@ -652,4 +655,111 @@ TEST_F(Form1Test, WheelOverPanelScrollsThreeLinesANotch)
     bar->setValue(bar->maximum());
     wheel(panel, -120);
     EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST_F(Form1Test, CalculatorKeepsItsStateAcrossOpenings)
+{
+    ModalAnswerer answerer;
+    click(button("Command9"));
+    ondix::Form3* calculator = form->calculatorWindow();
+    ASSERT_NE(calculator, nullptr);
+    // Stores the receiver at (86.60254, 50) and the source at (0, 0).
+    click(calculator->findChild<QPushButton*>("Command1"));
+    calculator->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(form->calculatorWindow(), nullptr);
+
+    click(button("Command9"));
+    calculator = form->calculatorWindow();
+    ASSERT_NE(calculator, nullptr);
+    EXPECT_EQ(calculator->findChild<QLineEdit*>("Text13")->text(), QStringLiteral("Text13"));
+    click(calculator->findChild<QRadioButton*>("Option3"));
+    click(calculator->findChild<QPushButton*>("Command2"));
+    // The Lorentz figure for the stored positions, 30 degrees off the source's
+    // path: (1 - cos 30° · 6/20) · 0.2 / (1 - cos 30° · 10/20) = 0.233531. A
+    // fresh state, both bodies at the origin, would give about 0.2.
+    EXPECT_NEAR(ondix::readNumber(calculator->findChild<QLineEdit*>("Text13")->text()).value(),
+                0.233531, 5e-7);
+    EXPECT_TRUE(answerer.boxes.isEmpty());
+}
+
+TEST_F(Form1Test, TheWindowTakesItsOtherWindowsWithIt)
+{
+    click(button("Command8"));
+    click(button("Command9"));
+    const QPointer<QWidget> about = form->aboutWindow();
+    const QPointer<QWidget> calculator = form->calculatorWindow();
+    ASSERT_FALSE(about.isNull());
+    ASSERT_FALSE(calculator.isNull());
+    // The calculator works on the state the main window holds: it must go first.
+    form.reset();
+    EXPECT_TRUE(about.isNull());
+    EXPECT_TRUE(calculator.isNull());
+}
+
+TEST_F(Form1Test, OpeningTextsFollowTheLocaleOfTheirOpening)
+{
+    // The fixture's window opened under the Russian locale.
+    EXPECT_EQ(box("Text1")->text(), QStringLiteral("86,60254"));
+    QLocale::setDefault(QLocale::c());
+    TestForm1 later;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    EXPECT_EQ(later.inputText(QStringLiteral("Text1")), QStringLiteral("86.60254"));
+    EXPECT_EQ(later.inputText(QStringLiteral("Text11")), QStringLiteral("0.2"));
+    EXPECT_EQ(later.inputText(QStringLiteral("Text9")), QStringLiteral("1E-3"));
+}
+
+TEST_F(Form1Test, EveryNameTheEngineAsksForIsABoxOfTheWindow)
+{
+    // Runs that reach every read and write of the host: displays, period
+    // closes with their questions, the report, continue and NC0 steps, and
+    // the check boxes that the shock-wave rule reads.
+    setText("Text10", QStringLiteral("1000"));
+    click(control("Option1"));
+    click(control("Check2"));
+    {
+        ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::No});
+        click(button("Command1"));
+        ASSERT_EQ(answerer.boxes.size(), 2);
+    }
+    click(control("Check3"));
+    clickAtPump(form->pumps + 10, "Command2");
+    click(button("Command3"));
+    click(button("Command4"));
+
+    const QSet<QString> inputs = {"Text1", "Text2", "Text3",  "Text4",  "Text5",  "Text6", "Text7",
+                                  "Text8", "Text9", "Text10", "Text11", "Text12", "Text19"};
+    const QSet<QString> outputs = {"Text13", "Text14", "Text15", "Text16",
+                                   "Text17", "Text18", "Text20"};
+    EXPECT_EQ(form->textBoxesAsked, inputs + outputs);
+    EXPECT_EQ(form->checkBoxesAsked, (QSet<QString>{"Check1", "Check2", "Check3"}));
+    for (const QString& name : form->textBoxesAsked)
+        EXPECT_TRUE(form->hasTextBox(name)) << name;
+    for (const QString& name : form->checkBoxesAsked)
+        EXPECT_TRUE(form->hasCheckBox(name)) << name;
+
+    // A near miss is no box: it cannot pass for an empty input.
+    for (const char* typo : {"Text 1", "text1", "Text22", "Label68", "Check1"})
+        EXPECT_FALSE(form->hasTextBox(QString::fromUtf8(typo))) << typo;
+    for (const char* typo : {"Check4", "check1", "Text1"})
+        EXPECT_FALSE(form->hasCheckBox(QString::fromUtf8(typo))) << typo;
+}
+
+// An unknown name stops a build with assertions at once, instead of reading
+// as an empty box or an unchecked one.
+TEST(Form1Death, UnknownBoxNameStopsADebugBuild)
+{
+#ifdef QT_NO_DEBUG
+    GTEST_SKIP() << "assertions are off in this build";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto open = [] {
+        guiApp();
+        return std::make_unique<ondix::Form1>();
+    };
+    EXPECT_DEATH(open()->inputText(QStringLiteral("Txet1")), "no text box named Txet1");
+    EXPECT_DEATH(open()->setOutputText(QStringLiteral("Text99"), QStringLiteral("1")),
+                 "no text box named Text99");
+    EXPECT_DEATH(open()->checkValue(QStringLiteral("Chek1")), "no check box named Chek1");
+#endif
 }
