@@ -46,6 +46,29 @@ DrawingSurface gridCanvas()
     return canvas;
 }
 
+// The pixels of the circle of radius r (units) about (x, y) that lie off the
+// grid, drawn alone on the canvas's frame.
+QSet<QPoint> ringPixels(double x, double y, double r)
+{
+    DrawingSurface blank(canvasWidth, canvasHeight);
+    blank.SetScale(-1, 14, 40, -4);
+    blank.DrawCircle(x, y, r, wavefrontColour);
+    const QImage grid = gridCanvas().image();
+    QSet<QPoint> ring;
+    for (const QPoint& p : pixelsOf(blank.image(), wavefrontColour))
+        if (grid.pixel(p) == white) ring.insert(p);
+    return ring;
+}
+
+// The share of the pixels that have the colour in d.
+double shareOfColour(const DrawingSurface& d, const QSet<QPoint>& pixels, QRgb colour)
+{
+    qsizetype n = 0;
+    for (const QPoint& p : pixels)
+        n += d.image().pixel(p) == colour;
+    return pixels.isEmpty() ? 0 : double(n) / double(pixels.size());
+}
+
 class Scene : public ::testing::Test
 {
 protected:
@@ -62,8 +85,9 @@ TEST_F(Scene, GridLinesNumbersAndAxisWhereTheGridPutsThem)
     EXPECT_EQ(canvas.ScaleWidth, 41);
     EXPECT_EQ(canvas.ScaleHeight, -18);
 
-    // Horizontal lines across the whole width, vertical ones from y = -3 up.
-    for (int j : {-3, 1, 7, 13}) {
+    // Horizontal lines across the whole width, the top one at y = 14 in the
+    // first row; vertical ones from y = -3 up to that row.
+    for (int j : {-3, 1, 7, 13, 14}) {
         EXPECT_EQ(colourAt(canvas, 20.5, j), gridColour) << j;
         EXPECT_EQ(colourAt(canvas, -0.95, j), gridColour) << j; // in the number's blank
         EXPECT_EQ(colourAt(canvas, 39.97, j), gridColour) << j;
@@ -71,6 +95,7 @@ TEST_F(Scene, GridLinesNumbersAndAxisWhereTheGridPutsThem)
     for (int i : {1, 20, 39}) {
         EXPECT_EQ(colourAt(canvas, i, 6.5), gridColour) << i;
         EXPECT_EQ(colourAt(canvas, i, 13.97), gridColour) << i;
+        EXPECT_EQ(colourAt(canvas, i + 0.5, 14), gridColour) << i;
         EXPECT_EQ(colourAt(canvas, i, -3.15), white) << i;
     }
     // The axis from x = 0 to 40, over the grid.
@@ -240,6 +265,55 @@ TEST_F(Scene, ThirdSourceNumberOnceThreePeriodsAreDone)
         EXPECT_TRUE(ringAt(run.canvas, centre, 0, 0.6, green, {60, 90, 120})) << centre;
 }
 
+TEST_F(Scene, SineCurveFromTheCacheIsTheCurveComputedAfresh)
+{
+    // The cache of a run's frames holds the curve of periods 1 and 2.
+    CanvasRun run;
+    run.runToFrame(3, 40);
+    const ExperimentState base = *run.beforeLastFrame;
+    CanvasRun earlier;
+    earlier.runToFrame(2, 10);
+    struct Case
+    {
+        const char* what;
+        SineCurveCache cache;
+        std::function<void(ExperimentState&)> change;
+        QSize canvasSize;
+    };
+    const QSize full(canvasWidth, canvasHeight);
+    const Case cases[] = {
+        {"all periods remembered", run.sineCurve, {}, full},
+        {"period 1 remembered, period 2 new", earlier.sineCurve, {}, full},
+        {"nothing remembered", {}, {}, full},
+        {"another scale", run.sineCurve, [](ExperimentState& st) { st.scale = 4; }, full},
+        {"another source start", run.sineCurve, [](ExperimentState& st) { st.Xn2(1) = 3; }, full},
+        {"another frequency", run.sineCurve, [](ExperimentState& st) { st.Nv0 = st.Nv0 * 2; },
+         full},
+        {"a smaller canvas", run.sineCurve, {}, QSize(400, 200)},
+    };
+    for (const Case& c : cases) {
+        ExperimentState st = base;
+        if (c.change) c.change(st);
+        DrawingSurface grid(c.canvasSize.width(), c.canvasSize.height());
+        DrawGrid(grid);
+        const auto frame = [&](SineCurveCache* cache) {
+            ExperimentState drawn = st;
+            DrawingSurface canvas = grid;
+            if (cache)
+                DrawFrame(drawn, canvas, *cache);
+            else
+                DrawFrame(drawn, canvas);
+            return canvas.image();
+        };
+        const QImage afresh = frame(nullptr);
+        SineCurveCache cache = c.cache;
+        EXPECT_EQ(frame(&cache), afresh) << c.what;
+        EXPECT_FALSE(pixelsOf(afresh, green).isEmpty()) << c.what;
+        // Drawn again from what it now remembers: the same picture.
+        EXPECT_EQ(frame(&cache), afresh) << c.what;
+    }
+}
+
 TEST_F(Scene, FirstFrameOfAPeriodErasesNothing)
 {
     CanvasRun run;
@@ -279,6 +353,11 @@ TEST_F(Scene, WavefrontIsDrawnOnlyOnceTheSourceHasReachedItsStart)
         const double x = st.Xn2(2).value() / 5;
         EXPECT_EQ(ringAt(canvas, x, 0, 6, wavefrontColour, {35, 145, 215, 325}), c.drawn);
         EXPECT_EQ(ringAt(canvas, x, 0, 4, eraseColour, {35, 145, 215, 325}), c.drawn);
+        // The second erase circle, 0.04 units inside the first: most of its own
+        // pixels (those of neither the first circle nor the grid) are erased.
+        const double share = shareOfColour(canvas, ringPixels(x, 0, 4 - 0.04) - ringPixels(x, 0, 4),
+                                           eraseColour);
+        EXPECT_EQ(share > 0.9, c.drawn) << share;
     }
 }
 
@@ -312,20 +391,32 @@ TEST_F(Scene, ReceiverNumbersStandAheadWhenItMovesLeft)
     EXPECT_FALSE(ringAt(canvas, x - 4.6, y, 0.6, green, {60, 90, 120}));
 }
 
-TEST_F(Scene, ReceptionPointOfTheSourceHiddenUntilTheSourceHasPassedIt)
+TEST_F(Scene, ReceptionPointOfTheSourceHiddenUntilTheSourceHasReachedIt)
 {
     CanvasRun run;
     run.runToFrame(3, 10);
-    ExperimentState st = *run.beforeLastFrame;
-    st.X2 = st.Xk2(2) - 1;
-    DrawingSurface canvas = gridCanvas();
-    DrawFrame(st, canvas);
-    const auto shown = [&](int i) {
-        return textShownAt(canvas, st.Xk2(i).value() / 5 - 0.2, st.Yk2(i).value() / 5 + 2.9,
-                           label("Xk2", i, st.Xk2(i)), 0.85);
+    struct Case
+    {
+        const char* what;
+        std::int16_t sgnVX2;
+        double sourceAhead; // X2 - Xk2(2), in metres
+        bool shown;
     };
-    EXPECT_TRUE(shown(1));
-    EXPECT_FALSE(shown(2));
+    const Case cases[] = {
+        {"short of it", 1, -1, false},   {"at it", 1, 0, true},
+        {"past it", 1, 1, true},         {"moving left, short of it", -1, 1, false},
+        {"moving left, at it", -1, 0, true}, {"at rest", 0, -1, true},
+    };
+    for (const Case& c : cases) {
+        ExperimentState st = *run.beforeLastFrame;
+        st.sgnVX2 = c.sgnVX2;
+        st.X2 = st.Xk2(2) + c.sourceAhead;
+        DrawingSurface canvas = gridCanvas();
+        DrawFrame(st, canvas);
+        const bool shown = textShownAt(canvas, st.Xk2(2).value() / 5 - 0.2,
+                                       st.Yk2(2).value() / 5 + 2.9, label("Xk2", 2, st.Xk2(2)), 0.85);
+        EXPECT_EQ(shown, c.shown) << c.what;
+    }
 }
 
 TEST_F(Scene, FrameWritesOnlyRwPrevAndMarkerStep)
