@@ -70,6 +70,35 @@ TEST(CalculatorLoad, SetsTheTwelveDigitPiAndNothingElse)
     EXPECT_EQ(s.v1.value(), 0.5);
 }
 
+TEST(CalculatorBoxes, TwelveInputsThePressesReadAndFourResults)
+{
+    const QStringList inputs = {"Text1", "Text2", "Text3",  "Text4",  "Text5",  "Text6",
+                                "Text7", "Text8", "Text9", "Text10", "Text11", "Text12"};
+    EXPECT_EQ(calculatorInputBoxes(), inputs);
+    EXPECT_EQ(initialCalculatorTexts(), initialTexts());
+
+    // The inputs alone are all that both presses need.
+    BoxTexts onlyInputs;
+    for (const QString& name : calculatorInputBoxes())
+        onlyInputs.insert(name, initialCalculatorTexts().value(name));
+    CalculatorState s;
+    LoadCalculator(s);
+    EXPECT_TRUE(SetCoordinates(s, onlyInputs, CoordinateForm::Cartesian).message.isEmpty());
+    EXPECT_TRUE(SetCoordinates(s, onlyInputs, CoordinateForm::Polar).message.isEmpty());
+    EXPECT_TRUE(CalculateFrequency(s, onlyInputs, CalculatorFormula::Lorentz).message.isEmpty());
+    EXPECT_TRUE(CalculateFrequency(s, onlyInputs, CalculatorFormula::Retarded).message.isEmpty());
+    // Each input is one the presses read: without it one of them fails.
+    for (const QString& name : calculatorInputBoxes()) {
+        BoxTexts missing = onlyInputs;
+        missing.remove(name);
+        const bool coordinatesFail =
+            !SetCoordinates(s, missing, CoordinateForm::Cartesian).message.isEmpty();
+        const bool frequencyFails =
+            !CalculateFrequency(s, missing, CalculatorFormula::Lorentz).message.isEmpty();
+        EXPECT_TRUE(coordinatesFail || frequencyFails) << name;
+    }
+}
+
 TEST_F(CalculatorLogic, CartesianInitialTextsGiveThePolarPair)
 {
     const CalculatorOutcome out = SetCoordinates(s, texts, CoordinateForm::Cartesian);
