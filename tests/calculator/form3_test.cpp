@@ -143,7 +143,7 @@ TEST_F(CalculatorWindow, OpensWithTheInitialTextsAndSelections)
     EXPECT_TRUE(control<QLabel>("Label14")->text().startsWith("координаты источника"));
 }
 
-TEST_F(CalculatorWindow, FocusGoesInTheDesignedOrder)
+TEST_F(CalculatorWindow, TabGoesThroughCoordinatesCommandsVelocitiesResultsAndFormula)
 {
     const QStringList expected = {
         "Option1", "Option2",  "Text1",    "Text2",  "Text3",   "Text4",   "Text5",  "Text6",

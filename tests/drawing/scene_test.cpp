@@ -183,7 +183,7 @@ TEST_F(Scene, FrameOfTheFirstPeriod)
     EXPECT_EQ(colourAt(canvas, st.X2.value() / s / 2 + 0.5, 0), wavefrontColour);
     EXPECT_TRUE(colourNear(canvas, receiverStart * 0.45, 4.5, magenta));
 
-    // Table A: labels and markers of the starting points and of period 1.
+    // Labels and markers of the starting points and of period 1.
     EXPECT_TRUE(textShownAt(canvas, receiverStart - 0.2, 10.9, "Xn1(0)= 56,6"));
     EXPECT_TRUE(textShownAt(canvas, receiverStart - 0.2, 11.9, "Tn1(0)= 0"));
     EXPECT_TRUE(textShownAt(canvas, -0.2, 0.9, "Xn2(1)= 0"));
@@ -191,7 +191,7 @@ TEST_F(Scene, FrameOfTheFirstPeriod)
     EXPECT_TRUE(ringAt(canvas, receiverStart, 10, 0.2, receiverColour, {90, 270}));
     EXPECT_TRUE(ringAt(canvas, 0, 0, 0.2, sourceMarkerColour, {90, 270}));
 
-    // No completed period: no sine points, no table B.
+    // No completed period: no sine points, no records of earlier periods.
     EXPECT_TRUE(pixelsOf(canvas.image(), green).isEmpty());
 }
 
@@ -234,7 +234,8 @@ TEST_F(Scene, FrameOfTheThirdPeriod)
         EXPECT_TRUE(textShownAt(canvas, x - 0.3, y + 0.3, numberText(i - 1))) << i;
     }
 
-    // Table B labels and markers; the lines of later periods cross some labels.
+    // The earlier periods' labels and markers; the lines of later periods
+    // cross some labels.
     for (int i : {1, 2}) {
         const double xk2 = st.Xk2(i).value() / s, yk2 = st.Yk2(i).value() / s;
         EXPECT_TRUE(textShownAt(canvas, xk2 - 0.2, yk2 + 2.9, label("Xk2", i, st.Xk2(i)), 0.85))

@@ -15,7 +15,7 @@ using ondix::FormulaMode;
 
 namespace {
 
-// Design figures are in twips, 15 to a pixel.
+// Layout figures are in twips, 15 to a pixel.
 QRect twips(int left, int top, int width, int height)
 {
     return QRect(left / 15, top / 15, width / 15, height / 15);
@@ -59,7 +59,7 @@ double timeAfter(int n, double dt)
 
 } // namespace
 
-TEST_F(Form1Test, OpensWithDesignedCaptionPlaceAndSize)
+TEST_F(Form1Test, OpensWithItsCaptionPlaceAndSize)
 {
     EXPECT_EQ(form->objectName(), QStringLiteral("Form1"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Ondix1"));
@@ -68,7 +68,7 @@ TEST_F(Form1Test, OpensWithDesignedCaptionPlaceAndSize)
     EXPECT_FALSE(form->windowIcon().isNull());
 }
 
-TEST_F(Form1Test, ControlsStandWhereDesignedWithTheirCaptions)
+TEST_F(Form1Test, ControlsStandWhereTheLayoutPutsThemWithTheirCaptions)
 {
     struct Case
     {
@@ -137,7 +137,7 @@ TEST_F(Form1Test, ControlsStandWhereDesignedWithTheirCaptions)
         {"Option2", twips(1320, 480, 855, 195), "Кварена"},
         {"Picture1", twips(120, 0, 11685, 5130), nullptr},
         {"picBox", twips(0, 5160, 5475, 3195), nullptr},
-        // In picBox; the panel is wider than designed once the window has loaded.
+        // In picBox; the panel is wider than in the layout once the window has loaded.
         {"vsbScroll", twips(5220, 0, 210, 3135), nullptr},
     };
     for (const Case& c : cases) {
