@@ -151,6 +151,27 @@ TEST_F(CalculatorLogic, RetardedMovesTheSourceBackByTheTravelTime)
     EXPECT_NEAR(s.R.value(), 100, 1e-5);
 }
 
+TEST_F(CalculatorLogic, RetardedFollowsASourceMovingTowardTheReceiver)
+{
+    // The source at the origin moves at 10 m/s straight toward the receiver
+    // 50 m up. The signal now arriving left tau seconds ago from 10 tau below
+    // the origin: 50 + 10 tau = 20 tau, so tau = 5 and the source stood at
+    // (0, -50), 100 m away, in the direction 90 degrees. Both angles between
+    // the line of sight and the velocities are then 90 and 0 degrees:
+    // v1 = (1 - cos 90° · 6/20) · 0.2 / (1 - cos 0° · 10/20) = 0.4.
+    texts["Text1"] = "0", texts["Text2"] = "0", texts["Text3"] = "0", texts["Text4"] = "50";
+    texts["Text8"] = "0", texts["Text9"] = "10";
+    setCartesian(texts);
+    const CalculatorOutcome out = CalculateFrequency(s, texts, CalculatorFormula::Retarded);
+    EXPECT_TRUE(out.message.isEmpty());
+    EXPECT_NEAR(shown(out, "Text16"), 5, 1e-12);
+    EXPECT_NEAR(shown(out, "Text14"), 100, 1e-10);
+    EXPECT_NEAR(shown(out, "Text15"), 90, 1e-10);
+    EXPECT_NEAR(shown(out, "Text13"), 0.4, 1e-9);
+    EXPECT_EQ(s.X2.value(), 0);
+    EXPECT_NEAR(s.Y2.value(), -50, 1e-10);
+}
+
 TEST_F(CalculatorLogic, SecondRetardedPressMovesTheSourceBackAgain)
 {
     setCartesian();

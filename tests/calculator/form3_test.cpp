@@ -143,6 +143,18 @@ TEST_F(CalculatorWindow, OpensWithTheInitialTextsAndSelections)
     EXPECT_TRUE(control<QLabel>("Label14")->text().startsWith("координаты источника"));
 }
 
+TEST_F(CalculatorWindow, TheNoteFitsItsHeight)
+{
+    // The note wraps into the height it has; at the window's own font size it
+    // would need more.
+    auto* note = control<QLabel>("Label14");
+    EXPECT_LE(note->heightForWidth(note->width()), note->height());
+    QLabel larger(note->text());
+    larger.setWordWrap(true);
+    larger.setFont(w->font());
+    EXPECT_GT(larger.heightForWidth(note->width()), note->height());
+}
+
 TEST_F(CalculatorWindow, TabGoesThroughCoordinatesCommandsVelocitiesResultsAndFormula)
 {
     const QStringList expected = {

@@ -315,6 +315,47 @@ TEST_F(Scene, SineCurveFromTheCacheIsTheCurveComputedAfresh)
     }
 }
 
+TEST_F(Scene, StartMarkersStandAtTheStartingPoints)
+{
+    // Records of period 1 moved well away from the starting points, so that a
+    // marker drawn from them would stand elsewhere.
+    CanvasRun run;
+    run.runToFrame(2, 10);
+    ExperimentState st = *run.beforeLastFrame;
+    st.Xn1(1) = st.Xn1(1) + 20, st.Yn1(1) = st.Yn1(1) + 20;
+    st.Xn2(1) = st.Xn2(1) + 15, st.Yn2(1) = st.Yn2(1) - 15;
+    DrawingSurface canvas = gridCanvas();
+    DrawFrame(st, canvas);
+    const double xn1 = st.Xn1(0).value() / 5, yn1 = st.Yn1(0).value() / 5;
+    EXPECT_TRUE(ringAt(canvas, xn1, yn1, 0.2, receiverColour, {90, 270}));
+    EXPECT_TRUE(ringAt(canvas, st.Xn2(0).value() / 5, st.Yn2(0).value() / 5, 0.2,
+                       sourceMarkerColour, {90, 270}));
+}
+
+TEST_F(Scene, SineCurveHasTwoThousandPointsForEachCompletedPeriod)
+{
+    // Points 0.1 units apart, so that each has a pixel of its own: the curve is
+    // exactly points 1 to 2000 (k - 1) along x = n · markerStep / 2000 + Xn2(1) / scale.
+    CanvasRun run;
+    run.runToFrame(3, 10);
+    ExperimentState st = *run.beforeLastFrame;
+    st.markerStep = 200;
+    DrawingSurface blank(canvasWidth, canvasHeight);
+    blank.SetScale(-1, 14, 40, -4);
+    QSet<QPoint> expected;
+    for (int n = 1; n <= 4000; ++n) {
+        const Real step = Real(n) * st.markerStep;
+        const QPoint p = blank.pixelOf(step / 2000 + st.Xn2(1) / st.scale,
+                                       sin(step * st.Nv0 / 2000 / 1.592));
+        if (inside(blank.image(), p)) expected.insert(p);
+    }
+    ASSERT_GT(expected.size(), 300);
+    SineCurveCache cache;
+    cache.draw(st, blank);
+    const QList<QPoint> drawn = pixelsOf(blank.image(), green);
+    EXPECT_EQ(QSet<QPoint>(drawn.begin(), drawn.end()), expected);
+}
+
 TEST_F(Scene, FirstFrameOfAPeriodErasesNothing)
 {
     CanvasRun run;
@@ -360,6 +401,16 @@ TEST_F(Scene, WavefrontIsDrawnOnlyOnceTheSourceHasReachedItsStart)
                                            eraseColour);
         EXPECT_EQ(share > 0.9, c.drawn) << share;
     }
+
+    // A previous wavefront of half a unit has its second circle too (the lines
+    // and markers about the source's start cross more of so small a ring).
+    ExperimentState st = *run.beforeLastFrame;
+    st.RwPrev = 2.5;
+    DrawingSurface canvas = gridCanvas();
+    DrawFrame(st, canvas);
+    const double x = st.Xn2(2).value() / 5;
+    const QSet<QPoint> inner = ringPixels(x, 0, 0.5 - 0.04) - ringPixels(x, 0, 0.5);
+    EXPECT_GT(shareOfColour(canvas, inner, eraseColour), 0.75);
 }
 
 TEST_F(Scene, LabelValuesAreCutToTenths)

@@ -196,6 +196,22 @@ TEST_F(Text, TextOffTheImageIsClippedWithoutFailure)
     const QList<QPoint> ink = pixelsOf(d.image(), black);
     EXPECT_FALSE(ink.isEmpty());
     EXPECT_EQ(boundsOf(ink).left(), 0);
+
+    // Partly over the top edge: every row inside shows, the first one too.
+    const QList<QPoint> whole = inkOf(d, 20, 10, QStringLiteral("ШЖ"));
+    ASSERT_FALSE(whole.isEmpty());
+    const int top = boundsOf(whole).top();
+    for (int cut : {0, 3}) {
+        const int shift = -(top + cut); // the top ink row lands on row -cut
+        DrawingSurface edge = pixelSurface(60, 30);
+        edge.CurrentX = 20, edge.CurrentY = 10 + shift;
+        edge.PrintText(QStringLiteral("ШЖ"));
+        QSet<QPoint> expected;
+        for (const QPoint& p : whole)
+            if (p.y() + shift >= 0) expected.insert(p + QPoint(0, shift));
+        const QList<QPoint> shown = pixelsOf(edge.image(), black);
+        EXPECT_EQ(QSet<QPoint>(shown.begin(), shown.end()), expected) << cut;
+    }
 }
 
 } // namespace
