@@ -39,8 +39,7 @@ DrawingSurface::DrawingSurface(int width, int height)
 DrawingSurface::DrawingSurface(const DrawingSurface& other)
     : ScaleLeft(other.ScaleLeft), ScaleTop(other.ScaleTop), ScaleWidth(other.ScaleWidth),
       ScaleHeight(other.ScaleHeight), CurrentX(other.CurrentX), CurrentY(other.CurrentY),
-      image_(other.image_),
-      glyphs_(std::make_unique<GlyphCache>(*other.glyphs_))
+      image_(other.image_), glyphs_(std::make_unique<GlyphCache>(*other.glyphs_))
 {
 }
 

@@ -8,7 +8,8 @@
 
 namespace ondix {
 
-// Pixel sizes of the two surfaces of the main window.
+// Pixel sizes of the two surfaces of the main window; the report panel is 1.1
+// times as wide as its 365-pixel frame, reaching under the scroll bar.
 inline constexpr int canvasWidth = 779, canvasHeight = 342;
 inline constexpr int reportWidth = 402, reportHeight = 16383;
 

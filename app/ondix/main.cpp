@@ -1,5 +1,5 @@
-#include "form1.h"
 #include "appicon.h"
+#include "form1.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -72,7 +72,7 @@ TEST(CalculatorLoad, SetsTheTwelveDigitPiAndNothingElse)
 
 TEST(CalculatorBoxes, TwelveInputsThePressesReadAndFourResults)
 {
-    const QStringList inputs = {"Text1", "Text2", "Text3",  "Text4",  "Text5",  "Text6",
+    const QStringList inputs = {"Text1", "Text2", "Text3", "Text4",  "Text5",  "Text6",
                                 "Text7", "Text8", "Text9", "Text10", "Text11", "Text12"};
     EXPECT_EQ(calculatorInputBoxes(), inputs);
     EXPECT_EQ(initialCalculatorTexts(), initialTexts());

@@ -345,8 +345,8 @@ TEST_F(Scene, SineCurveHasTwoThousandPointsForEachCompletedPeriod)
     QSet<QPoint> expected;
     for (int n = 1; n <= 4000; ++n) {
         const Real step = Real(n) * st.markerStep;
-        const QPoint p = blank.pixelOf(step / 2000 + st.Xn2(1) / st.scale,
-                                       sin(step * st.Nv0 / 2000 / 1.592));
+        const QPoint p =
+            blank.pixelOf(step / 2000 + st.Xn2(1) / st.scale, sin(step * st.Nv0 / 2000 / 1.592));
         if (inside(blank.image(), p)) expected.insert(p);
     }
     ASSERT_GT(expected.size(), 300);
@@ -397,8 +397,8 @@ TEST_F(Scene, WavefrontIsDrawnOnlyOnceTheSourceHasReachedItsStart)
         EXPECT_EQ(ringAt(canvas, x, 0, 4, eraseColour, {35, 145, 215, 325}), c.drawn);
         // The second erase circle, 0.04 units inside the first: most of its own
         // pixels (those of neither the first circle nor the grid) are erased.
-        const double share = shareOfColour(canvas, ringPixels(x, 0, 4 - 0.04) - ringPixels(x, 0, 4),
-                                           eraseColour);
+        const double share =
+            shareOfColour(canvas, ringPixels(x, 0, 4 - 0.04) - ringPixels(x, 0, 4), eraseColour);
         EXPECT_EQ(share > 0.9, c.drawn) << share;
     }
 
@@ -455,9 +455,12 @@ TEST_F(Scene, ReceptionPointOfTheSourceHiddenUntilTheSourceHasReachedIt)
         bool shown;
     };
     const Case cases[] = {
-        {"short of it", 1, -1, false},   {"at it", 1, 0, true},
-        {"past it", 1, 1, true},         {"moving left, short of it", -1, 1, false},
-        {"moving left, at it", -1, 0, true}, {"at rest", 0, -1, true},
+        {"short of it", 1, -1, false},
+        {"at it", 1, 0, true},
+        {"past it", 1, 1, true},
+        {"moving left, short of it", -1, 1, false},
+        {"moving left, at it", -1, 0, true},
+        {"at rest", 0, -1, true},
     };
     for (const Case& c : cases) {
         ExperimentState st = *run.beforeLastFrame;
@@ -465,8 +468,9 @@ TEST_F(Scene, ReceptionPointOfTheSourceHiddenUntilTheSourceHasReachedIt)
         st.X2 = st.Xk2(2) + c.sourceAhead;
         DrawingSurface canvas = gridCanvas();
         DrawFrame(st, canvas);
-        const bool shown = textShownAt(canvas, st.Xk2(2).value() / 5 - 0.2,
-                                       st.Yk2(2).value() / 5 + 2.9, label("Xk2", 2, st.Xk2(2)), 0.85);
+        const bool shown =
+            textShownAt(canvas, st.Xk2(2).value() / 5 - 0.2, st.Yk2(2).value() / 5 + 2.9,
+                        label("Xk2", 2, st.Xk2(2)), 0.85);
         EXPECT_EQ(shown, c.shown) << c.what;
     }
 }

@@ -34,12 +34,12 @@ TEST(SurfaceFrame, MapsUserUnitsToPixelsAsTheScaleSays)
         double x, y;
         QPoint pixel;
     };
+    // Halves go up, below zero too: 389.5 and 85.5 to 390 and 86, -389.5 and
+    // -85.5 to -389 and -85.
     const Case cases[] = {
-        {-1, 14, {0, 0}},       {0, 0, {19, 266}},     {40, -4, {779, 342}},
-        {20, 5, {399, 171}},    {-1.02, 14.02, {0, 0}}, {-2, 15, {-19, -19}},
-        // Halves go up, below zero too: 389.5 and 85.5 to 390 and 86, -389.5
-        // and -85.5 to -389 and -85.
-        {19.5, 9.5, {390, 86}}, {-21.5, 18.5, {-389, -85}},
+        {-1, 14, {0, 0}},       {0, 0, {19, 266}},      {40, -4, {779, 342}},
+        {20, 5, {399, 171}},    {19.5, 9.5, {390, 86}}, {-21.5, 18.5, {-389, -85}},
+        {-1.02, 14.02, {0, 0}}, {-2, 15, {-19, -19}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(canvas.pixelOf(c.x, c.y), c.pixel) << c.x << ", " << c.y;
@@ -124,14 +124,14 @@ TEST(SurfaceLines, OnePixelPerStepNearestTheLineBothEndsIncluded)
     {
         int x1, y1, x2, y2;
     };
+    // From the second line on, the ideal position of some step lies halfway
+    // between two pixels (y = 0.5 at x = 1, x = 0.5 at y = 1, y = 3.5 at
+    // x = 6): it goes to the larger coordinate, whichever end the line starts from.
     const Case cases[] = {
         {2, 3, 13, 7}, {13, 7, 2, 3}, {3, 1, 7, 12}, {7, 12, 3, 1}, {1, 15, 16, 10}, {0, 4, 19, 4},
-        {6, 0, 6, 15}, {9, 9, 9, 9},
-        // An ideal position halfway between two pixels goes to the larger
-        // coordinate, whichever end the line starts from: y = 0.5 at x = 1,
-        // x = 0.5 at y = 1, y = 3.5 at x = 6.
-        {0, 0, 2, 1}, {2, 1, 0, 0}, {0, 1, 2, 0}, {2, 0, 0, 1}, {0, 0, 1, 2}, {1, 2, 0, 0},
-        {1, 0, 0, 2}, {0, 2, 1, 0}, {1, 2, 11, 5}, {11, 5, 1, 2}};
+        {6, 0, 6, 15}, {9, 9, 9, 9},  {0, 0, 2, 1},  {2, 1, 0, 0},  {0, 1, 2, 0},    {2, 0, 0, 1},
+        {0, 0, 1, 2},  {1, 2, 0, 0},  {1, 0, 0, 2},  {0, 2, 1, 0},  {1, 2, 11, 5},   {11, 5, 1, 2},
+    };
     for (const Case& c : cases) {
         DrawingSurface d = pixelSurface(20, 16);
         d.DrawLine(c.x1, c.y1, c.x2, c.y2, red);

@@ -84,9 +84,9 @@ constexpr char noteCaption[] =
 // Tab moves through the coordinates, the two commands, the velocities and the
 // results, then the formula choice.
 const char* const tabOrder[] = {
-    "Option1",  "Option2", "Text1",  "Text2",  "Text3",  "Text4",  "Text5",  "Text6",
-    "Text7",    "Command1", "Command2", "Text8", "Text9", "Text10", "Text11", "Text12",
-    "Text13",   "Text14",  "Text15", "Text16", "Option3", "Option4",
+    "Option1", "Option2",  "Text1",    "Text2",  "Text3",   "Text4",   "Text5",  "Text6",
+    "Text7",   "Command1", "Command2", "Text8",  "Text9",   "Text10",  "Text11", "Text12",
+    "Text13",  "Text14",   "Text15",   "Text16", "Option3", "Option4",
 };
 
 } // namespace
@@ -123,8 +123,8 @@ void Form3::buildLayout()
     }
     QHash<QString, QRadioButton*> options;
     for (const OptionLayout& o : optionLayout) {
-        auto* option =
-            new QRadioButton(QString::fromUtf8(o.caption), frames.value(QString::fromUtf8(o.frame)));
+        auto* option = new QRadioButton(QString::fromUtf8(o.caption),
+                                        frames.value(QString::fromUtf8(o.frame)));
         option->setObjectName(QString::fromUtf8(o.name));
         option->setGeometry(twipsRect(o.left, o.top, o.width, optionHeight));
         options.insert(option->objectName(), option);

@@ -29,10 +29,10 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
 
 QLabel* makeBoxLabel(QWidget* parent, const LabelledBoxLayout& layout, Qt::Alignment alignment)
 {
-    return makeLabel(parent, QString::fromUtf8(layout.label), QString::fromUtf8(layout.caption),
-                     twipsRect(layout.labelLeft, layout.labelTop, layout.labelWidth,
-                               layout.labelHeight),
-                     alignment);
+    return makeLabel(
+        parent, QString::fromUtf8(layout.label), QString::fromUtf8(layout.caption),
+        twipsRect(layout.labelLeft, layout.labelTop, layout.labelWidth, layout.labelHeight),
+        alignment);
 }
 
 QLineEdit* makeTextBox(QWidget* parent, const LabelledBoxLayout& layout, const QString& text)
