@@ -1,3 +1,4 @@
+#include "captions.h"
 #include "form2.h"
 #include "guiapp.h"
 #include "helptext.h"
@@ -89,6 +90,11 @@ TEST_F(AboutWindow, ControlsStandWhereTheLayoutPutsThem)
     EXPECT_FALSE(terms.isEmpty());
     EXPECT_FALSE(terms.contains(u'\n'));
     EXPECT_FALSE(w->findChild<QLabel*>("Label1")->text().isEmpty());
+}
+
+TEST_F(AboutWindow, EveryCaptionFitsItsControl)
+{
+    EXPECT_EQ(ondixtest::clippedCaptions(*w), QStringList());
 }
 
 TEST_F(AboutWindow, BoxShowsTheHelpTextFromItsStart)

@@ -1,3 +1,4 @@
+#include "captions.h"
 #include "form3.h"
 #include "guiapp.h"
 #include "modalanswerer.h"
@@ -141,6 +142,13 @@ TEST_F(CalculatorWindow, OpensWithTheInitialTextsAndSelections)
     EXPECT_EQ(control<QLabel>("Label17")->text(), " при времени движения сигнала до приемника,  с");
     EXPECT_TRUE(control<QLabel>("Label14")->wordWrap());
     EXPECT_TRUE(control<QLabel>("Label14")->text().startsWith("координаты источника"));
+}
+
+TEST_F(CalculatorWindow, EveryCaptionFitsItsControlButOne)
+{
+    // Label17's last letter, the unit, lies under Text16 in the layout
+    // whatever the font.
+    EXPECT_EQ(ondixtest::clippedCaptions(*w), QStringList{"Label17"});
 }
 
 TEST_F(CalculatorWindow, TheNoteFitsItsHeight)

@@ -92,8 +92,8 @@ TEST_F(Scene, GridLinesNumbersAndAxisWhereTheGridPutsThem)
         EXPECT_EQ(colourAt(canvas, -0.95, j), gridColour) << j; // in the number's blank
         EXPECT_EQ(colourAt(canvas, 39.97, j), gridColour) << j;
     }
-    for (int i : {1, 20, 39}) {
-        EXPECT_EQ(colourAt(canvas, i, 6.5), gridColour) << i;
+    for (int i : {0, 1, 20, 39}) { // the line at 40 lies just off the right edge
+        EXPECT_EQ(colourAt(canvas, i, 6.6), gridColour) << i; // between two y numbers
         EXPECT_EQ(colourAt(canvas, i, 13.97), gridColour) << i;
         EXPECT_EQ(colourAt(canvas, i + 0.5, 14), gridColour) << i;
         EXPECT_EQ(colourAt(canvas, i, -3.15), white) << i;
@@ -102,6 +102,12 @@ TEST_F(Scene, GridLinesNumbersAndAxisWhereTheGridPutsThem)
     for (double x : {0.0, 0.5, 20.0, 20.5, 39.97})
         EXPECT_EQ(colourAt(canvas, x, 0), axisColour) << x;
     EXPECT_EQ(colourAt(canvas, -0.5, 0), gridColour);
+
+    // Below the lowest line and left of the first x number: nothing.
+    const QPoint corner = canvas.pixelOf(-0.35, -3.3);
+    for (int y = corner.y(); y < canvasHeight; ++y)
+        for (int x = 0; x < corner.x(); ++x)
+            ASSERT_EQ(canvas.image().pixel(x, y), white) << x << "," << y;
 
     // Numbers under the lowest line and at the left edge.
     for (int i : {0, 9, 10, 25, 39, 40})
@@ -315,6 +321,36 @@ TEST_F(Scene, SineCurveFromTheCacheIsTheCurveComputedAfresh)
     }
 }
 
+TEST_F(Scene, PathsRunFromTheStartingPointsToTheBodies)
+{
+    // Both bodies off the axis and moving up: the receiver from (4, 8) to
+    // (24, 12), the source from (5, -2) to (25, 2), in canvas units.
+    CanvasRun run;
+    run.runToFrame(2, 10);
+    ExperimentState st = *run.beforeLastFrame;
+    st.Xn1(0) = 20, st.Yn1(0) = 40, st.X1 = 120, st.Y1 = 60;
+    st.Xn2(0) = 25, st.Yn2(0) = -10, st.X2 = 125, st.Y2 = 10;
+    DrawingSurface canvas = gridCanvas();
+    DrawFrame(st, canvas);
+    struct Case
+    {
+        const char* what;
+        double x, y;
+        QRgb colour;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"receiver, middle", 14, 10, receiverColour, true},
+        {"receiver, before its start", 2, 7.6, receiverColour, false},
+        {"receiver, beyond its end", 26, 12.4, receiverColour, false},
+        {"source, middle", 15, 0, wavefrontColour, true},
+        {"source, before its start", 3, -2.4, wavefrontColour, false},
+        {"source, beyond its end", 27, 2.4, wavefrontColour, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(colourNear(canvas, c.x, c.y, c.colour), c.drawn) << c.what;
+}
+
 TEST_F(Scene, StartMarkersStandAtTheStartingPoints)
 {
     // Records of period 1 moved well away from the starting points, so that a
@@ -340,6 +376,7 @@ TEST_F(Scene, SineCurveHasTwoThousandPointsForEachCompletedPeriod)
     run.runToFrame(3, 10);
     ExperimentState st = *run.beforeLastFrame;
     st.markerStep = 200;
+    st.Nv0 = 3; // not 1, so that the curve shows whether it multiplies or divides
     DrawingSurface blank(canvasWidth, canvasHeight);
     blank.SetScale(-1, 14, 40, -4);
     QSet<QPoint> expected;

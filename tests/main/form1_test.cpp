@@ -1,5 +1,6 @@
 #include "form1fixture.h"
 
+#include "captions.h"
 #include "drawingsurface.h"
 #include "numbertext.h"
 #include "temporaryfolder.h"
@@ -173,6 +174,11 @@ TEST_F(Form1Test, ControlsStandWhereTheLayoutPutsThemWithTheirCaptions)
     QWidget* picBox = control("picBox");
     EXPECT_TRUE(picBox->isAncestorOf(control("picMain")));
     EXPECT_TRUE(picBox->isAncestorOf(control("vsbScroll")));
+}
+
+TEST_F(Form1Test, EveryCaptionFitsItsControl)
+{
+    EXPECT_EQ(ondixtest::clippedCaptions(*form), QStringList());
 }
 
 TEST_F(Form1Test, StartsWithRetardedChosenAndNothingChecked)
