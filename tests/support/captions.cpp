@@ -17,11 +17,10 @@ bool fits(const QAbstractButton& button)
     QStyleOptionButton option;
     option.initFrom(&button);
     option.text = button.text();
-    const QStyle::SubElement contents = qobject_cast<const QRadioButton*>(&button)
-                                            ? QStyle::SE_RadioButtonContents
-                                        : qobject_cast<const QCheckBox*>(&button)
-                                            ? QStyle::SE_CheckBoxContents
-                                            : QStyle::SE_PushButtonContents;
+    const QStyle::SubElement contents =
+        qobject_cast<const QRadioButton*>(&button) ? QStyle::SE_RadioButtonContents
+        : qobject_cast<const QCheckBox*>(&button)  ? QStyle::SE_CheckBoxContents
+                                                   : QStyle::SE_PushButtonContents;
     const int room = button.style()->subElementRect(contents, &option, &button).width();
     return QFontMetrics(button.font()).horizontalAdvance(button.text()) <= room;
 }
