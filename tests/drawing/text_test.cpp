@@ -113,6 +113,15 @@ TEST_F(Text, EachLineBreakStartsAtTheLeftEdgeOneLineLower)
     EXPECT_LE(boundsOf(second).left(), 2);
     EXPECT_GE(boundsOf(second).top(), 10 + d.lineHeight());
 
+    // A text that begins with a break has an empty first line.
+    DrawingSurface f = pixelSurface(100, 60);
+    f.CurrentX = 30, f.CurrentY = 7;
+    f.PrintText(QStringLiteral("\r\nB"));
+    const QList<QPoint> onlyB = inkOf(f, 0, 7 + f.lineHeight(), QStringLiteral("B"));
+    const QList<QPoint> printed = pixelsOf(f.image(), black);
+    EXPECT_EQ(QSet<QPoint>(printed.begin(), printed.end()),
+              QSet<QPoint>(onlyB.begin(), onlyB.end()));
+
     struct Case
     {
         QString text;
