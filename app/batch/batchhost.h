@@ -4,6 +4,7 @@
 #include "defaults.h"
 #include "drawingsurface.h"
 #include "experimenthost.h"
+#include "scene.h"
 #include "transcript.h"
 
 #include <QHash>
@@ -39,6 +40,7 @@ public:
 private:
     ExperimentState& state_;
     DrawingSurface& canvas_;
+    SineCurveCache sineCurve_; // the frames' curve, for the next frame
     const ExperimentOptions& options_;
     Transcript& transcript_;
     QHash<QString, QString> inputs_;
