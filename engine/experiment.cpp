@@ -208,6 +208,7 @@ void closePeriod(ExperimentState& s, ExperimentHost& host)
     s.arrived = 0;
     s.Rw = 0;
     s.RwPrev = 0;
+    host.periodClosed();
 }
 
 // The wavefront's growth. In Auto mode on the fixed schedule a wavefront leaves

@@ -70,6 +70,11 @@ public:
     virtual void printOnReport(double x, double y, const QString& text) = 0;
     // Draws the animation frame from the state. May throw Failure.
     virtual void DrawFrame() = 0;
+    // A period has been closed: its reception records and angles are stored
+    // (after the question, if one was asked, and the advance of k).
+    virtual void periodClosed() {}
+    // A report has been printed in full, its closing table included.
+    virtual void reportBuilt() {}
     // After the input message: the box whose text could not be read, so that
     // the user can correct it (a window focuses it with its text selected).
     virtual void selectInput(const QString& box) { (void)box; }
