@@ -1,7 +1,7 @@
 #include "form2.h"
 
 #include "helptext.h"
-#include "messagebox.h"
+#include "appicon.h"
 #include "twips.h"
 
 #include <QCloseEvent>

@@ -1,5 +1,6 @@
 #include "form3.h"
 
+#include "appicon.h"
 #include "controls.h"
 #include "experimenthost.h"
 #include "messagebox.h"

@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "appicon.h"
 #include "controls.h"
 #include "defaults.h"
 #include "experiment.h"
