@@ -83,6 +83,8 @@ TEST(AppIcon, ShowsFrameWavefrontsAndSourceAtEverySize)
         {"between the largest and the middle front", 16, 6, white},
         {"inside the smallest front, behind the source", 17, 16, white},
         {"the source", 21, 16, green},
+        {"the source, 1.2 from its centre", 21, 14.8, green},
+        {"outside the source, 2.7 from its centre", 21, 13.3, white},
     };
     for (int size : {48, 64, 128, 256}) {
         const QImage icon = paintedIcon(size);
@@ -90,8 +92,10 @@ TEST(AppIcon, ShowsFrameWavefrontsAndSourceAtEverySize)
         for (const Point& p : points) {
             const QRgb pixel = icon.pixel(int(p.x * scale), int(p.y * scale));
             // Antialiasing blends only the edges of lines; at these points the
-            // nearest edge is at least half a pixel away.
-            EXPECT_LE(colourDistance(pixel, p.colour), 40)
+            // nearest edge is at least half a pixel away, and at 256 px (8 px
+            // to a unit) at least 4 px, where every pixel keeps its exact colour.
+            const int tolerance = size == 256 ? 0 : 40;
+            EXPECT_LE(colourDistance(pixel, p.colour), tolerance)
                 << size << " px, " << p.what << ": " << std::hex << pixel;
         }
     }
