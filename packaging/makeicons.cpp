@@ -15,9 +15,10 @@ namespace {
 
 bool writeSvg(const QString& path)
 {
+    const QByteArray svg = ondix::appIconSvg().toUtf8();
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(ondix::appIconSvg().toUtf8()) >= 0 && file.flush();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(svg) == svg.size() &&
+           file.flush();
 }
 
 bool writePng(const QString& path, int size)

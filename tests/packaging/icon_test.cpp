@@ -79,11 +79,15 @@ TEST(AppIcon, ShowsFrameWavefrontsAndSourceAtEverySize)
         {"largest front, top", 13, 4, red},
         {"largest front, bottom", 13, 28, red},
         {"middle front, top", 16, 7.5, red},
+        {"middle front, left", 7.5, 16, red},
         {"smallest front, top", 19, 11, red},
+        {"smallest front, left", 14, 16, red},
+        {"smallest front, bottom", 19, 21, red},
         {"between the largest and the middle front", 16, 6, white},
         {"inside the smallest front, behind the source", 17, 16, white},
         {"the source", 21, 16, green},
         {"the source, 1.2 from its centre", 21, 14.8, green},
+        {"the source, 1.5 left of its centre", 19.5, 16, green},
         {"outside the source, 2.7 from its centre", 21, 13.3, white},
     };
     for (int size : {48, 64, 128, 256}) {
@@ -99,6 +103,11 @@ TEST(AppIcon, ShowsFrameWavefrontsAndSourceAtEverySize)
                 << size << " px, " << p.what << ": " << std::hex << pixel;
         }
     }
+    // The corners are rounded with radius 4 about (5, 5): on the diagonal the
+    // card reaches to 3.25 from that centre, past pixel 22 of 256 (2.75 to
+    // 2.875 units, 3.04 to 3.18 from the centre). A radius of 5 would put the
+    // frame's line there.
+    EXPECT_EQ(paintedIcon(256).pixel(22, 22), white);
 }
 
 TEST(AppIcon, SvgIsOneCardWithFourCirclesOnTheSameGrid)
