@@ -10,6 +10,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setWindowIcon(ondix::appIcon());
+    // Lets the desktop match the windows to the installed menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.ondix"));
     // The program ends when the last of its three windows closes.
     QApplication::setQuitOnLastWindowClosed(true);
 
