@@ -2,6 +2,8 @@
 
 #include "numbertext.h"
 
+#include <QCoreApplication>
+
 namespace ondix {
 
 namespace {
@@ -71,13 +73,20 @@ void computeFrequencies(ExperimentState& s, ExperimentHost& host, std::int32_t i
     }
 }
 
-// Three times and coordinates of one line of a block: " T", "X", "Y" labels.
-QString recordLine(const ExperimentState& s, const QString& t, const QString& x, const QString& y,
-                   std::int32_t index, Real tv, Real xv, Real yv)
+// The report's lines are whole translatable lines: their numbers fill the
+// placeholders in one pass of a multi-argument arg(), so a number is never
+// read as a placeholder itself.
+QString line(const char* text)
 {
-    const QString n = integer(index);
-    return t + n + QStringLiteral(") = ") + trunc6(s, tv) + x + n + QStringLiteral(") = ") +
-           trunc6(s, xv) + y + n + QStringLiteral(") = ") + trunc6(s, yv) + crlf;
+    return QCoreApplication::translate("Report", text) + crlf;
+}
+
+// One line of a time and two coordinates of index `index`, each cut to six
+// decimals: the pattern's %1 is the index, %2 to %4 the three values.
+QString recordLine(const ExperimentState& s, const QString& pattern, std::int32_t index, Real tv,
+                   Real xv, Real yv)
+{
+    return pattern.arg(integer(index), trunc6(s, tv), trunc6(s, xv), trunc6(s, yv)) + crlf;
 }
 
 // Lines 1 to 12 of the block of period i.
@@ -86,28 +95,46 @@ QString blockHead(const ExperimentState& s, std::int32_t i)
     const std::int32_t prev = checkedSub(i, 1);
     const std::int32_t next = checkedAdd(i, 1);
     const QString n = integer(i);
-    QString text =
-        QStringLiteral("             обрабатываем сигналы условного периода № ") + n + crlf;
-    text += QStringLiteral(" координаты и время источника и приемника для начала и конца") + crlf;
-    text += recordLine(s, QStringLiteral(" Tn2("), QStringLiteral("        Xn2("),
-                       QStringLiteral("        Yn2("), i, s.Tn2(i), s.Xn2(i), s.Yn2(i));
+    //: %1: the number of the conditional period.
+    QString text = QCoreApplication::translate(
+                       "Report", "             обрабатываем сигналы условного периода № %1")
+                       .arg(n) +
+                   crlf;
+    text += line(QT_TRANSLATE_NOOP("Report",
+                                   " координаты и время источника и приемника для начала и конца"));
+    //: Start of transmission of period %1: its time %2 and the source's X %3 and Y %4.
+    text += recordLine(s,
+                       QCoreApplication::translate(
+                           "Report", " Tn2(%1) = %2        Xn2(%1) = %3        Yn2(%1) = %4"),
+                       i, s.Tn2(i), s.Xn2(i), s.Yn2(i));
     // The end of transmission of period i is the start of period i + 1.
-    text += recordLine(s, QStringLiteral(" Tk2("), QStringLiteral("       Xk2("),
-                       QStringLiteral("         Yk2("), i, s.Tn2(next), s.Xn2(next), s.Yn2(next));
-    text += recordLine(s, QStringLiteral(" Tk1("), QStringLiteral("        Xk1("),
-                       QStringLiteral("        Yk1("), prev, s.Tk1(prev), s.Xk1(prev),
-                       s.Yk1(prev));
-    text += recordLine(s, QStringLiteral(" Tk1("), QStringLiteral("        Xk1("),
-                       QStringLiteral("        Yk1("), i, s.Tk1(i), s.Xk1(i), s.Yk1(i));
+    //: End of transmission of period %1: its time %2 and the source's X %3 and Y %4.
+    text += recordLine(s,
+                       QCoreApplication::translate(
+                           "Report", " Tk2(%1) = %2       Xk2(%1) = %3         Yk2(%1) = %4"),
+                       i, s.Tn2(next), s.Xn2(next), s.Yn2(next));
+    //: End of reception of period %1: its time %2 and the receiver's X %3 and Y %4.
+    const QString reception = QCoreApplication::translate(
+        "Report", " Tk1(%1) = %2        Xk1(%1) = %3        Yk1(%1) = %4");
+    text += recordLine(s, reception, prev, s.Tk1(prev), s.Xk1(prev), s.Yk1(prev));
+    text += recordLine(s, reception, i, s.Tk1(i), s.Xk1(i), s.Yk1(i));
     text += crlf;
-    text += QStringLiteral(" угол луча зрения в начале приема условного периода = ") +
-            plain(s.Q(i)) + crlf;
-    text += QStringLiteral(" отклонение скорости приемника Qn1(") + n + QStringLiteral(") = ") +
-            plain(s.Qn1(i)) + crlf;
-    text += QStringLiteral(" отклонение скорости источника  Qn2(") + n + QStringLiteral(") = ") +
-            plain(s.Qn2(i)) + crlf;
+    //: %1: the line-of-sight angle to the X axis, degrees.
+    text += QCoreApplication::translate("Report",
+                                        " угол луча зрения в начале приема условного периода = %1")
+                .arg(plain(s.Q(i))) +
+            crlf;
+    //: %1: the period's number, %2: the angle in degrees.
+    text += QCoreApplication::translate("Report", " отклонение скорости приемника Qn1(%1) = %2")
+                .arg(n, plain(s.Qn1(i))) +
+            crlf;
+    //: %1: the period's number, %2: the angle in degrees.
+    text += QCoreApplication::translate("Report", " отклонение скорости источника  Qn2(%1) = %2")
+                .arg(n, plain(s.Qn2(i))) +
+            crlf;
     text += crlf;
-    text += QStringLiteral(" наблюдаемый условный период на приемнике и реальная частота ") + crlf;
+    text += line(QT_TRANSLATE_NOOP(
+        "Report", " наблюдаемый условный период на приемнике и реальная частота "));
     return text;
 }
 
@@ -116,10 +143,14 @@ QString observedLines(const ExperimentState& s, std::int32_t i)
 {
     const std::int32_t prev = checkedSub(i, 1);
     const QString n = integer(i);
-    QString text = QStringLiteral(" dT= Tk1(") + n + QStringLiteral(") - Tk1(") + integer(prev) +
-                   QStringLiteral(") = ") + plain(s.Tk1(i) - s.Tk1(prev)) + crlf;
-    text += QStringLiteral(" v(") + n + QStringLiteral(") = Nv0/dT= ") +
-            plain(observedFrequency(s, i)) + crlf;
+    //: %1 and %2: the period's number and its predecessor's, %3: the observed period.
+    QString text = QCoreApplication::translate("Report", " dT= Tk1(%1) - Tk1(%2) = %3")
+                       .arg(n, integer(prev), plain(s.Tk1(i) - s.Tk1(prev))) +
+                   crlf;
+    //: %1: the period's number, %2: the observed frequency.
+    text += QCoreApplication::translate("Report", " v(%1) = Nv0/dT= %2")
+                .arg(n, plain(observedFrequency(s, i))) +
+            crlf;
     text += crlf;
     return text;
 }
@@ -128,26 +159,39 @@ QString observedLines(const ExperimentState& s, std::int32_t i)
 QString computedLines(const ExperimentState& s, std::int32_t i)
 {
     const QString n = integer(i);
-    QString text = QStringLiteral(" расчетная реальная частота принимаемого сигнала  ") + crlf;
-    text += QStringLiteral(" частота в начале условного периода v1n(") + n +
-            QStringLiteral(") = ") + plain(s.v1n(i)) + crlf;
-    text += QStringLiteral(" частота в конце условного периода   v1k(") + n +
-            QStringLiteral(") = ") + plain(s.v1k(i)) + crlf;
-    text += QStringLiteral("                        v1(") + n +
-            QStringLiteral(") = (v1n(i) + v1k(i)) / 2  = ") + plain(s.v1(i)) + crlf;
+    QString text =
+        line(QT_TRANSLATE_NOOP("Report", " расчетная реальная частота принимаемого сигнала  "));
+    //: %1: the period's number, %2: the frequency at the start of the period.
+    text +=
+        QCoreApplication::translate("Report", " частота в начале условного периода v1n(%1) = %2")
+            .arg(n, plain(s.v1n(i))) +
+        crlf;
+    //: %1: the period's number, %2: the frequency at the end of the period.
+    text +=
+        QCoreApplication::translate("Report", " частота в конце условного периода   v1k(%1) = %2")
+            .arg(n, plain(s.v1k(i))) +
+        crlf;
+    //: %1: the period's number, %2: the mean of the two frequencies.
+    text += QCoreApplication::translate(
+                "Report", "                        v1(%1) = (v1n(i) + v1k(i)) / 2  = %2")
+                .arg(n, plain(s.v1(i))) +
+            crlf;
     text += crlf;
     return text;
 }
 
 QString closingTable(const ExperimentState& s, std::int32_t n)
 {
-    QString text =
-        QStringLiteral("№ периода      угол       наблюдаемая частота     расчетная частота ") +
-        crlf;
+    //: The header of the closing table; its rows are laid out below it.
+    QString text = line(QT_TRANSLATE_NOOP(
+        "Report", "№ периода      угол       наблюдаемая частота     расчетная частота "));
+    //: A row of the closing table under its header: %1 the period's number, %2 the
+    //: line-of-sight angle, %3 the observed and %4 the computed frequency.
+    const QString row =
+        QCoreApplication::translate("Report", "   %1         %2         %3        %4");
     for (std::int32_t i = 1; i <= n; ++i)
-        text += QStringLiteral("   ") + integer(i) + QStringLiteral("         ") +
-                numberText(cutDecimals(s.Q(i), 100)) + QStringLiteral("         ") +
-                plain(observedFrequency(s, i)) + QStringLiteral("        ") + plain(s.v1(i)) +
+        text += row.arg(integer(i), numberText(cutDecimals(s.Q(i), 100)),
+                        plain(observedFrequency(s, i)), plain(s.v1(i))) +
                 crlf;
     return text;
 }
@@ -191,7 +235,7 @@ void BuildReport(ExperimentState& s, ExperimentHost& host)
         host.printOnReport(0, bandTop(n >= 1 ? checkedAdd(n, 1) : 1), table);
         host.reportBuilt();
     } catch (const Failure&) {
-        host.showMessage(messages::report, messages::title);
+        host.showMessage(messages::report(), messages::title());
     }
 }
 

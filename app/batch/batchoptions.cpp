@@ -183,6 +183,13 @@ void applyCalculatorOption(CalculatorOptions& o, const QString& name, const QStr
                          QStringLiteral(" for calc")};
 }
 
+Language parseLanguage(const QString& value)
+{
+    if (const std::optional<Language> language = languageFromCode(value)) return *language;
+    throw UsageError{QStringLiteral("unknown language ") + quoted(value) +
+                     QStringLiteral(" (ru or en)")};
+}
+
 void parseInto(CommandLine& line, const QStringList& args)
 {
     qsizetype i = 0;
@@ -205,7 +212,9 @@ void parseInto(CommandLine& line, const QStringList& args)
         const qsizetype eq = arg.indexOf(u'=');
         const QString name = eq < 0 ? arg : arg.left(eq);
         QString value;
-        if (takesValue(calculator, name)) {
+        // Both subcommands take it.
+        const bool language = name == u"--lang";
+        if (language || takesValue(calculator, name)) {
             if (eq >= 0)
                 value = arg.mid(eq + 1);
             else if (i + 1 < args.size())
@@ -218,7 +227,9 @@ void parseInto(CommandLine& line, const QStringList& args)
         } else if (eq >= 0) {
             throw UsageError{name + QStringLiteral(" takes no value")};
         }
-        if (calculator)
+        if (language)
+            line.language = parseLanguage(value);
+        else if (calculator)
             applyCalculatorOption(line.calculator, name, value);
         else
             applyExperimentOption(line.experiment, name, value);
@@ -252,6 +263,10 @@ QString usageText()
         "Drives the experiment engine (or the calculator) without a window and writes\n"
         "every interaction to standard output. Numbers in box texts are read and\n"
         "written in the user's locale (LANG, LC_ALL).\n"
+        "\n"
+        "Options of both:\n"
+        "  --lang ru|en         the language of the program's texts: ru (default)\n"
+        "                       or en; numbers follow the locale in either\n"
         "\n"
         "Experiment options:\n"
         "  --set BOX=TEXT       text of an input box: Text1..Text12, Text19 (repeatable)\n"

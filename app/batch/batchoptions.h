@@ -1,6 +1,7 @@
 #pragma once
 
 #include "experimentstate.h"
+#include "language.h"
 
 #include <QList>
 #include <QString>
@@ -48,6 +49,9 @@ struct CommandLine
     Kind kind = Kind::Experiment;
     ExperimentOptions experiment;
     CalculatorOptions calculator;
+    // The language of the program's texts in the transcript: Russian unless
+    // --lang says otherwise, so that scripts can rely on the transcript.
+    Language language = Language::Russian;
     QString error; // one line, for Kind::Error
 };
 

@@ -2,11 +2,24 @@
 #include "batchrun.h"
 #include "transcript.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <clocale>
 #include <cstdio>
 
 using namespace ondix::batch;
+using ondix::LanguageTexts;
+
+namespace {
+
+// A build without its translation cannot give the transcript asked for.
+int missingTexts()
+{
+    std::fputs("ondix-batch: this build has no English texts\n", stderr);
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -23,6 +36,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "ondix-batch: %s (see --help)\n", line.error.toUtf8().constData());
         return 2;
     case CommandLine::Kind::Calculator: {
+        // An application, which a translation needs; as below, the runner's own
+        // numbers stay C-locale text.
+        int qtArgc = 1;
+        char* qtArgv[] = {argv[0], nullptr};
+        QCoreApplication app(qtArgc, qtArgv);
+        std::setlocale(LC_NUMERIC, "C");
+        const LanguageTexts texts(line.language);
+        if (!texts.installed()) return missingTexts();
         Transcript transcript(stdout);
         return runCalculatorScript(line.calculator, transcript);
     }
@@ -40,6 +61,8 @@ int main(int argc, char** argv)
     // own numbers are C-locale text.
     std::setlocale(LC_NUMERIC, "C");
 
+    const LanguageTexts texts(line.language);
+    if (!texts.installed()) return missingTexts();
     Transcript transcript(stdout);
     int status = runExperimentScript(line.experiment, transcript, stderr);
     if (!transcript.flush()) status = 1;

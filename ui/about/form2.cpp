@@ -15,7 +15,7 @@ namespace ondix {
 Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("About Ondix1"));
+    setWindowTitle(tr("About Ondix1"));
     setWindowIcon(appIcon());
     setFixedSize(px(6345), px(4095));
     move(px(210), px(945));
@@ -30,19 +30,18 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
     // Tab moves on to the button instead of typing a tab into the text.
     Text1->setTabChangesFocus(true);
 
-    auto* Label2 = new QLabel(
-        QStringLiteral("Программа распространяется свободно, без каких-либо гарантий."), this);
+    auto* Label2 =
+        new QLabel(tr("Программа распространяется свободно, без каких-либо гарантий."), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(twipsRect(0, 3390, 6255, 255));
 
-    auto* Label1 =
-        new QLabel(QStringLiteral("Вопросы и замечания: через трекер задач проекта Ondix"), this);
+    auto* Label1 = new QLabel(tr("Вопросы и замечания: через трекер задач проекта Ondix"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twipsRect(120, 3640, 4815, 415));
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto* Command1 = new QPushButton(QStringLiteral("Закрыть"), this);
+    auto* Command1 = new QPushButton(tr("Закрыть"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twipsRect(5040, 3720, 1215, 300));
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);

@@ -98,7 +98,7 @@ CalculatorOutcome SetCoordinates(CalculatorState& s, const BoxTexts& boxes, Coor
         s.R = readBox(boxes, QStringLiteral("Text5"));
         s.Alfa = readBox(boxes, QStringLiteral("Text6"));
     } catch (const Failure&) {
-        out.message = messages::input;
+        out.message = messages::input();
         return out;
     }
     try {
@@ -119,7 +119,7 @@ CalculatorOutcome SetCoordinates(CalculatorState& s, const BoxTexts& boxes, Coor
         }
     } catch (const Failure&) {
         // Text3 may already be written: the box follows the stored X1.
-        out.message = messages::computing;
+        out.message = messages::computing();
     }
     return out;
 }
@@ -136,7 +136,7 @@ CalculatorOutcome CalculateFrequency(CalculatorState& s, const BoxTexts& boxes,
         s.Vs = readBox(boxes, QStringLiteral("Text7"));
         s.v0 = readBox(boxes, QStringLiteral("Text12"));
     } catch (const Failure&) {
-        out.message = messages::input;
+        out.message = messages::input();
         return out;
     }
     try {
@@ -157,7 +157,7 @@ CalculatorOutcome CalculateFrequency(CalculatorState& s, const BoxTexts& boxes,
         write(out, QStringLiteral("Text15"), s.Alfa);
         write(out, QStringLiteral("Text16"), s.tau);
     } catch (const Failure&) {
-        out.message = messages::computing;
+        out.message = messages::computing();
     }
     return out;
 }

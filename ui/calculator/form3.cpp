@@ -26,8 +26,8 @@ struct FrameLayout
 };
 
 const FrameLayout frameLayout[] = {
-    {"Frame1", "Координаты приемника ", 120, 90, 2535, 495},
-    {"Frame2", "Формула для расчета", 2760, 90, 1935, 495},
+    {"Frame1", QT_TRANSLATE_NOOP("ondix::Form3", "Координаты приемника "), 120, 90, 2535, 495},
+    {"Frame2", QT_TRANSLATE_NOOP("ondix::Form3", "Формула для расчета"), 2760, 90, 1935, 495},
 };
 
 // Layout of the option buttons, in twips within their frame.
@@ -40,46 +40,61 @@ struct OptionLayout
 };
 
 const OptionLayout optionLayout[] = {
-    {"Frame1", "Option1", "декартовы", 120, 240, 1215},
-    {"Frame1", "Option2", "полярные", 1320, 240, 1095},
-    {"Frame2", "Option3", "Лоренц", 120, 240, 975},
+    {"Frame1", "Option1", QT_TRANSLATE_NOOP("ondix::Form3", "декартовы"), 120, 240, 1215},
+    {"Frame1", "Option2", QT_TRANSLATE_NOOP("ondix::Form3", "полярные"), 1320, 240, 1095},
+    {"Frame2", "Option3", QT_TRANSLATE_NOOP("ondix::Form3", "Лоренц"), 120, 240, 975},
     // Moved a little left and widened to the frame's inner edge: at the
     // window's font its caption would otherwise be cut.
-    {"Frame2", "Option4", "Кварен", 990, 240, 930},
+    {"Frame2", "Option4", QT_TRANSLATE_NOOP("ondix::Form3", "Кварен"), 990, 240, 930},
 };
 constexpr int optionHeight = 195;
 
 // Layout of the input boxes, the result boxes and their labels, in twips.
 const LabelledBoxLayout boxLayout[] = {
-    {"Text1", 600, 720, 1695, "Label1", "X2, м", 120, 720, 495},
-    {"Text2", 600, 1080, 1695, "Label2", "Y2, м", 120, 1080, 495, 375},
-    {"Text3", 600, 1440, 1695, "Label3", "X1, м", 120, 1440, 495},
-    {"Text4", 600, 1800, 1695, "Label4", "Y1, м", 120, 1800, 495},
-    {"Text5", 600, 2160, 1695, "Label5", "R, м", 120, 2160, 495},
-    {"Text6", 960, 2520, 1335, "Label6", "Alfa, град", 120, 2520, 855},
-    {"Text8", 3240, 660, 1575, "Label9", "VX2, м/с", 2520, 720, 855},
-    {"Text9", 3240, 960, 1575, "Label10", "VY2, м/с", 2520, 1020, 735},
-    {"Text10", 3240, 1260, 1575, "Label11", "VX1, м/с", 2520, 1320, 735},
-    {"Text11", 3240, 1560, 1575, "Label12", "VY1, м/с", 2520, 1620, 735},
-    {"Text7", 3240, 1920, 1575, "Label7", "Vs, м/с", 2520, 1960, 615},
-    {"Text12", 3240, 2220, 1575, "Label8", "v0, Гц", 2520, 2220, 615},
-    {"Text13", 3240, 2520, 1575, "Label13", "v1, Гц", 2520, 2520, 615},
-    {"Text14", 480, 4080, 1815, "Label15", " R, м", 0, 4080, 495},
-    {"Text15", 3360, 4080, 1455, "Label16", "Alfa, град", 2520, 4080, 855},
-    {"Text16", 3840, 4440, 975, "Label17", " при времени движения сигнала до приемника,  с", 0,
-     4440, 3855},
+    {"Text1", 600, 720, 1695, "Label1", QT_TRANSLATE_NOOP("ondix::Form3", "X2, м"), 120, 720, 495},
+    {"Text2", 600, 1080, 1695, "Label2", QT_TRANSLATE_NOOP("ondix::Form3", "Y2, м"), 120, 1080, 495,
+     375},
+    {"Text3", 600, 1440, 1695, "Label3", QT_TRANSLATE_NOOP("ondix::Form3", "X1, м"), 120, 1440,
+     495},
+    {"Text4", 600, 1800, 1695, "Label4", QT_TRANSLATE_NOOP("ondix::Form3", "Y1, м"), 120, 1800,
+     495},
+    {"Text5", 600, 2160, 1695, "Label5", QT_TRANSLATE_NOOP("ondix::Form3", "R, м"), 120, 2160, 495},
+    {"Text6", 960, 2520, 1335, "Label6", QT_TRANSLATE_NOOP("ondix::Form3", "Alfa, град"), 120, 2520,
+     855},
+    {"Text8", 3240, 660, 1575, "Label9", QT_TRANSLATE_NOOP("ondix::Form3", "VX2, м/с"), 2520, 720,
+     855},
+    {"Text9", 3240, 960, 1575, "Label10", QT_TRANSLATE_NOOP("ondix::Form3", "VY2, м/с"), 2520, 1020,
+     735},
+    {"Text10", 3240, 1260, 1575, "Label11", QT_TRANSLATE_NOOP("ondix::Form3", "VX1, м/с"), 2520,
+     1320, 735},
+    {"Text11", 3240, 1560, 1575, "Label12", QT_TRANSLATE_NOOP("ondix::Form3", "VY1, м/с"), 2520,
+     1620, 735},
+    {"Text7", 3240, 1920, 1575, "Label7", QT_TRANSLATE_NOOP("ondix::Form3", "Vs, м/с"), 2520, 1960,
+     615},
+    {"Text12", 3240, 2220, 1575, "Label8", QT_TRANSLATE_NOOP("ondix::Form3", "v0, Гц"), 2520, 2220,
+     615},
+    {"Text13", 3240, 2520, 1575, "Label13", QT_TRANSLATE_NOOP("ondix::Form3", "v1, Гц"), 2520, 2520,
+     615},
+    {"Text14", 480, 4080, 1815, "Label15", QT_TRANSLATE_NOOP("ondix::Form3", " R, м"), 0, 4080,
+     495},
+    {"Text15", 3360, 4080, 1455, "Label16", QT_TRANSLATE_NOOP("ondix::Form3", "Alfa, град"), 2520,
+     4080, 855},
+    {"Text16", 3840, 4440, 975, "Label17",
+     QT_TRANSLATE_NOOP("ondix::Form3", " при времени движения сигнала до приемника,  с"), 0, 4440,
+     3855},
 };
 
 const ButtonLayout buttonLayout[] = {
-    {"Command1", "Задать координаты", 120, 2880, 2055},
-    {"Command2", "Рассчитать частоту приема", 2280, 2880, 2535},
+    {"Command1", QT_TRANSLATE_NOOP("ondix::Form3", "Задать координаты"), 120, 2880, 2055},
+    {"Command2", QT_TRANSLATE_NOOP("ondix::Form3", "Рассчитать частоту приема"), 2280, 2880, 2535},
 };
 
 // The note under the buttons: why the retarded formula's result differs.
-constexpr char noteCaption[] =
+const char* const noteCaption = QT_TRANSLATE_NOOP(
+    "ondix::Form3",
     "координаты источника и приемника задаются для текущего времени, но по формуле Кварена  "
     "рассчет ведется с учетом запаздывания по координатам, т.е. с учетом времени движения "
-    "сигнала от источника до приемника и получается";
+    "сигнала от источника до приемника и получается");
 
 // Tab moves through the coordinates, the two commands, the velocities and the
 // results, then the formula choice.
@@ -94,7 +109,7 @@ const char* const tabOrder[] = {
 Form3::Form3(CalculatorState& state, QWidget* parent) : QWidget(parent, Qt::Window), state_(state)
 {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("Калькулятор Ondix1 "));
+    setWindowTitle(tr("Калькулятор Ondix1 "));
     setWindowIcon(appIcon());
     setFixedSize(px(4845), px(4755));
     move(px(6615), px(945));
@@ -116,15 +131,14 @@ void Form3::buildLayout()
 {
     QHash<QString, QGroupBox*> frames;
     for (const FrameLayout& f : frameLayout) {
-        auto* frame = new QGroupBox(QString::fromUtf8(f.caption), this);
+        auto* frame = new QGroupBox(tr(f.caption), this);
         frame->setObjectName(QString::fromUtf8(f.name));
         frame->setGeometry(twipsRect(f.left, f.top, f.width, f.height));
         frames.insert(frame->objectName(), frame);
     }
     QHash<QString, QRadioButton*> options;
     for (const OptionLayout& o : optionLayout) {
-        auto* option = new QRadioButton(QString::fromUtf8(o.caption),
-                                        frames.value(QString::fromUtf8(o.frame)));
+        auto* option = new QRadioButton(tr(o.caption), frames.value(QString::fromUtf8(o.frame)));
         option->setObjectName(QString::fromUtf8(o.name));
         option->setGeometry(twipsRect(o.left, o.top, o.width, optionHeight));
         options.insert(option->objectName(), option);
@@ -138,7 +152,7 @@ void Form3::buildLayout()
 
     for (const ButtonLayout& b : buttonLayout)
         makeButton(this, b);
-    QLabel* Label14 = makeLabel(this, QStringLiteral("Label14"), QString::fromUtf8(noteCaption),
+    QLabel* Label14 = makeLabel(this, QStringLiteral("Label14"), tr(noteCaption),
                                 twipsRect(120, 3240, 4815, 855), Qt::AlignLeft | Qt::AlignTop);
     Label14->setWordWrap(true);
     // The note's five lines fit its height only a pixel smaller than the window's font.
@@ -180,7 +194,7 @@ void Form3::apply(const CalculatorOutcome& outcome)
         edit->setText(text);
         edit->setCursorPosition(0);
     }
-    if (!outcome.message.isEmpty()) showMessageBox(this, outcome.message, messages::title);
+    if (!outcome.message.isEmpty()) showMessageBox(this, outcome.message, messages::title());
 }
 
 void Form3::Command1_Click()

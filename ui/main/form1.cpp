@@ -48,21 +48,27 @@ const LabelledBoxLayout boxLayout[] = {
     {"Text4", 7020, 5520, 735, "Label71", "VX2", 6660, 5520, 375},
     {"Text7", 7020, 5880, 735, "Label2", "VY1", 6660, 5880, 375},
     {"Text8", 7020, 6240, 735, "Label3", "VY2", 6660, 6240, 375},
-    {"Text9", 10800, 6240, 975, "Label4", " шаг, с", 10200, 6240, 615},
-    {"Text11", 8640, 6600, 735, "Label6", "частота передатчика на источнике, Гц", 5520, 6600, 3015},
-    {"Text10", 8880, 7320, 495, "Label5", "выводить информацию через NC0 шагов =", 5520, 7320,
-     3375},
-    {"Text12", 8880, 7680, 1215, "Label7", "скорость распространения сигнала, м/с", 5520, 7680,
-     3255},
-    {"Text19", 10080, 8040, 735, "Label14", "масштаб, м/см", 8760, 8040, 1335},
+    {"Text9", 10800, 6240, 975, "Label4", QT_TRANSLATE_NOOP("ondix::Form1", " шаг, с"), 10200, 6240,
+     615},
+    {"Text11", 8640, 6600, 735, "Label6",
+     QT_TRANSLATE_NOOP("ondix::Form1", "частота передатчика на источнике, Гц"), 5520, 6600, 3015},
+    {"Text10", 8880, 7320, 495, "Label5",
+     QT_TRANSLATE_NOOP("ondix::Form1", "выводить информацию через NC0 шагов ="), 5520, 7320, 3375},
+    {"Text12", 8880, 7680, 1215, "Label7",
+     QT_TRANSLATE_NOOP("ondix::Form1", "скорость распространения сигнала, м/с"), 5520, 7680, 3255},
+    {"Text19", 10080, 8040, 735, "Label14", QT_TRANSLATE_NOOP("ondix::Form1", "масштаб, м/см"),
+     8760, 8040, 1335},
     {"Text21", 11400, 7320, 375, nullptr, nullptr, 0, 0, 0},
     {"Text13", 8160, 5160, 1095, "Label8", "X1=", 7800, 5160, 375},
     {"Text14", 8160, 5520, 1095, "Label9", "X2=", 7800, 5520, 375},
     {"Text15", 8160, 5880, 1095, "Label10", "Y1=", 7800, 5880, 375},
     {"Text16", 8160, 6240, 1095, "Label11", "Y2=", 7800, 6240, 375},
-    {"Text20", 7320, 6960, 375, "Label15", "№ периода у источника", 5520, 6960, 1815},
-    {"Text17", 8640, 6960, 735, "Label12", "время, с =", 7800, 6960, 855},
-    {"Text18", 7800, 8040, 855, "Label13", "расстояние до приемника, м", 5520, 8040, 2295},
+    {"Text20", 7320, 6960, 375, "Label15",
+     QT_TRANSLATE_NOOP("ondix::Form1", "№ периода у источника"), 5520, 6960, 1815},
+    {"Text17", 8640, 6960, 735, "Label12", QT_TRANSLATE_NOOP("ondix::Form1", "время, с ="), 7800,
+     6960, 855},
+    {"Text18", 7800, 8040, 855, "Label13",
+     QT_TRANSLATE_NOOP("ondix::Form1", "расстояние до приемника, м"), 5520, 8040, 2295},
 };
 
 // The boxes' texts at opening, in the locale of that moment: the input boxes'
@@ -77,15 +83,15 @@ QHash<QString, QString> openingTexts()
 }
 
 const ButtonLayout buttonLayout[] = {
-    {"Command1", "Начать эксперимент", 9360, 5160, 1815},
-    {"Command8", "About", 9360, 6240, 735},
-    {"Command2", "Остановить", 9420, 6600, 1095},
-    {"Command3", "Продолжить", 10620, 6600, 1155},
-    {"Command4", "NC0 шагов", 9420, 6960, 1095},
-    {"Command9", "Калькулятор", 10620, 6960, 1155},
-    {"Command6", "Сохранить картинку №", 9420, 7320, 1935},
-    {"Command5", "Очистить рисунки", 10200, 7680, 1575},
-    {"Command16", "Выход", 10920, 8040, 855},
+    {"Command1", QT_TRANSLATE_NOOP("ondix::Form1", "Начать эксперимент"), 9360, 5160, 1815},
+    {"Command8", QT_TRANSLATE_NOOP("ondix::Form1", "About"), 9360, 6240, 735},
+    {"Command2", QT_TRANSLATE_NOOP("ondix::Form1", "Остановить"), 9420, 6600, 1095},
+    {"Command3", QT_TRANSLATE_NOOP("ondix::Form1", "Продолжить"), 10620, 6600, 1155},
+    {"Command4", QT_TRANSLATE_NOOP("ondix::Form1", "NC0 шагов"), 9420, 6960, 1095},
+    {"Command9", QT_TRANSLATE_NOOP("ondix::Form1", "Калькулятор"), 10620, 6960, 1155},
+    {"Command6", QT_TRANSLATE_NOOP("ondix::Form1", "Сохранить картинку №"), 9420, 7320, 1935},
+    {"Command5", QT_TRANSLATE_NOOP("ondix::Form1", "Очистить рисунки"), 10200, 7680, 1575},
+    {"Command16", QT_TRANSLATE_NOOP("ondix::Form1", "Выход"), 10920, 8040, 855},
 };
 
 } // namespace
@@ -98,7 +104,7 @@ Form1::Form1(QWidget* parent)
       calculator_(windows_.add([this] { return new Form3(calculatorState_); }))
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Ondix1"));
+    setWindowTitle(tr("Ondix1"));
     setWindowIcon(appIcon());
     // The client area opens at its place and size in the layout; nothing in
     // the window follows a resize, so it keeps that size.
@@ -129,7 +135,7 @@ void Form1::buildLayout()
     for (const ButtonLayout& b : buttonLayout)
         makeButton(this, b);
 
-    Check1 = new QCheckBox(QStringLiteral("Auto"), this);
+    Check1 = new QCheckBox(tr("Auto"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setGeometry(twipsRect(11205, 5190, 735, 195));
     buildFormulaFrame();
@@ -140,27 +146,27 @@ void Form1::buildLayout()
 
 void Form1::buildFormulaFrame()
 {
-    Frame1 = new QGroupBox(QStringLiteral("по формуле"), this);
+    Frame1 = new QGroupBox(tr("по формуле"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(twipsRect(9360, 5400, 2415, 735));
 
     auto option = [this](const char* name, const char* caption, int left, int top, int width) {
-        auto* button = new QRadioButton(QString::fromUtf8(caption), Frame1);
+        auto* button = new QRadioButton(tr(caption), Frame1);
         button->setObjectName(QString::fromUtf8(name));
         button->setGeometry(twipsRect(left, top, width, 195));
         return button;
     };
     auto check = [this](const char* name, const char* caption, int left, int top, int width) {
-        auto* box = new QCheckBox(QString::fromUtf8(caption), Frame1);
+        auto* box = new QCheckBox(tr(caption), Frame1);
         box->setObjectName(QString::fromUtf8(name));
         box->setGeometry(twipsRect(left, top, width, 195));
         return box;
     };
-    Option1 = option("Option1", "Фрелана", 60, 240, 1095);
-    Check2 = check("Check2", "+К", 1200, 240, 615);
-    Check3 = check("Check3", "+Л", 1800, 240, 615);
-    Option3 = option("Option3", "Лоренца", 60, 480, 1095);
-    Option2 = option("Option2", "Кварена", 1320, 480, 855);
+    Option1 = option("Option1", QT_TR_NOOP("Фрелана"), 60, 240, 1095);
+    Check2 = check("Check2", QT_TR_NOOP("+К"), 1200, 240, 615);
+    Check3 = check("Check3", QT_TR_NOOP("+Л"), 1800, 240, 615);
+    Option3 = option("Option3", QT_TR_NOOP("Лоренца"), 60, 480, 1095);
+    Option2 = option("Option2", QT_TR_NOOP("Кварена"), 1320, 480, 855);
     Option2->setChecked(true);
     // Its width in the layout clips the caption; the frame has room to its right.
     const int room = Frame1->contentsRect().right() - Option2->x();
@@ -264,7 +270,7 @@ void Form1::Command5_Click()
 void Form1::Command6_Click()
 {
     if (!SavePicture(*canvas_, textBox(QStringLiteral("Text21"))->text()))
-        showMessageBox(this, messages::saving, messages::title);
+        showMessageBox(this, messages::saving(), messages::title());
 }
 
 void Form1::Command8_Click()
