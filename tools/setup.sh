@@ -6,6 +6,9 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
           libgtest-dev googletest libbenchmark-dev fonts-dejavu-core
           qt6-translations-l10n)
+# lupdate and lrelease with their CMake support (qt6-l10n-tools, qt6-tools-dev):
+# the English translation is built into the programs.
+packages+=(qt6-tools-dev qt6-l10n-tools)
 # The man page of ondix-batch (help2man), the Debian package's computed
 # dependencies (dpkg-dev), and the tests of the desktop metadata and the icon.
 packages+=(help2man dpkg-dev appstream desktop-file-utils librsvg2-bin)

@@ -38,7 +38,8 @@ Language installedLanguage();
 // The program's texts in one language for as long as it lives: it installs the
 // translation into the application (which must exist) and removes it at the
 // end. With toolkit texts it also installs the toolkit's own (the Yes and No of
-// the message boxes) where the system has them in that language.
+// the message boxes) where the system has them in that language. One at a
+// time: Russian made while English lives does not hide the English.
 class LanguageTexts
 {
 public:

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -95,6 +96,66 @@ TEST(BatchProgram, CalculatorWritesInTheUserLocale)
     EXPECT_TRUE(ru.out.contains("\noutput Text15 30")) << ru.out.toStdString();
     const Result c = runProgram({"calc", "--do", "1"}, "C.UTF-8");
     EXPECT_TRUE(c.out.startsWith("press 1\noutput Text5 61.965")) << c.out.toStdString();
+}
+
+// The scripts of the pinned Russian transcripts file, each with its output.
+QList<std::pair<QStringList, QByteArray>> pinnedTranscripts()
+{
+    QFile file(QStringLiteral(ONDIX_RUSSIAN_TRANSCRIPTS));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<std::pair<QStringList, QByteArray>> scripts;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (scripts.isEmpty() && (line.startsWith('#') || line.isEmpty())) continue;
+        if (line.startsWith("$ ondix-batch ")) {
+            const QString args = QString::fromUtf8(line.mid(14));
+            scripts.append({args.split(u' ', Qt::SkipEmptyParts), {}});
+        } else if (!scripts.isEmpty()) {
+            scripts.last().second += line + '\n';
+        }
+    }
+    // The file's final line break ends its last line.
+    if (!scripts.isEmpty()) scripts.last().second.chop(1);
+    return scripts;
+}
+
+TEST(BatchProgram, RussianTranscriptsStayByteForByte)
+{
+    // The runner's texts are translatable now, and without --lang it prints
+    // the Russian of the pinned file, also under an English locale (whose
+    // decimal point is the only difference).
+    const auto scripts = pinnedTranscripts();
+    ASSERT_EQ(scripts.size(), 9);
+    for (const auto& [args, transcript] : scripts) {
+        const std::string what = args.join(' ').toStdString();
+        const Result r = runProgram(args);
+        EXPECT_EQ(r.status, 0) << what;
+        EXPECT_EQ(r.out, transcript) << what;
+        QByteArray english = runProgram(args, "en_US.UTF-8").out;
+        QByteArray russian = transcript;
+        EXPECT_EQ(english.replace('.', ','), russian.replace('.', ',')) << what;
+    }
+}
+
+TEST(BatchProgram, LangEnGivesTheEnglishTranscript)
+{
+    const Result r = runProgram({"--lang", "en", "--answers", "y"});
+    EXPECT_EQ(r.status, 0);
+    const QString out = QString::fromUtf8(r.out);
+    for (QChar c : out)
+        ASSERT_NE(c.script(), QChar::Script_Cyrillic) << out.toStdString();
+    EXPECT_TRUE(out.contains("\nask Ondix1: CONTINUE THE EXPERIMENT -> 6\n"));
+    EXPECT_TRUE(
+        out.contains("\n|              processing the signals of conditional period No. 1\n"));
+    // Numbers still follow the locale: a decimal comma under Russian.
+    EXPECT_TRUE(out.contains("\n|  Tk1(0) = 5        Xk1(0) = 86,602539        Yk1(0) = 50\n"));
+    EXPECT_TRUE(
+        out.contains("\n| Period   angle     observed frequency        computed frequency\n"));
+
+    const Result calc = runProgram({"calc", "--lang", "en", "--set", "Text7=0", "--do", "2"});
+    EXPECT_EQ(calc.status, 0);
+    EXPECT_EQ(calc.out, "press 2\nmessage Ondix1: Computation error\n");
+    const Result ru = runProgram({"--lang", "ru", "--set", "Text9=x"});
+    EXPECT_EQ(ru.out, "press start\nmessage Ondix1: Введите правильно данные\n");
 }
 
 TEST(BatchProgram, FailureOfTheProgramIsPartOfTheTranscript)

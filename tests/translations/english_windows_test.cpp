@@ -1,0 +1,246 @@
+#include "captions.h"
+#include "englishtexts.h"
+#include "form1.h"
+#include "form2.h"
+#include "form3.h"
+#include "guiapp.h"
+#include "helptext.h"
+#include "languagemenu.h"
+#include "modalanswerer.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace ondix {
+namespace {
+
+using ondixtest::hasCyrillic;
+
+// Every caption of a window: its title, its buttons', labels' and frames'.
+QStringList captionsOf(const QWidget& window)
+{
+    QStringList captions{window.windowTitle()};
+    for (const QAbstractButton* b : window.findChildren<QAbstractButton*>())
+        captions << b->text();
+    for (const QLabel* l : window.findChildren<QLabel*>())
+        captions << l->text();
+    for (const QGroupBox* g : window.findChildren<QGroupBox*>())
+        captions << g->title();
+    return captions;
+}
+
+QString captionOf(const QWidget& window, const char* name)
+{
+    const QObject* control = window.findChild<QObject*>(QString::fromUtf8(name));
+    if (auto* b = qobject_cast<const QAbstractButton*>(control)) return b->text();
+    if (auto* l = qobject_cast<const QLabel*>(control)) return l->text();
+    if (auto* g = qobject_cast<const QGroupBox*>(control)) return g->title();
+    ADD_FAILURE() << "no control " << name;
+    return {};
+}
+
+// The windows made while the English texts are installed, shown at the
+// designed font.
+class EnglishWindows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        guiApp();
+        ASSERT_TRUE(english.installed());
+    }
+
+    // Shown, so that the style has laid them out as the user sees them.
+    template <class W> std::unique_ptr<W> shown(std::unique_ptr<W> window)
+    {
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return window;
+    }
+
+    const LanguageTexts english{Language::English};
+    CalculatorState calculatorState;
+};
+
+TEST_F(EnglishWindows, AllThreeWindowsShowEnglishCaptionsThatFit)
+{
+    const auto form1 = shown(std::make_unique<Form1>());
+    const auto form2 = shown(std::make_unique<Form2>());
+    const auto form3 = shown(std::make_unique<Form3>(calculatorState));
+    for (const QWidget* w : {static_cast<QWidget*>(form1.get()), static_cast<QWidget*>(form2.get()),
+                             static_cast<QWidget*>(form3.get())}) {
+        for (const QString& caption : captionsOf(*w))
+            EXPECT_FALSE(hasCyrillic(caption)) << caption.toStdString();
+        // The Russian calculator's Label17 runs under its box; the English fits.
+        EXPECT_EQ(ondixtest::clippedCaptions(*w), QStringList()) << w->objectName().toStdString();
+    }
+
+    const struct
+    {
+        const QWidget* window;
+        const char* control;
+        const char* caption;
+    } cases[] = {
+        {form1.get(), "Command1", "Start experiment"},
+        {form1.get(), "Command6", "Save picture No."},
+        {form1.get(), "Label5", "show data every NC0 steps ="},
+        {form1.get(), "Label6", "transmitter frequency at the source, Hz"},
+        {form1.get(), "Frame1", "formula"},
+        {form1.get(), "Option1", "Frelan"},
+        {form1.get(), "Option2", "Kvaren"},
+        {form1.get(), "Check2", "+K"},
+        {form1.get(), "Label68", "X1n"}, // a symbol, the same in any language
+        {form2.get(), "Command1", "Close"},
+        {form3.get(), "Frame2", "Calculation formula"},
+        {form3.get(), "Option1", "Cartesian"},
+        {form3.get(), "Label6", "Alfa, deg"},
+        {form3.get(), "Command2", "Compute received frequency"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(captionOf(*c.window, c.control), c.caption) << c.control;
+    EXPECT_EQ(form3->windowTitle(), "Ondix1 Calculator");
+}
+
+TEST_F(EnglishWindows, CalculatorMessageIsEnglish)
+{
+    const auto form3 = shown(std::make_unique<Form3>(calculatorState));
+    ondixtest::ModalAnswerer answerer;
+    form3->findChild<QLineEdit*>("Text7")->setText("0"); // Vs = 0: a division by zero
+    QTest::mouseClick(form3->findChild<QAbstractButton*>("Command2"), Qt::LeftButton);
+    ASSERT_EQ(answerer.boxes.size(), 1);
+    EXPECT_EQ(answerer.boxes[0].title, "Ondix1");
+    EXPECT_EQ(answerer.boxes[0].text, "Computation error");
+}
+
+// The help text's line breaks and the blanks that open each of its lines, the
+// layout of its pieces.
+QList<std::pair<int, int>> pieceLayout(const QString& text)
+{
+    QList<std::pair<int, int>> layout; // indent of a line, breaks after it
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        int indent = 0;
+        while (indent < lines[i].size() && lines[i][indent] == u' ')
+            ++indent;
+        if (lines[i].isEmpty() && !layout.isEmpty())
+            ++layout.last().second;
+        else
+            layout.append({indent, 1});
+    }
+    return layout;
+}
+
+TEST(EnglishHelpText, KeepsTheLayoutOfItsPieces)
+{
+    guiApp();
+    const QString russian = buildHelpText();
+    QString english;
+    {
+        const LanguageTexts texts(Language::English);
+        english = buildHelpText();
+    }
+    ASSERT_NE(english, russian);
+    EXPECT_FALSE(hasCyrillic(english));
+    // The same paragraphs, indents and blank lines: 24 pieces, pieces 7 and 8
+    // sharing a paragraph, the five formula lines under one another.
+    EXPECT_EQ(pieceLayout(english), pieceLayout(russian));
+    EXPECT_EQ(pieceLayout(english).size(), 23);
+    EXPECT_TRUE(english.endsWith("We wish you successful experiments!"));
+    EXPECT_TRUE(english.contains(
+        "\r\n\r\n  v1(i) = v0 * [1 - V1 * Cos(Qn1(i)) / Vs] / [1 - V2 * Cos(Qn2(i)) / Vs]\r\n"
+        "  v0 - transmitter frequency\r\n"));
+}
+
+TEST_F(EnglishWindows, HelpTextNamesTheEnglishCaptions)
+{
+    // Captions named in the help text in angle brackets, as the windows show them.
+    const auto form1 = std::make_unique<Form1>();
+    const auto form3 = std::make_unique<Form3>(calculatorState);
+    QStringList shown = captionsOf(*form1) + captionsOf(*form3);
+    for (QString& caption : shown)
+        caption = caption.trimmed();
+    const QString help = buildHelpText();
+    static const QRegularExpression named(QStringLiteral("<([^<>]+)>"));
+    int names = 0;
+    for (const QRegularExpressionMatch& m : named.globalMatch(help)) {
+        EXPECT_TRUE(shown.contains(m.captured(1))) << m.captured(1).toStdString();
+        ++names;
+    }
+    EXPECT_GT(names, 30);
+}
+
+// The language menu over the user's settings in a fresh folder.
+class LanguageMenu : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        guiApp();
+        ASSERT_TRUE(folder.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    }
+
+    QAction* item(const QMenu& menu, const char* name)
+    {
+        return menu.findChild<QAction*>(QString::fromUtf8(name));
+    }
+
+    QTemporaryDir folder;
+    QWidget window;
+    ondixtest::ModalAnswerer answerer;
+};
+
+TEST_F(LanguageMenu, ChecksTheNextStartsLanguageAndStoresAChoice)
+{
+    QMenu* menu = makeLanguageMenu(&window);
+    EXPECT_EQ(menu->title(), "Язык");
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), "Русский");
+    EXPECT_EQ(menu->actions()[1]->text(), "English");
+    // Nothing stored: the tests' Russian locale decides.
+    EXPECT_TRUE(item(*menu, "language_ru")->isChecked());
+    EXPECT_FALSE(item(*menu, "language_en")->isChecked());
+
+    item(*menu, "language_en")->trigger();
+    EXPECT_EQ(storedLanguage(), Language::English);
+    EXPECT_TRUE(item(*menu, "language_en")->isChecked());
+    EXPECT_FALSE(item(*menu, "language_ru")->isChecked());
+    ASSERT_EQ(answerer.boxes.size(), 1);
+    EXPECT_EQ(answerer.boxes[0].title, "Ondix1");
+    EXPECT_EQ(answerer.boxes[0].text, "Язык окон сменится при следующем запуске программы.");
+
+    // Back to the language the windows speak now: stored, nothing to announce.
+    item(*menu, "language_ru")->trigger();
+    EXPECT_EQ(storedLanguage(), Language::Russian);
+    EXPECT_EQ(answerer.boxes.size(), 1);
+
+    // A menu made later shows the stored choice.
+    storeLanguage(Language::English);
+    EXPECT_TRUE(item(*makeLanguageMenu(&window), "language_en")->isChecked());
+}
+
+TEST_F(LanguageMenu, SpeaksTheWindowsLanguage)
+{
+    const LanguageTexts english(Language::English);
+    QMenu* menu = makeLanguageMenu(&window);
+    EXPECT_EQ(menu->title(), "Language");
+    // The language names stay in their own languages.
+    EXPECT_EQ(menu->actions()[0]->text(), "Русский");
+    item(*menu, "language_ru")->trigger();
+    ASSERT_EQ(answerer.boxes.size(), 1);
+    EXPECT_EQ(answerer.boxes[0].text,
+              "The windows will change their language at the next start of the program.");
+    EXPECT_EQ(storedLanguage(), Language::Russian);
+}
+
+} // namespace
+} // namespace ondix
