@@ -56,7 +56,8 @@ protected:
     void SetUp() override
     {
         guiApp();
-        ASSERT_TRUE(english.installed());
+        english = std::make_unique<LanguageTexts>(Language::English);
+        ASSERT_TRUE(english->installed());
     }
 
     // Shown, so that the style has laid them out as the user sees them.
@@ -67,7 +68,8 @@ protected:
         return window;
     }
 
-    const LanguageTexts english{Language::English};
+    // Made once the application is there.
+    std::unique_ptr<LanguageTexts> english;
     CalculatorState calculatorState;
 };
 
@@ -187,6 +189,8 @@ protected:
         guiApp();
         ASSERT_TRUE(folder.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+        window = std::make_unique<QWidget>();
+        answerer = std::make_unique<ondixtest::ModalAnswerer>();
     }
 
     QAction* item(const QMenu& menu, const char* name)
@@ -195,13 +199,14 @@ protected:
     }
 
     QTemporaryDir folder;
-    QWidget window;
-    ondixtest::ModalAnswerer answerer;
+    // Made once the application is there.
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<ondixtest::ModalAnswerer> answerer;
 };
 
 TEST_F(LanguageMenu, ChecksTheNextStartsLanguageAndStoresAChoice)
 {
-    QMenu* menu = makeLanguageMenu(&window);
+    QMenu* menu = makeLanguageMenu(window.get());
     EXPECT_EQ(menu->title(), "Язык");
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions()[0]->text(), "Русский");
@@ -214,30 +219,30 @@ TEST_F(LanguageMenu, ChecksTheNextStartsLanguageAndStoresAChoice)
     EXPECT_EQ(storedLanguage(), Language::English);
     EXPECT_TRUE(item(*menu, "language_en")->isChecked());
     EXPECT_FALSE(item(*menu, "language_ru")->isChecked());
-    ASSERT_EQ(answerer.boxes.size(), 1);
-    EXPECT_EQ(answerer.boxes[0].title, "Ondix1");
-    EXPECT_EQ(answerer.boxes[0].text, "Язык окон сменится при следующем запуске программы.");
+    ASSERT_EQ(answerer->boxes.size(), 1);
+    EXPECT_EQ(answerer->boxes[0].title, "Ondix1");
+    EXPECT_EQ(answerer->boxes[0].text, "Язык окон сменится при следующем запуске программы.");
 
     // Back to the language the windows speak now: stored, nothing to announce.
     item(*menu, "language_ru")->trigger();
     EXPECT_EQ(storedLanguage(), Language::Russian);
-    EXPECT_EQ(answerer.boxes.size(), 1);
+    EXPECT_EQ(answerer->boxes.size(), 1);
 
     // A menu made later shows the stored choice.
     storeLanguage(Language::English);
-    EXPECT_TRUE(item(*makeLanguageMenu(&window), "language_en")->isChecked());
+    EXPECT_TRUE(item(*makeLanguageMenu(window.get()), "language_en")->isChecked());
 }
 
 TEST_F(LanguageMenu, SpeaksTheWindowsLanguage)
 {
     const LanguageTexts english(Language::English);
-    QMenu* menu = makeLanguageMenu(&window);
+    QMenu* menu = makeLanguageMenu(window.get());
     EXPECT_EQ(menu->title(), "Language");
     // The language names stay in their own languages.
     EXPECT_EQ(menu->actions()[0]->text(), "Русский");
     item(*menu, "language_ru")->trigger();
-    ASSERT_EQ(answerer.boxes.size(), 1);
-    EXPECT_EQ(answerer.boxes[0].text,
+    ASSERT_EQ(answerer->boxes.size(), 1);
+    EXPECT_EQ(answerer->boxes[0].text,
               "The windows will change their language at the next start of the program.");
     EXPECT_EQ(storedLanguage(), Language::Russian);
 }

@@ -97,6 +97,8 @@ TEST(LanguageTexts, EnglishLastsAsLongAsItsTexts)
 TEST(LanguageTexts, RussianBringsTheToolkitsRussianTexts)
 {
     guiApp();
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_ru.qm"))
+        GTEST_SKIP() << "the system has no Russian texts of the toolkit";
     // The toolkit's own texts are English until their translation comes.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Yes");
     {
@@ -104,8 +106,7 @@ TEST(LanguageTexts, RussianBringsTheToolkitsRussianTexts)
         EXPECT_TRUE(russian.installed());
         EXPECT_EQ(installedLanguage(), Language::Russian);
         EXPECT_EQ(messages::input(), "Введите правильно данные");
-        if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_ru.qm"))
-            EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Да");
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Да");
     }
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Yes");
     {
