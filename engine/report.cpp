@@ -73,9 +73,11 @@ void computeFrequencies(ExperimentState& s, ExperimentHost& host, std::int32_t i
     }
 }
 
-// The report's lines are whole translatable lines: their numbers fill the
-// placeholders in one pass of a multi-argument arg(), so a number is never
-// read as a placeholder itself.
+// The report's lines are whole translatable lines (context "Report"): a line
+// with numbers has placeholders, which one multi-argument arg() fills in one
+// pass, so that a number is never read as a placeholder itself.
+
+// A line without numbers, marked for translation with QT_TRANSLATE_NOOP.
 QString line(const char* text)
 {
     return QCoreApplication::translate("Report", text) + crlf;
