@@ -252,9 +252,11 @@ TEST_F(Form1Test, ManualRunAsksAtEachCloseAndReportsAfterNo)
     EXPECT_NEAR(s.Tk1(1).value(), 8.907, 0.001);
     EXPECT_GT(form->pumps, 8800);
     EXPECT_LT(form->pumps, 9000);
-    // The outputs show the last display.
+    // The outputs show the last display, each from its first character.
     EXPECT_NE(box("Text13")->text(), QStringLiteral("Text13"));
     EXPECT_NE(box("Text17")->text(), QStringLiteral("Text17"));
+    for (const char* output : {"Text13", "Text14", "Text15", "Text16", "Text17", "Text18"})
+        EXPECT_EQ(box(output)->cursorPosition(), 0) << output;
 
     // The legend at the top and, for k = 2, the closing table at y = 581.
     EXPECT_EQ(form->printsAt(599.9), 1);
