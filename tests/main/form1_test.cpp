@@ -308,6 +308,26 @@ TEST_F(Form1Test, ContinueReadsNC0AgainAndResumes)
     EXPECT_EQ(form->printsAt(591), 2);
 }
 
+TEST_F(Form1Test, AnUnchangedOutputIsNotWrittenAgain)
+{
+    // Every display writes the receiver's Y, which stays 50 as it moves along
+    // X: a user's selection in that box survives the later displays, while the
+    // time box, whose text changes, is rewritten.
+    control<QCheckBox>("Check1")->setChecked(true);
+    setText("Text10", QStringLiteral("5"));
+    atPump(12, [this] {
+        box("Text15")->selectAll();
+        box("Text17")->selectAll();
+    });
+    clickAtPump(40, "Command2");
+
+    click(button("Command1"));
+
+    EXPECT_EQ(box("Text15")->text(), QStringLiteral("50"));
+    EXPECT_EQ(box("Text15")->selectedText(), QStringLiteral("50"));
+    EXPECT_FALSE(box("Text17")->hasSelectedText());
+}
+
 TEST_F(Form1Test, NC0StepsMakesExactlyOneStepAndKeepsNC0)
 {
     autoRunWithoutDisplay();
