@@ -1,6 +1,7 @@
 #include "drawingsurface.h"
 
 #include "glyphcache.h"
+#include "linebreak.h"
 #include "numbertext.h"
 #include "raster.h"
 
@@ -13,7 +14,6 @@ namespace ondix {
 
 namespace {
 
-const QString lineBreakText = QStringLiteral("\r\n");
 
 // A pixel position from its exact value: the nearest pixel, halves rounded up;
 // one that is not finite or does not fit a 32-bit integer is a failure.
@@ -187,11 +187,11 @@ void DrawingSurface::PrintText(const QString& text)
 {
     QStringView rest(text);
     for (;;) {
-        const qsizetype end = rest.indexOf(lineBreakText);
+        const qsizetype end = rest.indexOf(crlf);
         printLine(end < 0 ? rest : rest.left(end));
         lineBreak();
         if (end < 0) break;
-        rest = rest.mid(end + lineBreakText.size());
+        rest = rest.mid(end + crlf.size());
     }
 }
 

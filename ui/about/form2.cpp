@@ -3,6 +3,7 @@
 #include "appicon.h"
 #include "dialogfont.h"
 #include "helptext.h"
+#include "linebreak.h"
 #include "twips.h"
 
 #include <QLabel>
@@ -60,7 +61,7 @@ void Form2::Load()
     helpText = buildHelpText();
     // Each CR LF pair becomes one line break of the box.
     QString shown = helpText;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(crlf, QStringLiteral("\n"));
     Text1->setPlainText(shown);
     Text1->moveCursor(QTextCursor::Start);
     Text1->verticalScrollBar()->setValue(0);
