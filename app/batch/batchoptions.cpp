@@ -1,5 +1,7 @@
 #include "batchoptions.h"
 
+#include "sweepoptions.h"
+
 #include <limits>
 
 namespace ondix::batch {
@@ -247,6 +249,7 @@ QString usageText()
     return QStringLiteral(
         "Usage: ondix-batch [experiment] OPTIONS\n"
         "       ondix-batch calc OPTIONS\n"
+        "       ondix-batch sweep OPTIONS\n"
         "       ondix-batch --help\n"
         "\n"
         "Drives the experiment engine (or the calculator) without a window and writes\n"
@@ -275,7 +278,8 @@ QString usageText()
         "  --state              print the final calculator state\n"
         "\n"
         "Exit status: 0 when the script is done, 1 when an output file cannot be\n"
-        "written, 2 on bad usage.\n");
+        "written, 2 on bad usage.\n"
+        "\n") + sweepUsageText();
 }
 
 } // namespace ondix::batch
