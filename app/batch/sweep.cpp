@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -49,7 +50,10 @@ QList<double> SweepGrid::values(std::int64_t point) const
 
 QString boxText(double v)
 {
-    QString text = QString::fromStdString(cNumber(v)).toUpper();
+    // The shortest digits that read back to v: "0.1", not "0.10000000000000001".
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    QString text = QString::fromLatin1(buf, end - buf).toUpper();
     const qsizetype point = text.indexOf(u'.');
     if (point >= 0) text.replace(point, 1, QLocale().decimalPoint());
     return text;

@@ -40,8 +40,9 @@ private:
     std::int64_t pointCount_ = 1;
 };
 
-// A value as a box text: its C-locale %.17g form with the user's locale's
-// decimal separator, as the program writes numbers ("0,25", "1E-05").
+// A value as a box text: the shortest C-locale form that reads back to the
+// same double, with the user's locale's decimal separator and an upper-case
+// exponent, as the program writes numbers ("0,25", "1E-05").
 QString boxText(double v);
 
 // The observed frequency of period i, computed as the report computes it.

@@ -57,12 +57,11 @@ std::string progressBarText(std::int64_t done, std::int64_t total, double second
            durationText(secondsLeft(done, total, seconds)) + " left";
 }
 
-std::string progressLineText(std::int64_t done, std::int64_t total, double seconds)
+std::string progressLineText(int percent, std::int64_t done, std::int64_t total, double seconds)
 {
-    const std::int64_t percent = total > 0 ? done * 100 / total : 100;
-    return "ondix-batch: sweep " + pointsText(done, total) + " (" + std::to_string(percent) +
-           " %), " + rateText(done, seconds) + " points/s, " +
-           durationText(secondsLeft(done, total, seconds)) + " left";
+    return "ondix-batch: sweep " + std::to_string(percent) + " % (" + pointsText(done, total) +
+           ", " + rateText(done, seconds) + " points/s, " +
+           durationText(secondsLeft(done, total, seconds)) + " left)";
 }
 
 SweepProgress::SweepProgress(std::FILE* out, bool terminal, std::int64_t total)
@@ -79,10 +78,11 @@ void SweepProgress::update(std::int64_t done, double seconds)
         return;
     }
     if (total_ <= 0) return;
+    // One line for each tenth, also when the points of several tenths end at once.
     const std::int64_t tenths = done * 10 / total_;
-    if (tenths <= tenthsShown_) return;
-    tenthsShown_ = tenths;
-    std::fprintf(out_, "%s\n", progressLineText(done, total_, seconds).c_str());
+    for (; tenthsShown_ < tenths; ++tenthsShown_)
+        std::fprintf(out_, "%s\n",
+                     progressLineText(int(tenthsShown_ + 1) * 10, done, total_, seconds).c_str());
     std::fflush(out_);
 }
 

@@ -36,7 +36,8 @@ std::string durationText(double seconds);
 // The terminal bar: "[#####.....]  12/40 points  3.5 points/s  0:08 left".
 std::string progressBarText(std::int64_t done, std::int64_t total, double seconds);
 
-// The line for a log: "ondix-batch: sweep 12/40 points (30 %), 3.5 points/s, 0:08 left".
-std::string progressLineText(std::int64_t done, std::int64_t total, double seconds);
+// The line for a log when a tenth of the points is done:
+// "ondix-batch: sweep 30 % (12/40 points, 3.0 points/s, 0:09 left)".
+std::string progressLineText(int percent, std::int64_t done, std::int64_t total, double seconds);
 
 } // namespace ondix::batch
