@@ -176,6 +176,9 @@ public:
     {
     }
 
+    // Model steps of every run so far.
+    std::int64_t steps() const { return steps_; }
+
     std::optional<std::string> rows(std::int64_t point, const std::atomic<bool>& stop)
     {
         const QList<double> values = grid_.values(point);
@@ -225,6 +228,7 @@ private:
         s.setConstants();
         SweepHost host(s, inputs, mode, options_, stop);
         StartExperiment(s, host);
+        steps_ += s.stepCount; // with NC0 = 0 no display resets it
         if (host.interrupted()) return false;
         if (!host.message().isEmpty()) {
             rows += failureRow(head, host.message());
@@ -263,6 +267,7 @@ private:
     const SweepGrid& grid_;
     const QHash<QString, QString>& base_;
     std::unique_ptr<ExperimentState> state_ = std::make_unique<ExperimentState>();
+    std::int64_t steps_ = 0;
 };
 
 // The rows of finished points, handed to the writer in point order. Workers
@@ -352,19 +357,20 @@ SweepOutcome runSweep(const SweepOptions& options, const SweepWriter& write,
         int(std::max<std::int64_t>(1, std::min<std::int64_t>(options.jobs, outcome.points)));
     OrderedRows results(std::max(64, 32 * jobs));
     const std::int64_t points = outcome.points;
-    std::atomic<std::int64_t> nextIndex{0};
+    std::atomic<std::int64_t> nextIndex{0}, steps{0};
     std::vector<std::thread> workers;
     for (int w = 0; w < jobs; ++w)
         workers.emplace_back([&] {
             PointRunner runner(options, grid, base);
             for (;;) {
                 const std::int64_t index = nextIndex.fetch_add(1);
-                if (index >= points || !results.waitForRoom(index)) return;
+                if (index >= points || !results.waitForRoom(index)) break;
                 const std::int64_t point = options.shardIndex + index * options.shardCount;
                 std::optional<std::string> rows = runner.rows(point, stop);
-                if (!rows) return;
+                if (!rows) break;
                 results.put(index, std::move(*rows));
             }
+            steps += runner.steps();
         });
 
     // Writes what is ready in order; false on a write failure.
@@ -385,6 +391,7 @@ SweepOutcome runSweep(const SweepOptions& options, const SweepWriter& write,
     results.close();
     for (std::thread& worker : workers)
         worker.join();
+    outcome.steps = steps.load();
     // Points finished before the stop took effect.
     if (!outcome.writeFailed && !writeReady(std::chrono::milliseconds(0)))
         outcome.writeFailed = true;

@@ -68,6 +68,7 @@ struct SweepOutcome
 {
     std::int64_t points = 0;  // of this shard
     std::int64_t written = 0; // points whose rows were written, in order
+    std::int64_t steps = 0;   // model steps of every run
     bool writeFailed = false;
 };
 
