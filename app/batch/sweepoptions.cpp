@@ -251,24 +251,21 @@ QString formulaName(FormulaMode mode)
 QString sweepUsageText()
 {
     return QStringLiteral(
-        "Sweep (ondix-batch sweep [experiment options] --vary ... --out FILE.csv):\n"
-        "  Runs the experiment once for every point of a grid and formula, in Auto\n"
-        "  mode with no display (Text10 = 0), each to the close of period P, and\n"
-        "  writes the reported periods 1..P-1 of every run to a CSV file.\n"
+        "Sweep options (after sweep; with --set, --formula, --plus-k, --plus-l):\n"
+        "  Every grid point and formula is one run in Auto mode with no display\n"
+        "  (Text10 = 0) to the close of period P; its periods 1..P-1 go to the CSV.\n"
         "  --vary BOX=FROM:TO:COUNT  COUNT values of an input box from FROM to TO,\n"
-        "                       both included (repeatable; the first varies slowest)\n"
+        "                       both included (repeatable; points are numbered from 0,\n"
+        "                       the first --vary varying slowest)\n"
         "  --out FILE           the CSV file (required)\n"
         "  --jobs N             worker threads (default: every core)\n"
         "  --shard I/N          only the points whose number is I modulo N\n"
         "  --formulas LIST      comma list of retarded, lorentz, shockwave\n"
         "                       (default: the one of --formula)\n"
-        "  --periods P          run each point to the close of period P, 2..99\n"
-        "                       (default 20)\n"
-        "  --stop-after N       a point not at that close after N steps fails\n"
+        "  --periods P          run to the close of period P, 2..99 (default 20)\n"
+        "  --stop-after N       a run without that close by step N fails\n"
         "                       (default 10000000; 0: never)\n"
-        "  Experiment options allowed: --set, --formula, --auto, --plus-k, --plus-l.\n"
-        "  Exit status 130 after Ctrl+C: the file holds the rows of the points\n"
-        "  finished in order.\n");
+        "  Ctrl+C keeps the rows of the points finished in order; exit status 130.\n");
 }
 
 } // namespace ondix::batch
