@@ -72,8 +72,9 @@ SweepProgress::SweepProgress(std::FILE* out, bool terminal, std::int64_t total)
 void SweepProgress::update(std::int64_t done, double seconds)
 {
     if (terminal_) {
-        // A few redraws a second are enough to read, and cost nothing.
-        if (done < total_ && drawn_ && seconds - drawnAt_ < 0.2) return;
+        // A few redraws a second are enough to read, and cost nothing; the
+        // last point done is shown at once, and once.
+        if (drawn_ && (drawnDone_ == total_ || (done < total_ && seconds - drawnAt_ < 0.2))) return;
         draw(done, seconds);
         return;
     }
@@ -89,7 +90,7 @@ void SweepProgress::update(std::int64_t done, double seconds)
 void SweepProgress::finish(std::int64_t done, double seconds)
 {
     if (!terminal_) return;
-    draw(done, seconds);
+    if (!drawn_ || drawnDone_ != done) draw(done, seconds);
     std::fputc('\n', out_);
     std::fflush(out_);
 }
@@ -102,6 +103,7 @@ void SweepProgress::draw(std::int64_t done, double seconds)
     std::fflush(out_);
     drawn_ = true;
     drawnAt_ = seconds;
+    drawnDone_ = done;
 }
 
 } // namespace ondix::batch

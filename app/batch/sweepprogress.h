@@ -27,6 +27,7 @@ private:
     std::int64_t total_;
     std::int64_t tenthsShown_ = 0;
     double drawnAt_ = -1;
+    std::int64_t drawnDone_ = -1;
     bool drawn_ = false;
 };
 
