@@ -344,7 +344,8 @@ SweepOutcome runSweep(const SweepOptions& options, const SweepWriter& write,
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     const SweepGrid grid(options.ranges);
-    // Built here, once: the workers only read it.
+    // Built here, once, before any worker starts: the workers only read it, and
+    // the default locale has been set up by the time they read it too.
     const QHash<QString, QString> base = baseInputs(options.experiment);
     SweepOutcome outcome;
     outcome.points = shardPointCount(options);
