@@ -5,6 +5,7 @@
 #include "experiment.h"
 #include "experimenthost.h"
 #include "numbertext.h"
+#include "orderedrows.h"
 #include "sweepprogress.h"
 
 #include <QFile>
@@ -12,11 +13,8 @@
 #include <QLocale>
 #include <charconv>
 #include <chrono>
-#include <condition_variable>
 #include <csignal>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -268,63 +266,6 @@ private:
     const QHash<QString, QString>& base_;
     std::unique_ptr<ExperimentState> state_ = std::make_unique<ExperimentState>();
     std::int64_t steps_ = 0;
-};
-
-// The rows of finished points, handed to the writer in point order. Workers
-// run at most `window` points ahead of the writer, which bounds the memory
-// that a slow point can make the others fill.
-class OrderedRows
-{
-public:
-    explicit OrderedRows(std::int64_t window) : window_(window) {}
-
-    // False when the sweep has been closed meanwhile.
-    bool waitForRoom(std::int64_t index)
-    {
-        std::unique_lock lock(mutex_);
-        room_.wait(lock, [&] { return closed_ || index < next_ + window_; });
-        return !closed_;
-    }
-
-    void put(std::int64_t index, std::string rows)
-    {
-        std::lock_guard lock(mutex_);
-        done_.emplace(index, std::move(rows));
-        if (index == next_) ready_.notify_one();
-    }
-
-    // Appends the rows of the next points in order, waiting up to `wait` for
-    // the first of them; returns how many points.
-    std::int64_t take(std::string& out, std::chrono::milliseconds wait)
-    {
-        std::unique_lock lock(mutex_);
-        ready_.wait_for(lock, wait, [&] { return closed_ || done_.contains(next_); });
-        std::int64_t taken = 0;
-        for (auto it = done_.find(next_); it != done_.end(); it = done_.find(next_)) {
-            out += it->second;
-            done_.erase(it);
-            ++next_;
-            ++taken;
-        }
-        if (taken > 0) room_.notify_all();
-        return taken;
-    }
-
-    void close()
-    {
-        std::lock_guard lock(mutex_);
-        closed_ = true;
-        room_.notify_all();
-        ready_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable ready_, room_;
-    std::map<std::int64_t, std::string> done_;
-    std::int64_t next_ = 0;
-    const std::int64_t window_;
-    bool closed_ = false;
 };
 
 std::int64_t shardPointCount(const SweepOptions& options)

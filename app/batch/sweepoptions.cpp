@@ -36,13 +36,12 @@ QString quoted(const QString& s)
     return u'\'' + s + u'\'';
 }
 
-// Decimal digits only, no sign; false when empty, not digits or too large.
+// Decimal digits only; false when empty, signed, not digits or too large.
 bool readWholeNumber(const QString& text, std::int64_t& n)
 {
     const QByteArray digits = text.toLatin1();
-    if (digits.isEmpty() || text.size() != digits.size()) return false;
-    for (char c : digits)
-        if (c < '0' || c > '9') return false;
+    // from_chars alone would take a minus sign.
+    if (digits.isEmpty() || digits[0] < '0' || digits[0] > '9') return false;
     const auto [end, ec] = std::from_chars(digits.begin(), digits.end(), n);
     return ec == std::errc() && end == digits.end();
 }
@@ -52,11 +51,9 @@ bool readWholeNumber(const QString& text, std::int64_t& n)
 bool readRangeNumber(const QString& text, double& v)
 {
     const QByteArray latin = text.toLatin1();
-    if (!latin.isEmpty() && text.size() == latin.size()) {
-        const auto [end, ec] =
-            std::from_chars(latin.begin(), latin.end(), v, std::chars_format::general);
-        if (ec == std::errc() && end == latin.end()) return std::isfinite(v);
-    }
+    const auto [end, ec] =
+        std::from_chars(latin.begin(), latin.end(), v, std::chars_format::general);
+    if (ec == std::errc() && end == latin.end()) return std::isfinite(v);
     bool ok = false;
     v = QLocale().toDouble(text, &ok);
     return ok && std::isfinite(v);

@@ -1,5 +1,6 @@
 #include "batchscript.h"
 #include "numbertext.h"
+#include "orderedrows.h"
 #include "sweep.h"
 #include "sweepoptions.h"
 #include "sweepprogress.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <future>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <thread>
@@ -206,6 +208,9 @@ TEST(SweepOptions, DefaultsAndEveryOptionAreRead)
     EXPECT_EQ(o.formulas, (QList<FormulaMode>{FormulaMode::ShockWave, FormulaMode::Retarded}));
     EXPECT_EQ(o.periods, 7);
 
+    const SweepCommandLine oneShard = parseSweepCommandLine({"--shard", "0/1", "--out", "a"});
+    EXPECT_EQ(oneShard.kind, SweepCommandLine::Kind::Sweep) << oneShard.error.toStdString();
+    EXPECT_EQ(parseSweepCommandLine({"--jobs", "4096", "--out", "a"}).options.jobs, 4096);
     EXPECT_EQ(parseSweepCommandLine({"--formula", "shockwave", "--out", "a"}).options.formulas,
               QList<FormulaMode>{FormulaMode::ShockWave});
     EXPECT_EQ(parseSweepCommandLine({"--vary", "Text3=1:2:2", "--help"}).kind,
@@ -243,6 +248,9 @@ TEST(SweepOptions, BadUseIsOneMessage)
          "the grid has too many points"},
         {{"--jobs", "0"}, "--jobs needs a whole number of at least 1, got '0'"},
         {{"--jobs", "two"}, "--jobs needs a whole number of at least 1"},
+        {{"--jobs", "+3"}, "--jobs needs a whole number of at least 1"},
+        {{"--jobs", "99999999999999999999"}, "--jobs needs a whole number of at least 1"},
+        {{"--jobs", "4097"}, "--jobs is too large, got '4097'"},
         {{"--shard", "4/4"}, "--shard needs I/N with 0 <= I < N, got '4/4'"},
         {{"--shard", "0/0"}, "--shard needs I/N"},
         {{"--shard", "1"}, "--shard needs I/N"},
@@ -536,6 +544,47 @@ TEST(Sweep, AWriteFailureEndsTheSweep)
         sweepOptions({"--vary", "Text1=40:120:4"}), [](std::string_view) { return false; }, stop,
         nullptr);
     EXPECT_TRUE(noHeader.writeFailed);
+}
+
+TEST(OrderedRows, HandsOutTheRowsInPointOrder)
+{
+    OrderedRows rows(8);
+    std::string out;
+    rows.put(2, "c");
+    EXPECT_EQ(rows.take(out, std::chrono::milliseconds(0)), 0);
+    rows.put(0, "a");
+    EXPECT_EQ(rows.take(out, std::chrono::milliseconds(0)), 1);
+    rows.put(1, "b");
+    EXPECT_EQ(rows.take(out, std::chrono::milliseconds(0)), 2);
+    EXPECT_EQ(out, "abc");
+}
+
+TEST(OrderedRows, AWorkerAheadOfTheWindowWaitsForTheWriter)
+{
+    using namespace std::chrono_literals;
+    OrderedRows rows(2);
+    EXPECT_TRUE(rows.waitForRoom(1)); // within the window: no wait
+    // Point 2 may start once point 0 is written, and not before.
+    std::promise<bool> room;
+    std::future<bool> roomGiven = room.get_future();
+    std::thread worker([&] { room.set_value(rows.waitForRoom(2)); });
+    EXPECT_EQ(roomGiven.wait_for(50ms), std::future_status::timeout);
+    rows.put(0, "a");
+    std::string out;
+    EXPECT_EQ(rows.take(out, 0ms), 1);
+    EXPECT_EQ(roomGiven.wait_for(10s), std::future_status::ready);
+    worker.join();
+    EXPECT_TRUE(roomGiven.get());
+
+    // Closing ends the wait of a worker far ahead, with no room given.
+    std::promise<bool> closedRoom;
+    std::future<bool> closedGiven = closedRoom.get_future();
+    std::thread late([&] { closedRoom.set_value(rows.waitForRoom(10)); });
+    rows.close();
+    EXPECT_EQ(closedGiven.wait_for(10s), std::future_status::ready);
+    late.join();
+    EXPECT_FALSE(closedGiven.get());
+    EXPECT_EQ(rows.take(out, 10s), 0); // closed: no wait either
 }
 
 // ---- progress
