@@ -418,13 +418,14 @@ TEST(Sweep, AFailedRunIsOneRowWithItsMessage)
         {{"--vary", "Text12=0:20:2", "--periods", "3"}, "0,0,retarded,,,,,,,,Ошибка решения"},
         {{"--set", "Text2=abc", "--vary", "Text12=20:20:1", "--periods", "3"},
          "0,20,retarded,,,,,,,,Введите правильно данные"},
-        // The source flies at Vs straight at a receiver at rest: for period 1
-        // the angle to its velocity is 0, so the bracket 1 - cos 0 * V2 / Vs of
-        // the Doppler formula is 0 and the report divides by it. The message
-        // ends in a blank, so it is quoted.
+        // The source flies at Vs along the X axis straight at a receiver at
+        // rest: the line from the emission point of period 1 to the receiver
+        // makes the angle 0 with the source's velocity, so the bracket
+        // 1 - cos 0 * V2 / Vs of v1n(1) is 0 and the report divides by it.
+        // The message ends in a blank, so it is quoted.
         {{"--set", "Text1=100", "--set", "Text5=0", "--set", "Text3=0", "--set", "Text4=20",
-          "--vary", "Text12=20:20:1", "--periods", "3", "--formulas", "lorentz"},
-         "0,20,lorentz,,,,,,,,\"Ошибка в отчете \""},
+          "--vary", "Text12=20:20:1", "--periods", "3"},
+         "0,20,retarded,,,,,,,,\"Ошибка в отчете \""},
         {{"--stop-after", "1000", "--vary", "Text12=20:20:1", "--periods", "3"},
          "0,20,retarded,,,,,,,,stopped after step 1000 before the close of period 3"},
     };
@@ -504,6 +505,20 @@ TEST(Sweep, ShardsJoinedAndSortedByPointEqualTheWholeRun)
     EXPECT_EQ(linesOf(empty.csv), wholeLines.mid(0, 1));
 }
 
+// How many points a cut file holds in full, when it is the start of the whole
+// file and ends between two points; -1 otherwise.
+qsizetype wholePointsAtStart(const std::string& cut, const std::string& whole)
+{
+    if (!cut.ends_with('\n') || whole.substr(0, cut.size()) != cut) return -1;
+    const QList<QStringList> rows = dataRows(cut);
+    const QList<QStringList> next = dataRows(whole.substr(cut.size() - 1));
+    if (!rows.isEmpty() && !next.isEmpty() && next[0][0] == rows.last()[0]) return -1;
+    QStringList points;
+    for (const QStringList& row : rows)
+        if (!points.contains(row[0])) points.append(row[0]);
+    return points.size();
+}
+
 TEST(Sweep, AStopKeepsTheRowsOfThePointsFinishedInOrder)
 {
     const QStringList grid = {"--vary", "Text1=40:120:40", "--periods", "3", "--jobs", "4"};
@@ -523,10 +538,8 @@ TEST(Sweep, AStopKeepsTheRowsOfThePointsFinishedInOrder)
         stop, nullptr);
     EXPECT_GE(outcome.written, 1);
     EXPECT_LT(outcome.written, 40);
-    ASSERT_TRUE(csv.ends_with('\n'));
-    EXPECT_EQ(csv, whole.csv.substr(0, csv.size()));
-    // Exactly the rows of the points it counts as written (2 rows each).
-    EXPECT_EQ(dataRows(csv).size(), outcome.written * 2);
+    // Exactly the rows of the points it counts as written.
+    EXPECT_EQ(wholePointsAtStart(csv, whole.csv), outcome.written);
 }
 
 TEST(Sweep, AWriteFailureEndsTheSweep)
@@ -783,14 +796,9 @@ TEST(SweepProgram, CtrlCKeepsTheFinishedPointsInOrderAndExitsWith130)
 
     const QByteArray cut = fileText(out);
     const SweepRun whole = runInMemory(grid);
-    ASSERT_TRUE(cut.endsWith('\n'));
     EXPECT_LT(cut.size(), qsizetype(whole.csv.size()));
-    EXPECT_EQ(cut, QByteArray::fromStdString(whole.csv.substr(0, std::size_t(cut.size()))));
-    // Whole points only (9 rows each), at least the tenth it had shown.
-    ASSERT_EQ(dataRows(whole.csv).size(), 1200 * 9);
-    const qsizetype rows = cut.count('\n') - 1;
-    EXPECT_GE(rows, 120 * 9);
-    EXPECT_EQ(rows % 9, 0);
+    // Whole points from the start, at least the tenth it had shown.
+    EXPECT_GE(wholePointsAtStart(cut.toStdString(), whole.csv), 120);
 }
 
 } // namespace
