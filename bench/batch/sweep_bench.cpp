@@ -71,13 +71,20 @@ void runGrid(benchmark::State& bs, const SweepOptions& options)
     bs.counters["peak_MB"] = peakMegabytes();
 }
 
-// The time of one single-threaded sweep of the 400 points, measured once.
+// The time of one single-threaded sweep of the 400 points: the best of three,
+// measured once, so that a busy moment of the machine counts less.
 double singleThreadSeconds()
 {
     static const double seconds = [] {
-        const auto start = std::chrono::steady_clock::now();
-        sweep(receiverGrid(20, 20, 1));
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double best = 1e300;
+        for (int n = 0; n < 3; ++n) {
+            const auto start = std::chrono::steady_clock::now();
+            sweep(receiverGrid(20, 20, 1));
+            best = std::min(
+                best,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return best;
     }();
     return seconds;
 }
@@ -116,12 +123,12 @@ void BM_SweepPeriodGrowth(benchmark::State& bs)
 int main(int argc, char** argv)
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    benchmark::RegisterBenchmark("BM_Sweep400Points", BM_Sweep400Points)
-        ->ArgName("jobs")
-        ->Arg(1)
-        ->Arg(allCores())
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    auto* sweep400 = benchmark::RegisterBenchmark("BM_Sweep400Points", BM_Sweep400Points);
+    sweep400->ArgName("jobs");
+    // One thread, every core, and the powers of two between.
+    for (int jobs = 1; jobs < allCores(); jobs *= 2)
+        sweep400->Arg(jobs);
+    sweep400->Arg(allCores())->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("BM_SweepGridGrowth", BM_SweepGridGrowth)
         ->ArgName("side")
         ->Arg(10)
