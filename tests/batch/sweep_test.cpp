@@ -572,6 +572,22 @@ TEST(OrderedRows, HandsOutTheRowsInPointOrder)
     EXPECT_EQ(out, "abc");
 }
 
+TEST(OrderedRows, TheWriterWakesWhenTheNextPointIsDone)
+{
+    using namespace std::chrono_literals;
+    OrderedRows rows(8);
+    std::string out;
+    // A writer waiting a minute for point 0 is woken by it, not by its limit.
+    std::future<std::int64_t> taken =
+        std::async(std::launch::async, [&] { return rows.take(out, 60s); });
+    rows.put(1, "b"); // not the next one: the writer sleeps on
+    EXPECT_EQ(taken.wait_for(50ms), std::future_status::timeout);
+    rows.put(0, "a");
+    ASSERT_EQ(taken.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(taken.get(), 2);
+    EXPECT_EQ(out, "ab");
+}
+
 TEST(OrderedRows, AWorkerAheadOfTheWindowWaitsForTheWriter)
 {
     using namespace std::chrono_literals;
