@@ -68,6 +68,8 @@ void runGrid(benchmark::State& bs, const SweepOptions& options)
     bs.counters["points/s"] = benchmark::Counter(double(points), benchmark::Counter::kIsRate);
     bs.counters["steps/s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
     bs.counters["steps/point"] = double(steps) / double(points);
+    bs.counters["time/step"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate |
+                                                                     benchmark::Counter::kInvert);
     bs.counters["peak_MB"] = peakMegabytes();
 }
 
@@ -107,15 +109,16 @@ void BM_Sweep400Points(benchmark::State& bs)
 }
 
 // How the time grows: with the number of points (side × side, 20 periods) and
-// with the number of periods (400 points), on every core.
+// with the number of periods (400 points), on one thread, so that the time is
+// the work's and not the share of the machine the threads get.
 void BM_SweepGridGrowth(benchmark::State& bs)
 {
-    runGrid(bs, receiverGrid(int(bs.range(0)), 20, allCores()));
+    runGrid(bs, receiverGrid(int(bs.range(0)), 20, 1));
 }
 
 void BM_SweepPeriodGrowth(benchmark::State& bs)
 {
-    runGrid(bs, receiverGrid(20, int(bs.range(0)), allCores()));
+    runGrid(bs, receiverGrid(20, int(bs.range(0)), 1));
 }
 
 } // namespace
