@@ -1,6 +1,7 @@
 #include "batchoptions.h"
 
 #include "calculatorlogic.h"
+#include "sweepoptions.h"
 
 #include <limits>
 
@@ -247,6 +248,7 @@ QString usageText()
     return QStringLiteral(
         "Usage: ondix-batch [experiment] OPTIONS\n"
         "       ondix-batch calc OPTIONS\n"
+        "       ondix-batch sweep OPTIONS\n"
         "       ondix-batch --help\n"
         "\n"
         "Drives the experiment engine (or the calculator) without a window and writes\n"
@@ -275,7 +277,8 @@ QString usageText()
         "  --state              print the final calculator state\n"
         "\n"
         "Exit status: 0 when the script is done, 1 when an output file cannot be\n"
-        "written, 2 on bad usage.\n");
+        "written, 2 on bad usage.\n"
+        "\n") + sweepUsageText();
 }
 
 } // namespace ondix::batch

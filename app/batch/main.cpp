@@ -1,5 +1,6 @@
 #include "batchoptions.h"
 #include "batchrun.h"
+#include "sweep.h"
 #include "transcript.h"
 
 #include <QGuiApplication>
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
+    if (!args.isEmpty() && args[0] == u"sweep") return sweepMain(args.mid(1), stdout, stderr);
     const CommandLine line = parseCommandLine(args);
 
     switch (line.kind) {
