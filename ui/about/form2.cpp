@@ -2,11 +2,11 @@
 
 #include "helptext.h"
 #include "messagebox.h"
+#include "multilinetextbox.h"
 #include "twips.h"
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -33,7 +33,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
     small.setPixelSize(10);
     setFont(small);
 
-    Text1 = new QPlainTextEdit(this);
+    Text1 = new MultiLineTextBox(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(twipsRect(0, 0, 6315, 3375));
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -3,9 +3,9 @@
 #include <QString>
 #include <QWidget>
 
-class QPlainTextEdit;
-
 namespace ondix {
+
+class MultiLineTextBox;
 
 // The About window: the help text in an editable box, two labels and a close
 // button. Closing the window deletes it, edits included.
@@ -31,7 +31,7 @@ private:
     void Load();
 
     QString helpText;
-    QPlainTextEdit* Text1 = nullptr;
+    MultiLineTextBox* Text1 = nullptr;
 };
 
 // What the main window calls: show (create or bring forward), close if open,
