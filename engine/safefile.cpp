@@ -1,0 +1,139 @@
+#include "safefile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ondix {
+
+SaveResult SaveResult::failed(const QString& reason)
+{
+    SaveResult result;
+    result.reason_ = reason.isEmpty() ? QStringLiteral("unknown error") : reason;
+    return result;
+}
+
+namespace {
+
+// As many links in a row as the system follows before it reports a loop.
+constexpr int maxLinks = 40;
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode)) return QStringLiteral("a directory");
+    if (S_ISCHR(mode)) return QStringLiteral("a character device");
+    if (S_ISBLK(mode)) return QStringLiteral("a block device");
+    if (S_ISFIFO(mode)) return QStringLiteral("a FIFO");
+    if (S_ISSOCK(mode)) return QStringLiteral("a socket");
+    return QStringLiteral("of an unknown kind");
+}
+
+// The file a path leads to once the links of its last part are followed (the
+// system follows those of the directories on the way), or why it may not be
+// written.
+struct Target
+{
+    QString path;
+    QString refusal;
+};
+
+Target followLinks(const QString& path)
+{
+    QString current = path;
+    for (int links = 0;; ++links) {
+        const QByteArray native = QFile::encodeName(current);
+        struct stat st;
+        if (::lstat(native.constData(), &st) != 0) {
+            const int error = errno;
+            // Nothing there: the write creates the file. A missing directory
+            // on the way shows when the file is opened.
+            if (error == ENOENT) return {current, {}};
+            if (error == ELOOP) return {{}, QStringLiteral("a loop of symbolic links")};
+            return {{}, systemError(error)};
+        }
+        if (S_ISREG(st.st_mode)) return {current, {}};
+        if (!S_ISLNK(st.st_mode))
+            return {{}, QStringLiteral("not a regular file but ") + kindOf(st.st_mode)};
+        if (links == maxLinks) return {{}, QStringLiteral("a loop of symbolic links")};
+
+        QByteArray target(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+        const ssize_t length = ::readlink(native.constData(), target.data(), size_t(target.size()));
+        // A link that changed under us (longer now than lstat said) is
+        // read again on the next round.
+        if (length < 0) return {{}, systemError(errno)};
+        if (length >= target.size()) {
+            --links;
+            continue;
+        }
+        target.truncate(length);
+        const QString next = QFile::decodeName(target);
+        // A relative target is relative to the directory holding the link.
+        const qsizetype slash = current.lastIndexOf(u'/');
+        current = next.startsWith(u'/') || slash < 0 ? next : current.left(slash + 1) + next;
+    }
+}
+
+// A write beyond the file size limit must fail as an error of the write, not
+// end the program by its signal with the temporary file left behind.
+class FileSizeSignalIgnored
+{
+public:
+    FileSizeSignalIgnored()
+    {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        restore_ = ::sigaction(SIGXFSZ, &ignore, &previous_) == 0;
+    }
+    ~FileSizeSignalIgnored()
+    {
+        if (restore_) ::sigaction(SIGXFSZ, &previous_, nullptr);
+    }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction previous_ = {};
+    bool restore_ = false;
+};
+
+} // namespace
+
+SaveResult saveFile(const QString& path, const std::function<bool(QIODevice&)>& writer)
+{
+    if (path.isEmpty()) return SaveResult::failed(QStringLiteral("no file name"));
+    const Target target = followLinks(path);
+    if (!target.refusal.isEmpty()) return SaveResult::failed(target.refusal);
+
+    const FileSizeSignalIgnored sizeLimitIsAnError;
+    QSaveFile file(target.path);
+    // Never fall back to writing the target in place: that is not atomic.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) return SaveResult::failed(file.errorString());
+    if (!writer(file)) {
+        const QString reason = file.error() != QFileDevice::NoError
+                                   ? file.errorString()
+                                   : QStringLiteral("the contents could not be produced");
+        file.cancelWriting();
+        file.commit(); // removes the temporary file
+        return SaveResult::failed(reason);
+    }
+    if (!file.commit()) return SaveResult::failed(file.errorString());
+    return SaveResult::written();
+}
+
+SaveResult saveFile(const QString& path, const QByteArray& data)
+{
+    return saveFile(path, [&data](QIODevice& file) { return file.write(data) == data.size(); });
+}
+
+} // namespace ondix
