@@ -127,6 +127,11 @@ SaveResult saveFile(const QString& path, const std::function<bool(QIODevice&)>& 
         file.commit(); // removes the temporary file
         return SaveResult::failed(reason);
     }
+    // QSaveFile::commit does not notice when its last flush or the sync fails
+    // (a full disk, a size limit), and would put a cut-off file in place of
+    // the old one: both are done and checked here first.
+    if (!file.flush()) return SaveResult::failed(file.errorString());
+    if (::fsync(file.handle()) != 0) return SaveResult::failed(systemError(errno));
     if (!file.commit()) return SaveResult::failed(file.errorString());
     return SaveResult::written();
 }

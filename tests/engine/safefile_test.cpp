@@ -238,10 +238,15 @@ TEST_F(SafeFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile)
     struct rlimit low = previous;
     low.rlim_cur = 4096;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &low), 0);
+    // Data that fits the file's buffer reaches the disk only when the file is
+    // flushed at the end; larger data is written at once.
+    const SaveResult small = saveFile(path("tables.csv"), QByteArray(6000, 'x'));
     const SaveResult big = saveFile(path("tables.csv"), QByteArray(200000, 'x'));
     ::setrlimit(RLIMIT_FSIZE, &previous);
-    EXPECT_FALSE(big);
-    EXPECT_FALSE(big.reason().isEmpty());
+    for (const SaveResult& result : {small, big}) {
+        EXPECT_FALSE(result);
+        EXPECT_FALSE(result.reason().isEmpty());
+    }
     EXPECT_EQ(contents("tables.csv"), "the good old tables\n");
     EXPECT_EQ(entries(), QStringList{"tables.csv"});
 
