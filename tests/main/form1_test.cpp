@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QWheelEvent>
+#include <sys/stat.h>
 
 using ondix::FormulaMode;
 
@@ -594,6 +595,24 @@ TEST_F(Form1Test, SavePictureWritesTheCanvasUnderItsNumber)
     EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("Ошибка сохранения изображения"));
 
     QDir::setCurrent(previous);
+}
+
+TEST_F(Form1Test, SavePictureRefusesAFifoWithTheSavingMessage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    ASSERT_EQ(::mkfifo("Ondix1.bmp", 0644), 0);
+    ModalAnswerer answerer;
+    setText("Text21", QStringLiteral("1"));
+    click(button("Command6"));
+    struct stat st;
+    const bool fifo = ::lstat("Ondix1.bmp", &st) == 0 && S_ISFIFO(st.st_mode);
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(fifo);
+    ASSERT_EQ(answerer.boxes.size(), 1);
+    EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("Ошибка сохранения изображения"));
 }
 
 TEST_F(Form1Test, ScrollBarReachesThePanelBottom)
