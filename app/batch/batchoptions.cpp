@@ -1,5 +1,7 @@
 #include "batchoptions.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <limits>
 
 namespace ondix::batch {
@@ -23,7 +25,26 @@ struct UsageError
 
 QString quoted(const QString& s)
 {
-    return u'\'' + s + u'\'';
+    return quotedArgument(s);
+}
+
+// Where a file name leads: the canonical path of an existing file, else the
+// canonical folder with the name in it, else the cleaned absolute path.
+QString fileIdentity(const QString& name)
+{
+    const QFileInfo info(name);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty()) return canonical;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (!folder.isEmpty()) return folder + u'/' + info.fileName();
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
+               QDir::cleanPath(QFileInfo(b).absoluteFilePath()) ||
+           fileIdentity(a) == fileIdentity(b);
 }
 
 std::pair<QString, QString> parseSetting(const QString& value, const QStringList& boxes)
@@ -223,11 +244,56 @@ void parseInto(CommandLine& line, const QStringList& args)
         else
             applyExperimentOption(line.experiment, name, value);
     }
-    if (line.experiment.plusK && line.experiment.plusL)
+    const ExperimentOptions& o = line.experiment;
+    if (o.plusK && o.plusL)
         throw UsageError{QStringLiteral("--plus-k and --plus-l exclude each other")};
+    // One would overwrite the other.
+    if (!o.tablesFile.isEmpty() && !o.canvasFile.isEmpty() && sameFile(o.tablesFile, o.canvasFile))
+        throw UsageError{QStringLiteral("--tables and --canvas name the same file ") +
+                         quoted(o.canvasFile)};
 }
 
 } // namespace
+
+QString escapedForMessage(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\':
+            escaped += QStringLiteral("\\\\");
+            continue;
+        case u'\n':
+            escaped += QStringLiteral("\\n");
+            continue;
+        case u'\t':
+            escaped += QStringLiteral("\\t");
+            continue;
+        case u'\r':
+            escaped += QStringLiteral("\\r");
+            continue;
+        }
+        switch (c.category()) {
+        case QChar::Other_Control: // C0, DEL and C1: all below 0x100
+            escaped += QStringLiteral("\\x%1").arg(uint(c.unicode()), 2, 16, QChar(u'0'));
+            break;
+        case QChar::Other_Format: // direction overrides and other invisible marks
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            escaped += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QChar(u'0'));
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+QString quotedArgument(const QString& text)
+{
+    return u'\'' + escapedForMessage(text) + u'\'';
+}
 
 CommandLine parseCommandLine(const QStringList& args)
 {
@@ -274,8 +340,9 @@ QString usageText()
         "                       1 (Command1), 2 (Command2)\n"
         "  --state              print the final calculator state\n"
         "\n"
-        "Exit status: 0 when the script is done, 1 when an output file cannot be\n"
-        "written, 2 on bad usage.\n");
+        "Exit status: 0 when the script is done, 1 when an output file or standard\n"
+        "output cannot be written, 2 on bad usage (--tables and --canvas naming one\n"
+        "file, an argument that is not valid text in the locale's encoding).\n");
 }
 
 } // namespace ondix::batch
