@@ -94,13 +94,15 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/.ci/lsan.supp}"
 (cd "$work" && exec "$program") >"$work/stdout" 2>"$work/stderr" &
 app_pid=$!
 
-# The one visible window of the program with this exact title.
+# The one visible window of the program with this exact title; nothing when it
+# does not come within 15 seconds.
 find_window() {
-  timeout 15 xdotool search --all --sync --onlyvisible --pid "$app_pid" --name "^$1\$" 2>/dev/null |
-    head -n 1
+  { timeout 15 xdotool search --all --sync --onlyvisible --pid "$app_pid" --name "^$1\$" \
+    2>/dev/null || true; } | head -n 1
 }
 size_of() {
-  xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
+  { xwininfo -id "$1" 2>/dev/null || true; } |
+    awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
 }
 activate() {
   timeout 5 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
