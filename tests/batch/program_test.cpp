@@ -132,12 +132,24 @@ TEST(BatchProgram, AnOutputNameThatIsNoTextIsAUsageError)
 
 TEST(BatchProgram, LostStandardOutputIsAnError)
 {
+    // Standard output on a full device: a node of our own like /dev/full,
+    // where one can be made.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString full = dir.filePath("full");
+    if (::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        full = "/dev/full";
+    struct stat st;
+    if (::stat(QFile::encodeName(full).constData(), &st) != 0 || !S_ISCHR(st.st_mode))
+        GTEST_SKIP() << "no full device here";
+
     const QList<QStringList> cases = {{"--help"}, {"calc", "--do", "1,2"}, {"--run", "start"}};
     for (const QStringList& args : cases) {
         const std::string what = args.join(' ').toStdString();
-        const Result r = runProgram(args, "ru_RU.UTF-8", [](QProcess& p, QProcessEnvironment&) {
-            p.setStandardOutputFile("/dev/full");
-        });
+        const Result r =
+            runProgram(args, "ru_RU.UTF-8", [&full](QProcess& p, QProcessEnvironment&) {
+                p.setStandardOutputFile(full);
+            });
         EXPECT_EQ(r.status, 1) << what;
         EXPECT_EQ(r.err, "ondix-batch: cannot write standard output: No space left on device\n")
             << what << ": " << r.err.toStdString();
