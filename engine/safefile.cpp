@@ -1,5 +1,6 @@
 #include "safefile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 #include <cerrno>
@@ -76,9 +77,9 @@ Target followLinks(const QString& path)
         }
         target.truncate(length);
         const QString next = QFile::decodeName(target);
-        // A relative target is relative to the directory holding the link.
-        const qsizetype slash = current.lastIndexOf(u'/');
-        current = next.startsWith(u'/') || slash < 0 ? next : current.left(slash + 1) + next;
+        // A relative target is relative to the directory holding the link
+        // (for a link in the current directory, the prefix is empty).
+        current = next.startsWith(u'/') ? next : current.left(current.lastIndexOf(u'/') + 1) + next;
     }
 }
 
@@ -106,39 +107,70 @@ private:
     bool restore_ = false;
 };
 
-} // namespace
-
-SaveResult saveFile(const QString& path, const std::function<bool(QIODevice&)>& writer)
+// Writes all the bytes at the file descriptor; the system's reason when it
+// could not.
+QString writeAll(int fd, const QByteArray& data)
 {
-    if (path.isEmpty()) return SaveResult::failed(QStringLiteral("no file name"));
-    const Target target = followLinks(path);
-    if (!target.refusal.isEmpty()) return SaveResult::failed(target.refusal);
+    const char* next = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return systemError(errno);
+        }
+        next += written;
+        left -= written;
+    }
+    return {};
+}
 
-    const FileSizeSignalIgnored sizeLimitIsAnError;
-    QSaveFile file(target.path);
+// The file a path leads to, or why it may not be written.
+Target targetOf(const QString& path)
+{
+    if (path.isEmpty()) return {{}, QStringLiteral("no file name")};
+    return followLinks(path);
+}
+
+SaveResult writeTarget(const QString& target, const QByteArray& data)
+{
+    QSaveFile file(target);
     // Never fall back to writing the target in place: that is not atomic.
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) return SaveResult::failed(file.errorString());
-    if (!writer(file)) {
-        const QString reason = file.error() != QFileDevice::NoError
-                                   ? file.errorString()
-                                   : QStringLiteral("the contents could not be produced");
-        file.cancelWriting();
-        file.commit(); // removes the temporary file
-        return SaveResult::failed(reason);
-    }
-    // QSaveFile::commit does not notice when its last flush or the sync fails
-    // (a full disk, a size limit), and would put a cut-off file in place of
-    // the old one: both are done and checked here first.
-    if (!file.flush()) return SaveResult::failed(file.errorString());
+    // The bytes go straight to the temporary file, so that a short write and
+    // a failed sync are seen with the system's reason; QSaveFile::commit
+    // would miss both and put a cut-off file in place of the old one. An
+    // uncommitted QSaveFile removes its temporary file.
+    const FileSizeSignalIgnored sizeLimitIsAnError;
+    const QString writeError = writeAll(file.handle(), data);
+    if (!writeError.isEmpty()) return SaveResult::failed(writeError);
     if (::fsync(file.handle()) != 0) return SaveResult::failed(systemError(errno));
     if (!file.commit()) return SaveResult::failed(file.errorString());
     return SaveResult::written();
 }
 
+} // namespace
+
 SaveResult saveFile(const QString& path, const QByteArray& data)
 {
-    return saveFile(path, [&data](QIODevice& file) { return file.write(data) == data.size(); });
+    const Target target = targetOf(path);
+    if (!target.refusal.isEmpty()) return SaveResult::failed(target.refusal);
+    return writeTarget(target.path, data);
+}
+
+SaveResult saveFile(const QString& path, const std::function<bool(QIODevice&)>& writer)
+{
+    const Target target = targetOf(path);
+    if (!target.refusal.isEmpty()) return SaveResult::failed(target.refusal);
+    // The contents are made in memory first: a writer that fails leaves no
+    // trace on the disk.
+    QByteArray data;
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::WriteOnly) || !writer(buffer))
+        return SaveResult::failed(QStringLiteral("the contents could not be produced"));
+    buffer.close();
+    return writeTarget(target.path, data);
 }
 
 } // namespace ondix

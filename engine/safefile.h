@@ -32,8 +32,9 @@ private:
 // disk, a file size limit) keeps the old file and leaves no temporary file.
 SaveResult saveFile(const QString& path, const QByteArray& data);
 
-// The same, with the bytes written by writer onto the open file; writer
-// returns false when it could not produce them.
+// The same, with the bytes that writer puts on the device it is given (in
+// memory); writer returns false when it could not produce them, and then
+// nothing is written.
 SaveResult saveFile(const QString& path, const std::function<bool(QIODevice&)>& writer);
 
 } // namespace ondix

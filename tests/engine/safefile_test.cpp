@@ -162,7 +162,7 @@ TEST_F(SafeFile, RefusesWhatIsNoRegularFileAndChangesNothing)
         link(QString("chain%1").arg(i - 1), QString("chain%1").arg(i));
 
     QStringList refused = {"folder", "fifo",   "socket", "to-fifo",        "to-folder",
-                           "loop-a", "loop-b", "self",   "loop-dir/x.bmp", "chain45"};
+                           "loop-a", "loop-b", "self",   "loop-dir/x.bmp", "chain40"};
     if (haveDevice)
         refused << "null"
                 << "to-null"
@@ -191,8 +191,12 @@ TEST_F(SafeFile, RefusesWhatIsNoRegularFileAndChangesNothing)
         EXPECT_EQ(describe(name), before.value(name)) << name.toStdString();
     EXPECT_TRUE(QDir(path("folder/inside")).exists());
     EXPECT_EQ(contents("end"), "end");
-    EXPECT_TRUE(saveFile(path("chain30"), QByteArray("thirty links are followed")));
-    EXPECT_EQ(contents("end"), "thirty links are followed");
+    // chainN is N + 1 links away from the file: 40 are followed, as the system
+    // follows them, and the 41st is a loop.
+    EXPECT_TRUE(saveFile(path("chain39"), QByteArray("forty links are followed")));
+    EXPECT_EQ(contents("end"), "forty links are followed");
+    EXPECT_EQ(saveFile(path("chain40"), QByteArray("x")).reason(), "a loop of symbolic links");
+    EXPECT_EQ(contents("end"), "forty links are followed");
     if (!haveDevice) GTEST_SKIP() << "no device node can be made here";
 }
 
@@ -227,7 +231,7 @@ TEST_F(SafeFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile)
         file.write("half a ro");
         return false;
     });
-    EXPECT_FALSE(gaveUp);
+    EXPECT_EQ(gaveUp.reason(), "the contents could not be produced");
     EXPECT_EQ(contents("tables.csv"), "the good old tables\n");
     EXPECT_EQ(entries(), QStringList{"tables.csv"});
 
@@ -243,10 +247,9 @@ TEST_F(SafeFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile)
     const SaveResult small = saveFile(path("tables.csv"), QByteArray(6000, 'x'));
     const SaveResult big = saveFile(path("tables.csv"), QByteArray(200000, 'x'));
     ::setrlimit(RLIMIT_FSIZE, &previous);
-    for (const SaveResult& result : {small, big}) {
-        EXPECT_FALSE(result);
-        EXPECT_FALSE(result.reason().isEmpty());
-    }
+    // The reason is the system's (EFBIG).
+    for (const SaveResult& result : {small, big})
+        EXPECT_EQ(result.reason(), "File too large");
     EXPECT_EQ(contents("tables.csv"), "the good old tables\n");
     EXPECT_EQ(entries(), QStringList{"tables.csv"});
 
