@@ -1,7 +1,10 @@
 #include "batchoptions.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <climits>
+#include <cstdlib>
 #include <limits>
 
 namespace ondix::batch {
@@ -23,36 +26,35 @@ struct UsageError
     QString message;
 };
 
-QString quoted(const QString& s)
-{
-    return quotedArgument(s);
-}
-
 // Where a file name leads: the canonical path of an existing file, else the
-// canonical folder with the name in it, else the cleaned absolute path.
+// real path of its folder with the name in it, else the cleaned absolute path.
+// The folder is taken from the name as written and resolved by the system:
+// "link/../out" is out in the folder above link's target, not beside link.
 QString fileIdentity(const QString& name)
 {
-    const QFileInfo info(name);
-    const QString canonical = info.canonicalFilePath();
+    const QString canonical = QFileInfo(name).canonicalFilePath();
     if (!canonical.isEmpty()) return canonical;
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    if (!folder.isEmpty()) return folder + u'/' + info.fileName();
-    return QDir::cleanPath(info.absoluteFilePath());
+    const qsizetype slash = name.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QStringLiteral(".") : name.left(slash + 1);
+    char real[PATH_MAX];
+    if (::realpath(QFile::encodeName(folder).constData(), real))
+        return QFile::decodeName(real) + u'/' + name.mid(slash + 1);
+    return QDir::cleanPath(QFileInfo(name).absoluteFilePath());
 }
 
 bool sameFile(const QString& a, const QString& b)
 {
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
-               QDir::cleanPath(QFileInfo(b).absoluteFilePath()) ||
-           fileIdentity(a) == fileIdentity(b);
+    return fileIdentity(a) == fileIdentity(b);
 }
 
 std::pair<QString, QString> parseSetting(const QString& value, const QStringList& boxes)
 {
     const qsizetype eq = value.indexOf(u'=');
-    if (eq < 0) throw UsageError{QStringLiteral("--set needs BOX=TEXT, got ") + quoted(value)};
+    if (eq < 0)
+        throw UsageError{QStringLiteral("--set needs BOX=TEXT, got ") + quotedArgument(value)};
     const QString box = value.left(eq);
-    if (!boxes.contains(box)) throw UsageError{QStringLiteral("unknown box ") + quoted(box)};
+    if (!boxes.contains(box))
+        throw UsageError{QStringLiteral("unknown box ") + quotedArgument(box)};
     return {box, value.mid(eq + 1)};
 }
 
@@ -61,14 +63,15 @@ FormulaMode parseFormula(const QString& value)
     if (value == u"shockwave") return FormulaMode::ShockWave;
     if (value == u"retarded") return FormulaMode::Retarded;
     if (value == u"lorentz") return FormulaMode::Lorentz;
-    throw UsageError{QStringLiteral("unknown formula ") + quoted(value)};
+    throw UsageError{QStringLiteral("unknown formula ") + quotedArgument(value)};
 }
 
 QString parseAnswers(const QString& value)
 {
     for (QChar c : value)
         if (c != u'y' && c != u'n')
-            throw UsageError{QStringLiteral("--answers takes only y and n, got ") + quoted(value)};
+            throw UsageError{QStringLiteral("--answers takes only y and n, got ") +
+                             quotedArgument(value)};
     return value;
 }
 
@@ -80,12 +83,15 @@ std::int64_t parseCount(const QString& option, const QString& value)
     for (QChar c : digits)
         allDigits = allDigits && c >= u'0' && c <= u'9';
     if (!allDigits)
-        throw UsageError{option + QStringLiteral(" needs a whole number, got ") + quoted(value)};
+        throw UsageError{option + QStringLiteral(" needs a whole number, got ") +
+                         quotedArgument(value)};
     if (negative)
-        throw UsageError{option + QStringLiteral(" cannot be negative, got ") + quoted(value)};
+        throw UsageError{option + QStringLiteral(" cannot be negative, got ") +
+                         quotedArgument(value)};
     bool ok = false;
     const qlonglong n = digits.toLongLong(&ok);
-    if (!ok) throw UsageError{option + QStringLiteral(" is too large, got ") + quoted(value)};
+    if (!ok)
+        throw UsageError{option + QStringLiteral(" is too large, got ") + quotedArgument(value)};
     return n;
 }
 
@@ -98,7 +104,7 @@ QList<Item> parseList(const QString& option, const QString& value, Lookup lookup
     for (const QString& name : value.split(u',')) {
         Item item;
         if (!lookup(name, item))
-            throw UsageError{QStringLiteral("unknown item ") + quoted(name) +
+            throw UsageError{QStringLiteral("unknown item ") + quotedArgument(name) +
                              QStringLiteral(" in ") + option};
         items.append(item);
     }
@@ -188,7 +194,7 @@ void applyExperimentOption(ExperimentOptions& o, const QString& name, const QStr
     else if (name == u"--canvas")
         o.canvasFile = requireNonEmpty(name, value);
     else
-        throw UsageError{QStringLiteral("unknown option ") + quoted(name)};
+        throw UsageError{QStringLiteral("unknown option ") + quotedArgument(name)};
 }
 
 void applyCalculatorOption(CalculatorOptions& o, const QString& name, const QString& value)
@@ -200,7 +206,7 @@ void applyCalculatorOption(CalculatorOptions& o, const QString& name, const QStr
     else if (name == u"--state")
         o.state = true;
     else
-        throw UsageError{QStringLiteral("unknown option ") + quoted(name) +
+        throw UsageError{QStringLiteral("unknown option ") + quotedArgument(name) +
                          QStringLiteral(" for calc")};
 }
 
@@ -221,7 +227,7 @@ void parseInto(CommandLine& line, const QStringList& args)
             return;
         }
         if (!arg.startsWith(u"--"))
-            throw UsageError{QStringLiteral("unexpected argument ") + quoted(arg)};
+            throw UsageError{QStringLiteral("unexpected argument ") + quotedArgument(arg)};
         // Both "--name value" and "--name=value".
         const qsizetype eq = arg.indexOf(u'=');
         const QString name = eq < 0 ? arg : arg.left(eq);
@@ -234,7 +240,7 @@ void parseInto(CommandLine& line, const QStringList& args)
             else
                 throw UsageError{name + QStringLiteral(" needs a value")};
         } else if (!isFlag(calculator, name)) {
-            throw UsageError{QStringLiteral("unknown option ") + quoted(name) +
+            throw UsageError{QStringLiteral("unknown option ") + quotedArgument(name) +
                              (calculator ? QStringLiteral(" for calc") : QString())};
         } else if (eq >= 0) {
             throw UsageError{name + QStringLiteral(" takes no value")};
@@ -250,7 +256,7 @@ void parseInto(CommandLine& line, const QStringList& args)
     // One would overwrite the other.
     if (!o.tablesFile.isEmpty() && !o.canvasFile.isEmpty() && sameFile(o.tablesFile, o.canvasFile))
         throw UsageError{QStringLiteral("--tables and --canvas name the same file ") +
-                         quoted(o.canvasFile)};
+                         quotedArgument(o.canvasFile)};
 }
 
 } // namespace

@@ -209,6 +209,8 @@ TEST(BatchOptions, TablesAndCanvasMustNameTwoFiles)
     }
     ASSERT_EQ(::symlink("old.csv", "link.bmp"), 0);
     ASSERT_EQ(::symlink("sub", "folder"), 0);
+    ASSERT_TRUE(QDir().mkdir("sub/deeper"));
+    ASSERT_EQ(::symlink("sub/deeper", "down"), 0);
     const QString here = dir.path();
 
     const struct
@@ -226,6 +228,9 @@ TEST(BatchOptions, TablesAndCanvasMustNameTwoFiles)
         {"out", "Out", false},
         {"out.csv", "out.bmp", false},
         {"sub/out", "out", false},
+        {"down/../out", "out", false}, // that is sub/out
+        {"down/../out", "sub/out", true},
+        {"no/such/out", "no/such/../such/out", true},
     };
     for (const auto& c : cases) {
         const std::string what = (c.tables + " | " + c.canvas).toStdString();
