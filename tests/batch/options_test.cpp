@@ -72,6 +72,9 @@ TEST(BatchOptions, CountsReadEveryDigit)
     // One past the largest count, and a letter after the digits.
     EXPECT_EQ(parseCommandLine({"--stop-after", "9223372036854775808"}).kind, Kind::Error);
     EXPECT_EQ(parseCommandLine({"--stop-after", "9a"}).kind, Kind::Error);
+    // A minus before the digits is named as such.
+    EXPECT_EQ(parseCommandLine({"--stop-after", "-19"}).error,
+              "--stop-after cannot be negative, got '-19'");
 }
 
 TEST(BatchOptions, FormulaNamesSelectTheOptionButtons)
