@@ -67,6 +67,8 @@ TEST_F(SafeFile, WritesANewFileAndReplacesAnOldOne)
     EXPECT_EQ(contents("a.csv"), "first\n");
     ASSERT_TRUE(saveFile(path("a.csv"), QByteArray("second, longer\n")));
     EXPECT_EQ(contents("a.csv"), "second, longer\n");
+    ASSERT_TRUE(saveFile(path("a.csv"), QByteArray("1")));
+    EXPECT_EQ(contents("a.csv"), "1");
     ASSERT_TRUE(saveFile(path("a.csv"), QByteArray()));
     EXPECT_EQ(contents("a.csv"), "");
     EXPECT_EQ(entries(), QStringList{"a.csv"});
