@@ -115,10 +115,9 @@ QString writeAll(int fd, const QByteArray& data)
     qsizetype left = data.size();
     while (left > 0) {
         const ssize_t written = ::write(fd, next, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return systemError(errno);
-        }
+        if (written < 0 && errno == EINTR) continue;
+        // A write that makes no progress would never end.
+        if (written <= 0) return systemError(written < 0 ? errno : EIO);
         next += written;
         left -= written;
     }
