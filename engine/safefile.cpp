@@ -6,10 +6,19 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace ondix {
+
+QString systemErrorText(int error)
+{
+    // The C locale's texts, so that a line of the program reads in one
+    // language whatever the user's locale says.
+    static const locale_t c = ::newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return QString::fromUtf8(c ? ::strerror_l(error, c) : std::strerror(error));
+}
 
 SaveResult SaveResult::failed(const QString& reason)
 {
@@ -22,11 +31,6 @@ namespace {
 
 // As many links in a row as the system follows before it reports a loop.
 constexpr int maxLinks = 40;
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 QString kindOf(mode_t mode)
 {
@@ -59,7 +63,7 @@ Target followLinks(const QString& path)
             // on the way shows when the file is opened.
             if (error == ENOENT) return {current, {}};
             if (error == ELOOP) return {{}, QStringLiteral("a loop of symbolic links")};
-            return {{}, systemError(error)};
+            return {{}, systemErrorText(error)};
         }
         if (S_ISREG(st.st_mode)) return {current, {}};
         if (!S_ISLNK(st.st_mode))
@@ -70,7 +74,7 @@ Target followLinks(const QString& path)
         const ssize_t length = ::readlink(native.constData(), target.data(), size_t(target.size()));
         // A link that changed under us (longer now than lstat said) is
         // read again on the next round.
-        if (length < 0) return {{}, systemError(errno)};
+        if (length < 0) return {{}, systemErrorText(errno)};
         if (length >= target.size()) {
             --links;
             continue;
@@ -117,7 +121,7 @@ QString writeAll(int fd, const QByteArray& data)
         const ssize_t written = ::write(fd, next, size_t(left));
         if (written < 0 && errno == EINTR) continue;
         // A write that makes no progress would never end.
-        if (written <= 0) return systemError(written < 0 ? errno : EIO);
+        if (written <= 0) return systemErrorText(written < 0 ? errno : EIO);
         next += written;
         left -= written;
     }
@@ -144,7 +148,7 @@ SaveResult writeTarget(const QString& target, const QByteArray& data)
     const FileSizeSignalIgnored sizeLimitIsAnError;
     const QString writeError = writeAll(file.handle(), data);
     if (!writeError.isEmpty()) return SaveResult::failed(writeError);
-    if (::fsync(file.handle()) != 0) return SaveResult::failed(systemError(errno));
+    if (::fsync(file.handle()) != 0) return SaveResult::failed(systemErrorText(errno));
     if (!file.commit()) return SaveResult::failed(file.errorString());
     return SaveResult::written();
 }

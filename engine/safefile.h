@@ -37,4 +37,8 @@ SaveResult saveFile(const QString& path, const QByteArray& data);
 // nothing is written.
 SaveResult saveFile(const QString& path, const std::function<bool(QIODevice&)>& writer);
 
+// The system's text for an errno value ("No space left on device"), in
+// English whatever the user's locale.
+QString systemErrorText(int error);
+
 } // namespace ondix

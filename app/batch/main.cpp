@@ -1,5 +1,6 @@
 #include "batchoptions.h"
 #include "batchrun.h"
+#include "safefile.h"
 #include "transcript.h"
 
 #include <QGuiApplication>
@@ -7,7 +8,6 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 
 using namespace ondix::batch;
@@ -67,7 +67,7 @@ int finish(int status, bool written, int error)
 {
     if (written) return status;
     std::fprintf(stderr, "ondix-batch: cannot write standard output: %s\n",
-                 error ? std::strerror(error) : "write error");
+                 error ? ondix::systemErrorText(error).toUtf8().constData() : "write error");
     return 1;
 }
 

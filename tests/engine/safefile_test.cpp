@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -259,6 +261,18 @@ TEST_F(SafeFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile)
     struct sigaction now;
     ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &now), 0);
     EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+TEST(SystemErrorText, IsEnglishWhateverTheLocale)
+{
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    const bool russian = std::setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr;
+    const QString full = systemErrorText(ENOSPC);
+    const QString large = systemErrorText(EFBIG);
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(full, "No space left on device");
+    EXPECT_EQ(large, "File too large");
+    if (!russian) GTEST_SKIP() << "no Russian locale here to try";
 }
 
 } // namespace
