@@ -4,9 +4,10 @@
 #include "linebreak.h"
 #include "numbertext.h"
 #include "raster.h"
+#include "safefile.h"
 
+#include <QBuffer>
 #include <QPainter>
-#include <QSaveFile>
 #include <cmath>
 #include <limits>
 
@@ -208,18 +209,13 @@ void DrawingSurface::Clear()
     changed();
 }
 
-bool DrawingSurface::SaveBitmap(const QString& path) const
+SaveResult DrawingSurface::SaveBitmap(const QString& path) const
 {
-    // Written to a temporary file beside the target and renamed over it only
-    // when complete, so a failed save leaves the old picture and no remnant.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!image_.save(&file, "BMP")) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    if (!buffer.open(QIODevice::WriteOnly) || !image_.save(&buffer, "BMP"))
+        return SaveResult::failed(QStringLiteral("the picture cannot be written as BMP"));
+    return saveFile(path, bitmap);
 }
 
 const QImage& DrawingSurface::image() const

@@ -3,6 +3,11 @@
 #include "calculatorlogic.h"
 #include "sweepoptions.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <climits>
+#include <cstdlib>
 #include <limits>
 
 namespace ondix::batch {
@@ -22,17 +27,35 @@ struct UsageError
     QString message;
 };
 
-QString quoted(const QString& s)
+// Where a file name leads: the canonical path of an existing file, else the
+// real path of its folder with the name in it, else the cleaned absolute path.
+// The folder is taken from the name as written and resolved by the system:
+// "link/../out" is out in the folder above link's target, not beside link.
+QString fileIdentity(const QString& name)
 {
-    return u'\'' + s + u'\'';
+    const QString canonical = QFileInfo(name).canonicalFilePath();
+    if (!canonical.isEmpty()) return canonical;
+    const qsizetype slash = name.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QStringLiteral(".") : name.left(slash + 1);
+    char real[PATH_MAX];
+    if (::realpath(QFile::encodeName(folder).constData(), real))
+        return QFile::decodeName(real) + u'/' + name.mid(slash + 1);
+    return QDir::cleanPath(QFileInfo(name).absoluteFilePath());
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    return fileIdentity(a) == fileIdentity(b);
 }
 
 std::pair<QString, QString> parseSetting(const QString& value, const QStringList& boxes)
 {
     const qsizetype eq = value.indexOf(u'=');
-    if (eq < 0) throw UsageError{QStringLiteral("--set needs BOX=TEXT, got ") + quoted(value)};
+    if (eq < 0)
+        throw UsageError{QStringLiteral("--set needs BOX=TEXT, got ") + quotedArgument(value)};
     const QString box = value.left(eq);
-    if (!boxes.contains(box)) throw UsageError{QStringLiteral("unknown box ") + quoted(box)};
+    if (!boxes.contains(box))
+        throw UsageError{QStringLiteral("unknown box ") + quotedArgument(box)};
     return {box, value.mid(eq + 1)};
 }
 
@@ -41,14 +64,15 @@ FormulaMode parseFormula(const QString& value)
     if (value == u"shockwave") return FormulaMode::ShockWave;
     if (value == u"retarded") return FormulaMode::Retarded;
     if (value == u"lorentz") return FormulaMode::Lorentz;
-    throw UsageError{QStringLiteral("unknown formula ") + quoted(value)};
+    throw UsageError{QStringLiteral("unknown formula ") + quotedArgument(value)};
 }
 
 QString parseAnswers(const QString& value)
 {
     for (QChar c : value)
         if (c != u'y' && c != u'n')
-            throw UsageError{QStringLiteral("--answers takes only y and n, got ") + quoted(value)};
+            throw UsageError{QStringLiteral("--answers takes only y and n, got ") +
+                             quotedArgument(value)};
     return value;
 }
 
@@ -60,12 +84,15 @@ std::int64_t parseCount(const QString& option, const QString& value)
     for (QChar c : digits)
         allDigits = allDigits && c >= u'0' && c <= u'9';
     if (!allDigits)
-        throw UsageError{option + QStringLiteral(" needs a whole number, got ") + quoted(value)};
+        throw UsageError{option + QStringLiteral(" needs a whole number, got ") +
+                         quotedArgument(value)};
     if (negative)
-        throw UsageError{option + QStringLiteral(" cannot be negative, got ") + quoted(value)};
+        throw UsageError{option + QStringLiteral(" cannot be negative, got ") +
+                         quotedArgument(value)};
     bool ok = false;
     const qlonglong n = digits.toLongLong(&ok);
-    if (!ok) throw UsageError{option + QStringLiteral(" is too large, got ") + quoted(value)};
+    if (!ok)
+        throw UsageError{option + QStringLiteral(" is too large, got ") + quotedArgument(value)};
     return n;
 }
 
@@ -78,7 +105,7 @@ QList<Item> parseList(const QString& option, const QString& value, Lookup lookup
     for (const QString& name : value.split(u',')) {
         Item item;
         if (!lookup(name, item))
-            throw UsageError{QStringLiteral("unknown item ") + quoted(name) +
+            throw UsageError{QStringLiteral("unknown item ") + quotedArgument(name) +
                              QStringLiteral(" in ") + option};
         items.append(item);
     }
@@ -168,7 +195,7 @@ void applyExperimentOption(ExperimentOptions& o, const QString& name, const QStr
     else if (name == u"--canvas")
         o.canvasFile = requireNonEmpty(name, value);
     else
-        throw UsageError{QStringLiteral("unknown option ") + quoted(name)};
+        throw UsageError{QStringLiteral("unknown option ") + quotedArgument(name)};
 }
 
 void applyCalculatorOption(CalculatorOptions& o, const QString& name, const QString& value)
@@ -180,7 +207,7 @@ void applyCalculatorOption(CalculatorOptions& o, const QString& name, const QStr
     else if (name == u"--state")
         o.state = true;
     else
-        throw UsageError{QStringLiteral("unknown option ") + quoted(name) +
+        throw UsageError{QStringLiteral("unknown option ") + quotedArgument(name) +
                          QStringLiteral(" for calc")};
 }
 
@@ -201,7 +228,7 @@ void parseInto(CommandLine& line, const QStringList& args)
             return;
         }
         if (!arg.startsWith(u"--"))
-            throw UsageError{QStringLiteral("unexpected argument ") + quoted(arg)};
+            throw UsageError{QStringLiteral("unexpected argument ") + quotedArgument(arg)};
         // Both "--name value" and "--name=value".
         const qsizetype eq = arg.indexOf(u'=');
         const QString name = eq < 0 ? arg : arg.left(eq);
@@ -214,7 +241,7 @@ void parseInto(CommandLine& line, const QStringList& args)
             else
                 throw UsageError{name + QStringLiteral(" needs a value")};
         } else if (!isFlag(calculator, name)) {
-            throw UsageError{QStringLiteral("unknown option ") + quoted(name) +
+            throw UsageError{QStringLiteral("unknown option ") + quotedArgument(name) +
                              (calculator ? QStringLiteral(" for calc") : QString())};
         } else if (eq >= 0) {
             throw UsageError{name + QStringLiteral(" takes no value")};
@@ -224,11 +251,56 @@ void parseInto(CommandLine& line, const QStringList& args)
         else
             applyExperimentOption(line.experiment, name, value);
     }
-    if (line.experiment.plusK && line.experiment.plusL)
+    const ExperimentOptions& o = line.experiment;
+    if (o.plusK && o.plusL)
         throw UsageError{QStringLiteral("--plus-k and --plus-l exclude each other")};
+    // One would overwrite the other.
+    if (!o.tablesFile.isEmpty() && !o.canvasFile.isEmpty() && sameFile(o.tablesFile, o.canvasFile))
+        throw UsageError{QStringLiteral("--tables and --canvas name the same file ") +
+                         quotedArgument(o.canvasFile)};
 }
 
 } // namespace
+
+QString escapedForMessage(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\':
+            escaped += QStringLiteral("\\\\");
+            continue;
+        case u'\n':
+            escaped += QStringLiteral("\\n");
+            continue;
+        case u'\t':
+            escaped += QStringLiteral("\\t");
+            continue;
+        case u'\r':
+            escaped += QStringLiteral("\\r");
+            continue;
+        }
+        switch (c.category()) {
+        case QChar::Other_Control: // C0, DEL and C1: all below 0x100
+            escaped += QStringLiteral("\\x%1").arg(uint(c.unicode()), 2, 16, QChar(u'0'));
+            break;
+        case QChar::Other_Format: // direction overrides and other invisible marks
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            escaped += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QChar(u'0'));
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+QString quotedArgument(const QString& text)
+{
+    return u'\'' + escapedForMessage(text) + u'\'';
+}
 
 CommandLine parseCommandLine(const QStringList& args)
 {
@@ -276,8 +348,9 @@ QString usageText()
         "                       1 (Command1), 2 (Command2)\n"
         "  --state              print the final calculator state\n"
         "\n"
-        "Exit status: 0 when the script is done, 1 when an output file cannot be\n"
-        "written, 2 on bad usage.\n"
+        "Exit status: 0 when the script is done, 1 when an output file or standard\n"
+        "output cannot be written, 2 on bad usage (--tables and --canvas naming one\n"
+        "file, an argument that is not valid text in the locale's encoding).\n"
         "\n") + sweepUsageText();
 }
 

@@ -521,9 +521,10 @@ qsizetype wholePointsAtStart(const std::string& cut, const std::string& whole)
 
 TEST(Sweep, AStopKeepsTheRowsOfThePointsFinishedInOrder)
 {
-    const QStringList grid = {"--vary", "Text1=40:120:40", "--periods", "3", "--jobs", "4"};
+    // Enough points that the stop comes long before the last one is done.
+    const QStringList grid = {"--vary", "Text1=40:120:400", "--periods", "8", "--jobs", "4"};
     const SweepRun whole = runInMemory(grid);
-    ASSERT_EQ(whole.outcome.written, 40);
+    ASSERT_EQ(whole.outcome.written, 400);
 
     std::string csv;
     std::atomic<bool> stop{false};
@@ -537,7 +538,7 @@ TEST(Sweep, AStopKeepsTheRowsOfThePointsFinishedInOrder)
         },
         stop, nullptr);
     EXPECT_GE(outcome.written, 1);
-    EXPECT_LT(outcome.written, 40);
+    EXPECT_LT(outcome.written, 400);
     // Exactly the rows of the points it counts as written.
     EXPECT_EQ(wholePointsAtStart(csv, whole.csv), outcome.written);
 }
@@ -785,10 +786,10 @@ TEST(SweepProgram, ALogShowsEveryTenth)
 
 TEST(SweepProgram, CtrlCKeepsTheFinishedPointsInOrderAndExitsWith130)
 {
-    // 1200 points of about 80,000 steps each on one thread: seconds of work,
+    // 1200 points of about 160,000 steps each on one thread: seconds of work,
     // interrupted once the log shows the first tenth done.
     const QStringList grid = {"--vary",          "Text1=40:120:30", "--vary",
-                              "Text5=10:100:40", "--periods",       "10"};
+                              "Text5=10:100:40", "--periods",       "20"};
     QTemporaryDir dir;
     const QString out = dir.filePath("cut.csv");
     QProcess process;

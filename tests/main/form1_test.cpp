@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QWheelEvent>
+#include <sys/stat.h>
 
 using ondix::FormulaMode;
 
@@ -621,6 +622,24 @@ TEST_F(Form1Test, SavePictureWritesTheCanvasUnderItsNumber)
     click(button("Command6"));
     ASSERT_EQ(answerer.boxes.size(), 1);
     EXPECT_EQ(answerer.boxes[0].title, QStringLiteral("Ondix1"));
+    EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("Ошибка сохранения изображения"));
+}
+
+TEST_F(Form1Test, SavePictureRefusesAFifoWithTheSavingMessage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    ASSERT_EQ(::mkfifo("Ondix1.bmp", 0644), 0);
+    ModalAnswerer answerer;
+    setText("Text21", QStringLiteral("1"));
+    click(button("Command6"));
+    struct stat st;
+    const bool fifo = ::lstat("Ondix1.bmp", &st) == 0 && S_ISFIFO(st.st_mode);
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(fifo);
+    ASSERT_EQ(answerer.boxes.size(), 1);
     EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("Ошибка сохранения изображения"));
 }
 
