@@ -500,11 +500,14 @@ TEST_F(SetupFiles, FailedSaveNamesTheFileAndKeepsWhatWasThere)
 TEST_F(SetupFiles, RefusedFileNamesTheFileAndTheReason)
 {
     write(path("bad.ondix"), withMembers("\"foo\": 1"));
-    const auto titled = [](qint64 size) {
-        return withMembers(("\"title\": \"" + QByteArray(size, 'a') + '"').constData());
+    // Files of a given size in bytes: a setup whose title fills what is left.
+    const auto sized = [](qint64 size) {
+        const QByteArray head = "{\"format\": \"ondix-setup\", \"version\": 1, \"title\": \"";
+        const QByteArray tail = "\"}";
+        return head + QByteArray(size - head.size() - tail.size(), 'a') + tail;
     };
-    write(path("big.ondix"), titled(maxSetupFileBytes));
-    write(path("edge.ondix"), titled(maxSetupFileBytes - 100));
+    write(path("big.ondix"), sized(maxSetupFileBytes + 1));
+    write(path("edge.ondix"), sized(maxSetupFileBytes));
     const struct
     {
         QString path;
@@ -521,10 +524,10 @@ TEST_F(SetupFiles, RefusedFileNamesTheFileAndTheReason)
         EXPECT_EQ(r.error, "Не удалось открыть установку «" + QDir::toNativeSeparators(c.path) +
                                "»: " + c.reason);
     }
-    // Just under the limit a file is read whole.
+    // At the limit a file is read whole.
     const SetupReading edge = openSetupFile(path("edge.ondix"));
     ASSERT_TRUE(edge.setup) << edge.error.toStdString();
-    EXPECT_EQ(edge.setup->title->size(), maxSetupFileBytes - 100);
+    EXPECT_EQ(edge.setup->title->size(), maxSetupFileBytes - 52); // 50 bytes before it, 2 after
 }
 
 } // namespace
