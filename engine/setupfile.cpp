@@ -166,7 +166,8 @@ QString parseProblem(QJsonParseError::ParseError error)
     return QStringLiteral("ошибка разбора");
 }
 
-// "строка L, позиция C" of a byte offset, both counted from 1.
+// "строка L, позиция C" of the character at a byte offset, both counted from 1
+// and the column in characters.
 QString placeOf(const QByteArray& bytes, qsizetype offset)
 {
     offset = std::clamp<qsizetype>(offset, 0, bytes.size());
@@ -184,11 +185,17 @@ QJsonObject parseObject(QByteArray bytes)
     (void)QString(utf8(bytes));
     if (utf8.hasError()) throw Refusal{QStringLiteral("текст не в кодировке UTF-8")};
     if (bytes.trimmed().isEmpty()) throw Refusal{QStringLiteral("файл пуст")};
+    // Qt's offset stands just after the first character of the text it could
+    // not take (at it, for text after the end): the place named is that
+    // character's.
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
-        throw Refusal{QStringLiteral("не JSON: ") + parseProblem(error.error) +
-                      QStringLiteral(" (") + placeOf(bytes, error.offset) + u')'};
+        throw Refusal{
+            QStringLiteral("не JSON: ") + parseProblem(error.error) + QStringLiteral(" (") +
+            placeOf(bytes, error.error == QJsonParseError::GarbageAtEnd ? error.offset
+                                                                        : error.offset - 1) +
+            u')'};
     if (!document.isObject()) throw Refusal{QStringLiteral("в файле не объект JSON")};
     return document.object();
 }

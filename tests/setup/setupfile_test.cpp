@@ -37,6 +37,7 @@ TEST(SetupNumbers, BoxNumbersAreStoredWithAPoint)
         {&russian, ",5", ".5"},
         {&russian, "1" + nbsp + "234,5", "1234.5"}, // the group separator goes
         {&russian, "1 234,5", "1234.5"},            // a blank the locale takes for one
+        {&russian, "0 000", "0"},
         {&english, "86.60254", "86.60254"},
         {&english, "1,500", "1500"},
         {&english, "5.", "5."},
@@ -72,6 +73,8 @@ TEST(SetupNumbers, StoredNumbersAreShownInTheUserLocale)
         // The locale does not read the plain form (a small e here): its own.
         {&swedish, "1e-3", "0,001"},
         {&swedish, "1E-3", "1E-3"},
+        // Not even that reads back here ("1×10^−07"): the engine's own form.
+        {&swedish, "1e-7", "1e-7"},
         {&english, "86.60254", "86.60254"},
         {&english, "0.2", "0.2"},
         {&german, "1234.5", "1234,5"},
@@ -388,47 +391,35 @@ TEST(SetupReading, EveryBadFileIsRefusedWithItsReason)
 
 TEST(SetupReading, NotJsonNamesTheProblemAndItsPlace)
 {
+    // The place is that of the first character that cannot be taken, its
+    // column counted in characters of its line.
     const struct
     {
         QByteArray bytes;
-        QString start;
+        QString error;
     } cases[] = {
-        // Qt takes a missing comma for the end of an unclosed object.
+        // Qt takes a missing comma for the end of an unclosed object: at the
+        // quote of "version", line 3 after two blanks.
         {"{\n  \"format\": \"ondix-setup\"\n  \"version\": 1\n}",
-         "не JSON: объект не закрыт (строка 3,"},
-        {"{\"format\": \"ondix-setup\", \"version\": 1",
-         "не JSON: текст оборвался на числе (строка 1,"},
-        {"{\"format\" \"ondix-setup\"}", "не JSON: нет двоеточия после имени (строка 1,"},
-        {"{\"a\": [1, 2}", "не JSON: массив не закрыт (строка 1,"},
-        {"{\"a\": tru}", "не JSON: недопустимое значение (строка 1,"},
-        {"\"ondix-setup\"", "не JSON: "}, // Qt reads objects and arrays only
-        {"{\n\"title\": \"не закрыта\n}", "не JSON: "},
-        {"{\"format\": \"ondix-setup\", \"version\": 1} }",
-         "не JSON: лишний текст после объекта (строка 1,"},
-        {"{'format': 'ondix-setup'}", "не JSON: "},
+         "не JSON: объект не закрыт (строка 3, позиция 3)"},
+        // The same after the four two-byte letters of "Тема".
+        {"{\"format\": \"ondix-setup\", \"version\": 1,\n  \"title\": \"Тема\" \"x\": 1}",
+         "не JSON: объект не закрыт (строка 2, позиция 19)"},
+        {"{\"a\": tru}", "не JSON: недопустимое значение (строка 1, позиция 7)"},
+        {"{\"a\" 1}", "не JSON: нет двоеточия после имени (строка 1, позиция 6)"},
+        {"{\"a\": [1, 2}", "не JSON: массив не закрыт (строка 1, позиция 12)"},
+        {"{\"a\": 1}}", "не JSON: лишний текст после объекта (строка 1, позиция 9)"},
+        {"\"ondix-setup\"", "не JSON: недопустимое значение (строка 1, позиция 1)"},
     };
     for (const auto& c : cases) {
         const SetupReading r = readSetup(c.bytes);
         EXPECT_FALSE(r.setup);
-        EXPECT_TRUE(r.error.startsWith(c.start)) << r.error.toStdString();
-        EXPECT_TRUE(r.error.endsWith(u')')) << r.error.toStdString();
+        EXPECT_EQ(r.error, c.error) << c.bytes.toStdString();
     }
-}
-
-TEST(SetupReading, TheColumnCountsCharactersOfItsLine)
-{
-    // The missing comma stands after "Тема": the error is at the next member,
-    // on line 2 after 2 blanks and the seven characters of "\"Тема\"".
-    const QByteArray bytes = "{\"format\": \"ondix-setup\", \"version\": 1,\n  \"title\": \"Тема\" "
-                             "\"x\": 1}";
-    const SetupReading r = readSetup(bytes);
-    EXPECT_TRUE(r.error.contains(u"строка 2, позиция ")) << r.error.toStdString();
-    const qsizetype at = r.error.indexOf(u"позиция ") + 8;
-    const int column = r.error.mid(at).chopped(1).toInt();
-    // Qt points at the offending token or just before it: after "title": "Тема"
-    // (column 18 in characters) and no later than the quote of "x" (column 19).
-    EXPECT_GE(column, 17) << r.error.toStdString();
-    EXPECT_LE(column, 20) << r.error.toStdString();
+    // Cut off: the problem is named, at the end of the text.
+    for (const char* cut : {"{\"format\": \"ondix-setup\", \"version\": 1",
+                            "{\n\"title\": \"не закрыта\n}", "{'format': 'ondix-setup'}"})
+        EXPECT_TRUE(readSetup(cut).error.startsWith(u"не JSON: ")) << cut;
 }
 
 // ---------------------------------------------------------------------------
