@@ -39,8 +39,7 @@ DrawingSurface::DrawingSurface(int width, int height)
 DrawingSurface::DrawingSurface(const DrawingSurface& other)
     : ScaleLeft(other.ScaleLeft), ScaleTop(other.ScaleTop), ScaleWidth(other.ScaleWidth),
       ScaleHeight(other.ScaleHeight), CurrentX(other.CurrentX), CurrentY(other.CurrentY),
-      pointSeriesMemo(other.pointSeriesMemo), image_(other.image_),
-      glyphs_(std::make_unique<GlyphCache>(*other.glyphs_))
+      image_(other.image_), glyphs_(std::make_unique<GlyphCache>(*other.glyphs_))
 {
 }
 
@@ -50,7 +49,6 @@ DrawingSurface& DrawingSurface::operator=(const DrawingSurface& other)
         ScaleLeft = other.ScaleLeft, ScaleTop = other.ScaleTop;
         ScaleWidth = other.ScaleWidth, ScaleHeight = other.ScaleHeight;
         CurrentX = other.CurrentX, CurrentY = other.CurrentY;
-        pointSeriesMemo = other.pointSeriesMemo;
         image_ = other.image_;
         glyphs_ = std::make_unique<GlyphCache>(*other.glyphs_);
         replaced();
@@ -142,16 +140,6 @@ void DrawingSurface::DrawPoint(Real x, Real y, QRgb colour)
 {
     const std::int32_t c = column(x), r = row(y);
     raster::point(image_, c, r, colour);
-    changed();
-}
-
-void DrawingSurface::setPixels(std::span<const std::uint32_t> offsets, QRgb colour)
-{
-    if (offsets.empty()) return;
-    // Rows of an RGB32 image are contiguous, 4 bytes a pixel, without padding.
-    auto* bits = reinterpret_cast<QRgb*>(image_.bits());
-    for (const std::uint32_t offset : offsets)
-        bits[offset] = colour;
     changed();
 }
 

@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <span>
-#include <vector>
 
 namespace ondix {
 
@@ -81,22 +79,12 @@ public:
     // The pixel (column, row) of the point (x, y), with the checks and failures
     // of the drawing operations; it may lie outside the image.
     QPoint pixelOf(Real x, Real y) const;
-    // Sets the pixels at the given offsets (row * width() + column), each of
-    // which must lie inside the image.
-    void setPixels(std::span<const std::uint32_t> offsets, QRgb colour);
-
-    // The pixels of a series of points that a caller draws frame after frame
-    // with the same inputs (the frame's sine curve), kept with the inputs that
-    // decide them so that an unchanged series is set again without recomputing.
-    struct PointSeriesMemo
-    {
-        std::vector<double> key;
-        std::vector<std::uint32_t> pixels;  // inside the image, no two consecutive alike
-        std::vector<std::size_t> blockEnds; // pixels.size() after each block of points
-    };
-    PointSeriesMemo pointSeriesMemo;
 
 private:
+    // The frame's sine curve sets the pixels it remembers straight into the
+    // image (scene.cpp).
+    friend class SineCurveCache;
+
     std::int32_t column(Real x) const;
     std::int32_t row(Real y) const;
     double radiusPixels(Real radius) const;

@@ -45,8 +45,9 @@ void drawMarker(DrawingSurface& Picture1, Real s, Real X, Real Y, QRgb colour)
     Picture1.DrawCircle(X / s, Y / s, 0.2, colour);
 }
 
-// Step 1: the current wavefront, unless the source has not yet reached the
-// point it leaves from; the previous frame's circle is erased first.
+// The current wavefront, unless the source has not yet reached the point it
+// leaves from. The previous frame's circle is erased first, by two circles a
+// little apart, so that no red pixel of it stays.
 void drawWavefront(ExperimentState& st, DrawingSurface& Picture1)
 {
     const Real s = st.scale;
@@ -59,7 +60,7 @@ void drawWavefront(ExperimentState& st, DrawingSurface& Picture1)
     Picture1.DrawCircle(x, y, st.Rw / s, wavefrontColour);
 }
 
-// Steps 3 and 4: the receiver's and the source's paths from their starting points.
+// The receiver's and the source's paths from their starting points.
 void drawPaths(const ExperimentState& st, DrawingSurface& Picture1)
 {
     const Real s = st.scale;
@@ -67,60 +68,7 @@ void drawPaths(const ExperimentState& st, DrawingSurface& Picture1)
     Picture1.DrawLine(st.Xn2(0) / s, st.Yn2(0) / s, st.X2 / s, st.Y2 / s, sourcePathColour);
 }
 
-// Step 7: 2000 points for every completed period. Their pixels depend only on
-// the inputs kept as the memo's key, so an unchanged curve is set again from
-// the memo and only the points of periods not seen before are computed.
-void drawSineCurve(const ExperimentState& st, DrawingSurface& Picture1)
-{
-    const std::int32_t count = checkedMul(checkedSub(st.k, 1), pointsPerPeriod);
-    if (count < 1) return;
-    const Real s = st.scale, markerStep = st.markerStep, Nv0 = st.Nv0;
-    const Real xStart = st.Xn2(1) / s;
-
-    auto& memo = Picture1.pointSeriesMemo;
-    const std::vector<double> key = {markerStep.value(),
-                                     Nv0.value(),
-                                     xStart.value(),
-                                     Picture1.ScaleLeft.value(),
-                                     Picture1.ScaleTop.value(),
-                                     Picture1.ScaleWidth.value(),
-                                     Picture1.ScaleHeight.value(),
-                                     double(Picture1.width()),
-                                     double(Picture1.height())};
-    if (memo.key != key) {
-        memo = {};
-        memo.key = key;
-    }
-    const std::size_t blocks = std::size_t(count / pointsPerPeriod);
-    const std::size_t known = std::min(blocks, memo.blockEnds.size());
-    if (known > 0)
-        Picture1.setPixels(std::span(memo.pixels).first(memo.blockEnds[known - 1]), greenColour);
-
-    const std::int64_t width = Picture1.width(), height = Picture1.height();
-    try {
-        for (std::size_t block = known; block < blocks; ++block) {
-            const std::int32_t first = std::int32_t(block) * pointsPerPeriod + 1;
-            for (std::int32_t n = first; n < first + pointsPerPeriod; ++n) {
-                const Real step = Real(n) * markerStep;
-                const QPoint p =
-                    Picture1.pixelOf(step / 2000 + xStart, sin(step * Nv0 / 2000 / 1.592));
-                if (p.x() < 0 || p.y() < 0 || p.x() >= width || p.y() >= height) continue;
-                const std::uint32_t offset = std::uint32_t(p.y() * width + p.x());
-                if (memo.pixels.empty() || memo.pixels.back() != offset) {
-                    memo.pixels.push_back(offset);
-                    Picture1.setPixels(std::span(&memo.pixels.back(), 1), greenColour);
-                }
-            }
-            memo.blockEnds.push_back(memo.pixels.size());
-        }
-    } catch (const Failure&) {
-        // Keep only whole blocks, each computed without a failure.
-        memo.pixels.resize(memo.blockEnds.empty() ? 0 : memo.blockEnds.back());
-        throw;
-    }
-}
-
-// Step 9, table A: the starting points and the current period.
+// The labels and markers of the starting points and of the current period.
 void drawStartAndCurrent(const ExperimentState& st, DrawingSurface& Picture1)
 {
     const Real s = st.scale;
@@ -137,7 +85,8 @@ void drawStartAndCurrent(const ExperimentState& st, DrawingSurface& Picture1)
     drawMarker(Picture1, s, st.Xn2(k), st.Yn2(k), sourceMarkerColour);
 }
 
-// Step 10, table B: the records of the earlier period i.
+// The records of the earlier period i: labels, markers, period numbers and
+// the lines of its emission and reception.
 void drawEarlierPeriod(const ExperimentState& st, DrawingSurface& Picture1, std::int32_t i)
 {
     const Real s = st.scale, markerStep = st.markerStep;
@@ -187,6 +136,71 @@ void drawEarlierPeriod(const ExperimentState& st, DrawingSurface& Picture1, std:
 
 } // namespace
 
+void SineCurveCache::draw(const ExperimentState& st, DrawingSurface& Picture1)
+{
+    // 2000 points for every completed period.
+    const std::int32_t count = checkedMul(checkedSub(st.k, 1), pointsPerPeriod);
+    if (count < 1) return;
+    const Real xStart = st.Xn2(1) / st.scale;
+    const std::vector<double> key = {st.markerStep.value(),
+                                     st.Nv0.value(),
+                                     xStart.value(),
+                                     Picture1.ScaleLeft.value(),
+                                     Picture1.ScaleTop.value(),
+                                     Picture1.ScaleWidth.value(),
+                                     Picture1.ScaleHeight.value(),
+                                     double(Picture1.width()),
+                                     double(Picture1.height())};
+    if (key_ != key) {
+        key_ = key;
+        pixels_.clear();
+        blockEnds_.clear();
+    }
+    const std::size_t blocks = std::size_t(count / pointsPerPeriod);
+    const std::size_t known = std::min(blocks, blockEnds_.size());
+    setRemembered(Picture1, known);
+    try {
+        for (std::size_t block = known; block < blocks; ++block)
+            computeBlock(st, Picture1, std::int32_t(block));
+    } catch (const Failure&) {
+        // Keep only whole blocks, each computed without a failure.
+        pixels_.resize(blockEnds_.empty() ? 0 : blockEnds_.back());
+        throw;
+    }
+}
+
+void SineCurveCache::setRemembered(DrawingSurface& Picture1, std::size_t blocks) const
+{
+    if (blocks == 0) return;
+    // Rows of an RGB32 image are contiguous, 4 bytes a pixel, without padding.
+    auto* bits = reinterpret_cast<QRgb*>(Picture1.image_.bits());
+    for (std::size_t i = 0; i < blockEnds_[blocks - 1]; ++i)
+        bits[pixels_[i]] = greenColour;
+    Picture1.changed();
+}
+
+void SineCurveCache::computeBlock(const ExperimentState& st, DrawingSurface& Picture1,
+                                  std::int32_t block)
+{
+    const Real s = st.scale, markerStep = st.markerStep, Nv0 = st.Nv0;
+    const Real xStart = st.Xn2(1) / s;
+    const std::int64_t width = Picture1.width(), height = Picture1.height();
+    auto* bits = reinterpret_cast<QRgb*>(Picture1.image_.bits());
+    const std::int32_t first = block * pointsPerPeriod + 1;
+    for (std::int32_t n = first; n < first + pointsPerPeriod; ++n) {
+        const Real step = Real(n) * markerStep;
+        const QPoint p = Picture1.pixelOf(step / 2000 + xStart, sin(step * Nv0 / 2000 / 1.592));
+        if (p.x() < 0 || p.y() < 0 || p.x() >= width || p.y() >= height) continue;
+        const std::uint32_t offset = std::uint32_t(p.y() * width + p.x());
+        if (pixels_.empty() || pixels_.back() != offset) {
+            pixels_.push_back(offset);
+            bits[offset] = greenColour;
+            Picture1.changed();
+        }
+    }
+    blockEnds_.push_back(pixels_.size());
+}
+
 void DrawGrid(DrawingSurface& Picture1)
 {
     Picture1.SetScale(-1, 14, 40, -4);
@@ -211,6 +225,12 @@ void DrawGrid(DrawingSurface& Picture1)
 
 void DrawFrame(ExperimentState& st, DrawingSurface& Picture1)
 {
+    SineCurveCache sineCurve;
+    DrawFrame(st, Picture1, sineCurve);
+}
+
+void DrawFrame(ExperimentState& st, DrawingSurface& Picture1, SineCurveCache& sineCurve)
+{
     const Real s = st.scale;
     drawWavefront(st, Picture1);
     DrawGrid(Picture1);
@@ -218,7 +238,7 @@ void DrawFrame(ExperimentState& st, DrawingSurface& Picture1)
     Picture1.DrawLine(st.Xn2(1) / s, st.Yn2(1) / s, st.Xn1(0) / s, st.Yn1(0) / s, sameMomentColour);
     // The canvas distance the source covers along X in one conditional period.
     st.markerStep = st.Tc * st.VX2 / s;
-    drawSineCurve(st, Picture1);
+    sineCurve.draw(st, Picture1);
     // The paths again, over the sine points.
     drawPaths(st, Picture1);
     drawStartAndCurrent(st, Picture1);

@@ -5,31 +5,32 @@
 
 namespace ondix {
 
-SurfaceView::SurfaceView(DrawingSurface& surface, QWidget* parent)
-    : QWidget(parent), surface_(surface)
+SurfaceView::SurfaceView(std::shared_ptr<DrawingSurface> surface, QWidget* parent)
+    : QWidget(parent), surface_(std::move(surface))
 {
     // The image covers the whole widget.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFixedSize(surface_.width(), surface_.height());
-    surface_.setChangeListener([this] { surfaceChanged(); });
+    setFixedSize(surface_->width(), surface_->height());
+    surface_->setChangeListener([this] { surfaceChanged(); });
 }
 
 SurfaceView::~SurfaceView()
 {
-    surface_.setChangeListener({});
+    // The surface may go on with its other owners: it calls this view no more.
+    surface_->setChangeListener({});
 }
 
 void SurfaceView::surfaceChanged()
 {
-    if (size() != surface_.image().size()) setFixedSize(surface_.width(), surface_.height());
+    if (size() != surface_->image().size()) setFixedSize(surface_->width(), surface_->height());
     update();
 }
 
 void SurfaceView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.drawImage(event->rect().topLeft(), surface_.image(), event->rect());
-    surface_.markShown();
+    painter.drawImage(event->rect().topLeft(), surface_->image(), event->rect());
+    surface_->markShown();
 }
 
 } // namespace ondix

@@ -3,6 +3,7 @@
 #include "drawingsurface.h"
 
 #include <QWidget>
+#include <memory>
 
 namespace ondix {
 
@@ -10,15 +11,19 @@ namespace ondix {
 // its retained image. A change of the image schedules one repaint (coalesced
 // by the toolkit), done when the event loop next runs; the widget follows the
 // surface's size.
+//
+// The view shares the ownership of its surface, so the surface lives at least
+// as long as the view whatever order their owners end in (a window's members,
+// for one, end before its child widgets).
 class SurfaceView : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit SurfaceView(DrawingSurface& surface, QWidget* parent = nullptr);
+    explicit SurfaceView(std::shared_ptr<DrawingSurface> surface, QWidget* parent = nullptr);
     ~SurfaceView() override;
 
-    DrawingSurface& surface() const { return surface_; }
+    DrawingSurface& surface() const { return *surface_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,7 +31,7 @@ protected:
 private:
     void surfaceChanged();
 
-    DrawingSurface& surface_;
+    const std::shared_ptr<DrawingSurface> surface_;
 };
 
 } // namespace ondix

@@ -2,6 +2,10 @@
 
 #include "numbertext.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace ondix {
 
 namespace {
@@ -31,23 +35,28 @@ QString legendRest(Real QV1, Real QV2)
            crlf + QStringLiteral(" Nv0 - количество периодов передатчика в условном периоде ") + crlf;
 }
 
-// The thirteen input boxes, each stored as soon as read.
-void readInputs(ExperimentState& s, ExperimentHost& host)
+// The thirteen input boxes, each stored as soon as read. `box` names the box
+// being read, so that a failure can hand it back to the user.
+void readInputs(ExperimentState& s, ExperimentHost& host, QString& box)
 {
-    auto number = [&host](const QString& name) { return readNumber(host.inputText(name)); };
-    s.X1 = number(QStringLiteral("Text1"));
-    s.Y1 = number(QStringLiteral("Text5"));
-    s.VX1 = number(QStringLiteral("Text3"));
-    s.VY1 = number(QStringLiteral("Text7"));
-    s.X2 = number(QStringLiteral("Text2"));
-    s.Y2 = number(QStringLiteral("Text6"));
-    s.VX2 = number(QStringLiteral("Text4"));
-    s.VY2 = number(QStringLiteral("Text8"));
-    s.dt = number(QStringLiteral("Text9"));
-    s.scale = number(QStringLiteral("Text19"));
-    s.Vs = number(QStringLiteral("Text12"));
-    s.v0 = number(QStringLiteral("Text11"));
-    s.NC0 = readInteger(host.inputText(QStringLiteral("Text10")));
+    auto number = [&](const char* name) {
+        box = QString::fromLatin1(name);
+        return readNumber(host.inputText(box));
+    };
+    s.X1 = number("Text1");
+    s.Y1 = number("Text5");
+    s.VX1 = number("Text3");
+    s.VY1 = number("Text7");
+    s.X2 = number("Text2");
+    s.Y2 = number("Text6");
+    s.VX2 = number("Text4");
+    s.VY2 = number("Text8");
+    s.dt = number("Text9");
+    s.scale = number("Text19");
+    s.Vs = number("Text12");
+    s.v0 = number("Text11");
+    box = QStringLiteral("Text10");
+    s.NC0 = readInteger(host.inputText(box));
 }
 
 std::int16_t signOf(Real v)
@@ -199,6 +208,7 @@ void closePeriod(ExperimentState& s, ExperimentHost& host)
     s.arrived = 0;
     s.Rw = 0;
     s.RwPrev = 0;
+    host.periodClosed();
 }
 
 // The wavefront's growth. In Auto mode on the fixed schedule a wavefront leaves
@@ -256,13 +266,78 @@ private:
     ExperimentState& s_;
 };
 
+// Steps in which only time passes (no display due, no arrival, no failure),
+// computed in plain doubles. They are the same operations in the same order
+// as the checked step, so they give the same bits; the step at which anything
+// else would happen is left to the checked step, which then fails at the very
+// statement or calls the host. Makes at most `most` steps; returns how many.
+std::int64_t quietSteps(ExperimentState& s, bool autoSchedule, std::int64_t most)
+{
+    if (s.arrived != 0 || static_cast<std::uint32_t>(s.k) >= PeriodTable::size)
+        return 0;
+    const double dt = s.dt.value(), Vs = s.Vs.value();
+    const double VX1 = s.VX1.value(), VY1 = s.VY1.value();
+    const double VX2 = s.VX2.value(), VY2 = s.VY2.value();
+    const double Xn2 = s.Xn2(s.k).value(), Yn2 = s.Yn2(s.k).value();
+    const double Tn2 = s.Tn2(s.k).value();
+    double t = s.t.value(), X1 = s.X1.value(), Y1 = s.Y1.value();
+    double X2 = s.X2.value(), Y2 = s.Y2.value(), Rw = s.Rw.value();
+    double dx = s.dx.value(), dy = s.dy.value(), R = s.R.value();
+    std::int32_t stepCount = s.stepCount;
+    // A display is due at the step that brings the count to NC0.
+    if (s.NC0 > 0)
+        most = std::min<std::int64_t>(most, std::int64_t(s.NC0) - stepCount - 1);
+    most = std::min<std::int64_t>(most, std::numeric_limits<std::int32_t>::max() - stepCount);
+
+    std::int64_t n = 0;
+    for (; n < most; ++n) {
+        const double t1 = t + dt;
+        const double X1n = VX1 * dt + X1, Y1n = VY1 * dt + Y1;
+        const double X2n = VX2 * dt + X2, Y2n = VY2 * dt + Y2;
+        const double dxn = X1n - Xn2, dyn = Y1n - Yn2;
+        const double Rn = std::sqrt(dxn * dxn + dyn * dyn);
+        double Rwn;
+        if (autoSchedule)
+            Rwn = t1 > Tn2 ? Vs * (t1 - Tn2) : 0;
+        else
+            Rwn = Vs * dt + Rw;
+        // Every intermediate flows into one of these, so a checked operation
+        // would have failed exactly when one of them is not finite; x - x is 0
+        // for a finite x and NaN otherwise, and a NaN makes the sum NaN.
+        const double zero = ((t1 - t1) + (X1n - X1n)) + ((Y1n - Y1n) + (X2n - X2n)) +
+                            ((Y2n - Y2n) + (Rn - Rn)) + (Rwn - Rwn);
+        if (!(zero == 0) || Rwn > Rn)
+            break;
+        t = t1, X1 = X1n, Y1 = Y1n, X2 = X2n, Y2 = Y2n;
+        dx = dxn, dy = dyn, R = Rn, Rw = Rwn;
+        ++stepCount;
+    }
+    s.t = t, s.X1 = X1, s.Y1 = Y1, s.X2 = X2, s.Y2 = Y2;
+    s.dx = dx, s.dy = dy, s.R = R, s.Rw = Rw;
+    s.stepCount = stepCount;
+    return n;
+}
+
 // The loop; with a step limit it requests the stop itself at the end of that
-// many of its own steps (a nested run counts its steps apart).
+// many of its own steps (a nested run counts its steps apart). While the host
+// promises pumps that run nothing, the steps between them go the quiet way.
 void runLoop(ExperimentState& s, ExperimentHost& host, std::int64_t stepLimit)
 {
     const RunDepth depth(s);
     std::int64_t steps = 0;
     for (;;) {
+        // A stop already requested ends the run after the next step.
+        std::int64_t idle = s.stopRequested == 0 ? host.idlePumps() : 0;
+        if (idle > 0) {
+            if (stepLimit > 0)
+                idle = std::min(idle, stepLimit - steps - 1);
+            const FormulaMode mode = host.formulaMode();
+            const bool autoSchedule = mode != FormulaMode::ShockWave &&
+                                      host.checkValue(QStringLiteral("Check1")) == 1;
+            const std::int64_t made = quietSteps(s, autoSchedule, idle);
+            steps += made;
+            host.skipPumps(made);
+        }
         try {
             step(s, host);
         } catch (const Failure&) {
@@ -297,10 +372,12 @@ void StartExperiment(ExperimentState& s, ExperimentHost& host)
 {
     if (!mayStartRun(s, host))
         return;
+    QString box;
     try {
-        readInputs(s, host);
+        readInputs(s, host, box);
     } catch (const Failure&) {
         host.showMessage(messages::input, messages::title);
+        host.selectInput(box);
         return;
     }
     try {
@@ -332,6 +409,7 @@ bool rereadNC0(ExperimentState& s, ExperimentHost& host)
         return true;
     } catch (const Failure&) {
         host.showMessage(messages::input, messages::title);
+        host.selectInput(QStringLiteral("Text10"));
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #include "experimentstate.h"
 
 #include <QString>
+#include <cstdint>
 
 namespace ondix {
 
@@ -58,10 +59,25 @@ public:
     // Runs every pending event of every window (nested handlers included) and
     // returns how many of the program's windows are still open.
     virtual int pumpEvents() = 0;
+    // How many of the next pumps the host promises to be idle: they run no
+    // handler (so no control changes) and report an open window. The loop then
+    // makes those steps without calling the host and tells it with skipPumps.
+    // A window never promises any; a host without events may promise many.
+    virtual std::int64_t idlePumps() { return 0; }
+    // The loop has made that many steps, each followed by an idle pump.
+    virtual void skipPumps(std::int64_t count) { (void)count; }
     // On the report panel: CurrentX = x, CurrentY = y, then PrintText(text).
     virtual void printOnReport(double x, double y, const QString& text) = 0;
     // Draws the animation frame from the state. May throw Failure.
     virtual void DrawFrame() = 0;
+    // A period has been closed: its reception records and angles are stored
+    // (after the question, if one was asked, and the advance of k).
+    virtual void periodClosed() {}
+    // A report has been printed in full, its closing table included.
+    virtual void reportBuilt() {}
+    // After the input message: the box whose text could not be read, so that
+    // the user can correct it (a window focuses it with its text selected).
+    virtual void selectInput(const QString& box) { (void)box; }
     // A short note on what just happened, for a status line; a host without
     // one ignores it.
     virtual void showStatus(const QString& text) { (void)text; }

@@ -9,8 +9,15 @@ namespace ondix {
 
 Real readNumber(const QString& text)
 {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
+    // Under a decimal comma a point is read as the separator too, as people
+    // type it; a text with both is no number either way.
+    QString typed = text;
+    if (locale.decimalPoint() == u',')
+        typed.replace(u'.', u',');
     bool ok = false;
-    const double v = QLocale().toDouble(text, &ok);
+    const double v = locale.toDouble(typed, &ok);
     if (!ok || !std::isfinite(v))
         fail();
     return Real(v);

@@ -9,9 +9,11 @@
 // drawing and the calculator. Reading failures throw ondix::Failure.
 namespace ondix {
 
-// The locale's text-to-double conversion, exponent notation included. An empty
-// text, a text that is no number, "nan" or "inf" in any spelling, and a value
-// outside the range of a double fail.
+// The locale's text-to-double conversion, exponent notation included. Where the
+// locale's decimal separator is a comma, a point is read as one too. An empty
+// text, a text that is no number, one with a group separator ("1 000",
+// "1,000" in English), "nan" or "inf" in any spelling, and a value outside the
+// range of a double fail.
 Real readNumber(const QString& text);
 
 // The text read as a double and rounded to the nearest integer, ties to even;

@@ -189,6 +189,7 @@ void BuildReport(ExperimentState& s, ExperimentHost& host)
         }
         const QString table = closingTable(s, n);
         host.printOnReport(0, bandTop(n >= 1 ? checkedAdd(n, 1) : 1), table);
+        host.reportBuilt();
     } catch (const Failure&) {
         host.showMessage(messages::report, messages::title);
     }

@@ -66,7 +66,6 @@ QString storedNumberText(const QString& boxText)
     if (!readsAsBoxNumber(boxText, value)) return boxText;
     const QLocale locale;
     QString text = boxText;
-    text.remove(locale.groupSeparator());
     text.replace(locale.decimalPoint(), QStringLiteral("."));
     // Plain ASCII, so that any program reads it; Qt would also take a locale's
     // own minus sign or digits.

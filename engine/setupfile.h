@@ -45,24 +45,25 @@ struct SetupReading
 
 // Number texts. A text "is a number" exactly when the engine would read it as
 // one in the user's locale (readNumber: QLocale()'s conversion, exponent forms
-// and surrounding blanks included, finite values only). A file stores such a
-// text with its group separators dropped and its decimal separator replaced
-// by a point, so its digits and exponent stay as written ("1E-3" stays
-// "1E-3"); should that not give plain ASCII that reads back to the same
-// double (a locale's own minus sign or digits), the value's shortest exact
-// form is stored instead ("1.25e-06"). Any other text is stored as it stands.
+// and surrounding blanks included, a point also under a decimal comma, no
+// group separators, finite values only). A file stores such a text with the
+// locale's decimal separator replaced by a point, so its digits and exponent
+// stay as written ("1E-3" stays "1E-3"); should that not give plain ASCII that
+// reads back to the same double (a locale's own minus sign or digits), the
+// value's shortest exact form is stored instead ("1.25e-06"). Any other text
+// is stored as it stands.
 //
-// Box text in QLocale() -> stored text: "86,60254" under a decimal comma gives
-// "86.60254", "1 234,5" gives "1234.5", "abc" stays "abc".
+// Box text in QLocale() -> stored text: "86,60254" or "86.60254" under a
+// decimal comma gives "86.60254"; "abc" and "1 234,5" stay as they are.
 QString storedNumberText(const QString& boxText);
 // Stored text -> box text in QLocale(): a stored text that reads as a number
 // with a point and no group separators is shown with the locale's decimal
 // separator ("86.60254" under a decimal comma gives "86,60254"), or in the
 // locale's own form of the value where the locale would not read that back;
 // any other text is shown as it stands. So a setup saved under one locale
-// opens under another with the same values. A text that was no number in the
-// saving locale but reads as one with a point (a box holding "0.5" under a
-// decimal comma) opens as that number in the user's locale ("0,5").
+// opens under another with the same values, and a text that is no number
+// comes back as it was (though it may be one in another locale: "1,5" saved
+// under a decimal point opens as 1.5 under a decimal comma).
 QString boxNumberText(const QString& storedText);
 
 // The file's bytes to a setup. All or nothing: the first problem found is the

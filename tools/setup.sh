@@ -19,5 +19,7 @@ if ((${#missing[@]})); then
 fi
 
 build_dir=${BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+# The benchmarks are built too (they are off by default in CMake); later
+# arguments can turn them off again.
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DONDIX_BENCHMARKS=ON "$@"
 cmake --build "$build_dir" -j "$(nproc)"

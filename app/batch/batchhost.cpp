@@ -4,6 +4,8 @@
 #include "numbertext.h"
 #include "scene.h"
 
+#include <limits>
+
 namespace ondix::batch {
 
 BatchHost::BatchHost(ExperimentState& state, DrawingSurface& canvas,
@@ -60,6 +62,19 @@ int BatchHost::pumpEvents()
     return 1;
 }
 
+std::int64_t BatchHost::idlePumps()
+{
+    // Every pump is idle but the one that clicks Stop.
+    const std::int64_t clickAt = options_.stopAfter;
+    if (clickAt <= 0 || stepsInRun_ >= clickAt) return std::numeric_limits<std::int64_t>::max();
+    return clickAt - stepsInRun_ - 1;
+}
+
+void BatchHost::skipPumps(std::int64_t count)
+{
+    stepsInRun_ += count;
+}
+
 void BatchHost::printOnReport(double x, double y, const QString& text)
 {
     transcript_.line(QStringLiteral("print ") + numberText(x) + u' ' + numberText(y));
@@ -80,7 +95,7 @@ void BatchHost::printOnReport(double x, double y, const QString& text)
 void BatchHost::DrawFrame()
 {
     if (options_.outputs) transcript_.line(QStringLiteral("frame"));
-    ondix::DrawFrame(state_, canvas_);
+    ondix::DrawFrame(state_, canvas_, sineCurve_);
 }
 
 } // namespace ondix::batch

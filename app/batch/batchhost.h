@@ -4,6 +4,7 @@
 #include "defaults.h"
 #include "drawingsurface.h"
 #include "experimenthost.h"
+#include "scene.h"
 #include "transcript.h"
 
 #include <QHash>
@@ -31,12 +32,15 @@ public:
     int askYesNo(const QString& prompt, const QString& title) override;
     void showMessage(const QString& prompt, const QString& title) override;
     int pumpEvents() override;
+    std::int64_t idlePumps() override;
+    void skipPumps(std::int64_t count) override;
     void printOnReport(double x, double y, const QString& text) override;
     void DrawFrame() override;
 
 private:
     ExperimentState& state_;
     DrawingSurface& canvas_;
+    SineCurveCache sineCurve_; // the frames' curve, for the next frame
     const ExperimentOptions& options_;
     Transcript& transcript_;
     QHash<QString, QString> inputs_;

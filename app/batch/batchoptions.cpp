@@ -1,5 +1,7 @@
 #include "batchoptions.h"
 
+#include "calculatorlogic.h"
+
 #include <limits>
 
 namespace ondix::batch {
@@ -12,8 +14,6 @@ const QStringList experimentBoxes = {
     QStringLiteral("Text7"),  QStringLiteral("Text8"),  QStringLiteral("Text9"),
     QStringLiteral("Text10"), QStringLiteral("Text11"), QStringLiteral("Text12"),
     QStringLiteral("Text19")};
-
-const QStringList calculatorBoxes = experimentBoxes.mid(0, 12);
 
 // A usage error: its one-line message.
 struct UsageError
@@ -173,7 +173,7 @@ void applyExperimentOption(ExperimentOptions& o, const QString& name, const QStr
 void applyCalculatorOption(CalculatorOptions& o, const QString& name, const QString& value)
 {
     if (name == u"--set")
-        o.texts.append(parseSetting(value, calculatorBoxes));
+        o.texts.append(parseSetting(value, calculatorInputBoxes()));
     else if (name == u"--do")
         o.items = parseList<CalculatorItem>(name, value, lookupCalculatorItem);
     else if (name == u"--state")

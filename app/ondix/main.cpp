@@ -1,5 +1,5 @@
+#include "appicon.h"
 #include "form1.h"
-#include "messagebox.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

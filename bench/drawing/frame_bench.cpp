@@ -22,7 +22,7 @@ const CanvasRun& runTo(std::int32_t k)
         run->runToFrame(k, 100);
         if (!run->messages.isEmpty() || run->s.k != k) std::abort();
         ExperimentState st = *run->beforeLastFrame;
-        DrawFrame(st, run->canvas);
+        DrawFrame(st, run->canvas, run->sineCurve);
     }
     return *run;
 }
@@ -32,8 +32,9 @@ void BM_DrawFrame(benchmark::State& state)
     const CanvasRun& run = runTo(std::int32_t(state.range(0)));
     ExperimentState st = *run.beforeLastFrame;
     DrawingSurface canvas = run.canvas;
+    SineCurveCache sineCurve = run.sineCurve;
     for (auto _ : state) {
-        DrawFrame(st, canvas);
+        DrawFrame(st, canvas, sineCurve);
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
     state.counters["sine points"] = double((st.k - 1) * 2000);
@@ -47,9 +48,10 @@ void BM_DrawFrameComputingTheSineCurve(benchmark::State& state)
     const CanvasRun& run = runTo(std::int32_t(state.range(0)));
     ExperimentState st = *run.beforeLastFrame;
     DrawingSurface canvas = run.canvas;
+    SineCurveCache sineCurve;
     for (auto _ : state) {
-        canvas.pointSeriesMemo = {};
-        DrawFrame(st, canvas);
+        sineCurve = {};
+        DrawFrame(st, canvas, sineCurve);
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
 }

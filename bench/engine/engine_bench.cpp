@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QLocale>
 #include <benchmark/benchmark.h>
+#include <limits>
 
 using namespace ondix;
 
@@ -26,7 +27,22 @@ public:
     int checkValue(const QString& box) override { return box == QLatin1String("Check1"); }
     int askYesNo(const QString&, const QString&) override { return replyYes; }
     void showMessage(const QString&, const QString&) override { ++failures; }
-    int pumpEvents() override { return 1; }
+    // Stop is clicked in pump number stopAt (0: never).
+    int pumpEvents() override
+    {
+        if (++pumps == stopAt) StopExperiment(*state);
+        return 1;
+    }
+    std::int64_t idlePumps() override
+    {
+        if (!idle) return 0;
+        if (stopAt == 0 || pumps >= stopAt) return std::numeric_limits<std::int64_t>::max();
+        return stopAt - pumps - 1;
+    }
+    void skipPumps(std::int64_t n) override { pumps += n; }
+    bool idle = true;
+    ExperimentState* state = nullptr;
+    std::int64_t pumps = 0, stopAt = 0;
     void printOnReport(double, double, const QString&) override {}
     void DrawFrame() override {}
 };
@@ -35,12 +51,15 @@ public:
 // period 99 and the report: about 780,000 steps.
 void BM_RunToTheLastPeriod(benchmark::State& bs)
 {
+    const bool idle = bs.range(0) == 1;
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     std::int64_t steps = 0;
     for (auto _ : bs) {
         ExperimentState s;
         s.setConstants();
         IdleHost host;
+        host.idle = idle;
+        host.state = &s;
         StartExperiment(s, host);
         if (host.failures != 0 || s.lastClosed != 99) bs.SkipWithError("the run did not end at period 99");
         steps += s.stepCount;
@@ -49,7 +68,32 @@ void BM_RunToTheLastPeriod(benchmark::State& bs)
     bs.counters["steps/s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
     bs.counters["steps"] = double(steps) / double(bs.iterations());
 }
-BENCHMARK(BM_RunToTheLastPeriod)->Unit(benchmark::kMillisecond);
+// Arg 1: the host promises idle pumps, so the steps between closes take the
+// quiet path; arg 0: every step is the checked one, with the host's reads.
+BENCHMARK(BM_RunToTheLastPeriod)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Steps alone, without closes or a long report: a signal so slow that no
+// wavefront arrives within the ten million steps before Stop.
+void BM_StepsBetweenCloses(benchmark::State& bs)
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    std::int64_t steps = 0;
+    for (auto _ : bs) {
+        ExperimentState s;
+        s.setConstants();
+        IdleHost host;
+        host.idle = bs.range(0) == 1;
+        host.state = &s;
+        host.stopAt = 10'000'000;
+        host.inputs["Text12"] = "0,0001";
+        StartExperiment(s, host);
+        if (host.failures != 0 || s.lastClosed != 0) bs.SkipWithError("a period closed");
+        steps += s.stepCount;
+        benchmark::DoNotOptimize(s.t);
+    }
+    bs.counters["steps/s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StepsBetweenCloses)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -42,6 +42,21 @@ public:
     }
 };
 
+// The main window with a count of its event pumps and an action at each.
+class PumpedForm1 : public Form1
+{
+public:
+    long long pumps = 0;
+    std::function<void()> onPump;
+
+    int pumpEvents() override
+    {
+        ++pumps;
+        if (onPump) onPump();
+        return Form1::pumpEvents();
+    }
+};
+
 // The main window, shown, in Auto mode, its run driven and timed by pump counts.
 class Window
 {
@@ -52,7 +67,7 @@ public:
         QApplication::processEvents();
         form.findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(true);
         form.findChild<QWidget*>(QStringLiteral("Picture1"))->installEventFilter(&canvasPaints);
-        form.setPumpHook([this] { onPump(); });
+        form.onPump = [this] { onPump(); };
     }
 
     void setNC0(int n)
@@ -74,7 +89,7 @@ public:
     // report is built outside the timed steps.
     double timeSteps(long long skip, long long steps)
     {
-        timedFrom = form.pumpCount() + skip;
+        timedFrom = form.pumps + skip;
         timedTo = timedFrom + steps;
         click("Command3");
         timedFrom = timedTo = -1;
@@ -88,14 +103,14 @@ private:
     } application_; // before the window
 
 public:
-    Form1 form;
+    PumpedForm1 form;
     PaintCounter canvasPaints;
     long long paintsWhileTimed = 0;
 
 private:
     void onPump()
     {
-        const long long n = form.pumpCount();
+        const long long n = form.pumps;
         if (periodToReach > 0 && form.state().k >= periodToReach) StopExperiment(form.state());
         if (n == timedFrom) {
             paintsAtBegin = canvasPaints.paints;

@@ -1,6 +1,8 @@
+#include "captions.h"
 #include "form2.h"
 #include "guiapp.h"
 #include "helptext.h"
+#include "windowset.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -26,23 +28,27 @@ QString shownHelpText()
     return buildHelpText().replace("\r\n", "\n");
 }
 
+// The About window as the main window keeps it, in a window set.
 class AboutWindow : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         guiApp();
-        w = Form2::showInstance();
+        w = show();
     }
 
     void TearDown() override
     {
-        Form2::closeInstance();
+        windows.closeAll();
         flushDeletes();
     }
 
+    Form2* show() { return qobject_cast<Form2*>(windows.show(about)); }
     QPlainTextEdit* text() const { return w->findChild<QPlainTextEdit*>("Text1"); }
 
+    WindowSet windows;
+    const WindowSet::Kind about = windows.add([] { return new Form2; });
     QPointer<Form2> w;
 };
 
@@ -84,6 +90,11 @@ TEST_F(AboutWindow, ControlsStandWhereTheLayoutPutsThem)
     EXPECT_FALSE(terms.isEmpty());
     EXPECT_FALSE(terms.contains(u'\n'));
     EXPECT_FALSE(w->findChild<QLabel*>("Label1")->text().isEmpty());
+}
+
+TEST_F(AboutWindow, EveryCaptionFitsItsControl)
+{
+    EXPECT_EQ(ondixtest::clippedCaptions(*w), QStringList());
 }
 
 TEST_F(AboutWindow, BoxShowsTheHelpTextFromItsStart)
@@ -136,12 +147,12 @@ TEST_F(AboutWindow, CloseButtonClosesAndReopeningShowsTheTextOnce)
     text()->appendPlainText("правка пользователя");
     QPointer<QPlainTextEdit> oldBox = text();
     QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    EXPECT_EQ(Form2::openInstance(), nullptr);
+    EXPECT_EQ(windows.window(about), nullptr);
     flushDeletes();
     EXPECT_TRUE(w.isNull());
     EXPECT_TRUE(oldBox.isNull());
 
-    w = Form2::showInstance();
+    w = show();
     EXPECT_EQ(text()->toPlainText(), shownHelpText());
 }
 
@@ -149,24 +160,9 @@ TEST_F(AboutWindow, ShowingAnOpenWindowBuildsNothingNew)
 {
     text()->appendPlainText("правка");
     const QString edited = text()->toPlainText();
-    EXPECT_EQ(Form2::showInstance(), w.data());
+    EXPECT_EQ(show(), w.data());
     EXPECT_EQ(text()->toPlainText(), edited);
     EXPECT_EQ(QApplication::topLevelWidgets().count(w.data()), 1);
-}
-
-TEST(AboutForMainWindow, ShowCloseAndOpenState)
-{
-    guiApp();
-    EXPECT_FALSE(isAboutOpen());
-    closeAbout(); // nothing to close
-    showAbout();
-    EXPECT_TRUE(isAboutOpen());
-    Form2* w = Form2::openInstance();
-    showAbout();
-    EXPECT_EQ(Form2::openInstance(), w);
-    closeAbout();
-    EXPECT_FALSE(isAboutOpen());
-    flushDeletes();
 }
 
 } // namespace

@@ -71,6 +71,35 @@ TEST(CalculatorLoad, SetsTheTwelveDigitPiAndNothingElse)
     EXPECT_EQ(s.v1.value(), 0.5);
 }
 
+TEST(CalculatorBoxes, TwelveInputsThePressesReadAndFourResults)
+{
+    const QStringList inputs = {"Text1", "Text2", "Text3", "Text4",  "Text5",  "Text6",
+                                "Text7", "Text8", "Text9", "Text10", "Text11", "Text12"};
+    EXPECT_EQ(calculatorInputBoxes(), inputs);
+    EXPECT_EQ(initialCalculatorTexts(), initialTexts());
+
+    // The inputs alone are all that both presses need.
+    BoxTexts onlyInputs;
+    for (const QString& name : calculatorInputBoxes())
+        onlyInputs.insert(name, initialCalculatorTexts().value(name));
+    CalculatorState s;
+    LoadCalculator(s);
+    EXPECT_TRUE(SetCoordinates(s, onlyInputs, CoordinateForm::Cartesian).message.isEmpty());
+    EXPECT_TRUE(SetCoordinates(s, onlyInputs, CoordinateForm::Polar).message.isEmpty());
+    EXPECT_TRUE(CalculateFrequency(s, onlyInputs, CalculatorFormula::Lorentz).message.isEmpty());
+    EXPECT_TRUE(CalculateFrequency(s, onlyInputs, CalculatorFormula::Retarded).message.isEmpty());
+    // Each input is one the presses read: without it one of them fails.
+    for (const QString& name : calculatorInputBoxes()) {
+        BoxTexts missing = onlyInputs;
+        missing.remove(name);
+        const bool coordinatesFail =
+            !SetCoordinates(s, missing, CoordinateForm::Cartesian).message.isEmpty();
+        const bool frequencyFails =
+            !CalculateFrequency(s, missing, CalculatorFormula::Lorentz).message.isEmpty();
+        EXPECT_TRUE(coordinatesFail || frequencyFails) << name;
+    }
+}
+
 TEST_F(CalculatorLogic, CartesianInitialTextsGiveThePolarPair)
 {
     const CalculatorOutcome out = SetCoordinates(s, texts, CoordinateForm::Cartesian);
@@ -147,6 +176,27 @@ TEST_F(CalculatorLogic, RetardedPositionAlongYSolvesTheTravelTime)
     const double f =
         ((1 - std::cos(q / rad) * 6 / 20) * 0.2) / (1 - std::cos((q - 90) / rad) * 10 / 20);
     EXPECT_NEAR(shown(out, "Text13"), f, 1e-13);
+}
+
+TEST_F(CalculatorLogic, RetardedFollowsASourceMovingTowardTheReceiver)
+{
+    // The source at the origin moves at 10 m/s straight toward the receiver
+    // 50 m up. The signal now arriving left tau seconds ago from 10 tau below
+    // the origin: 50 + 10 tau = 20 tau, so tau = 5 and the source stood at
+    // (0, -50), 100 m away, in the direction 90 degrees. Both angles between
+    // the line of sight and the velocities are then 90 and 0 degrees:
+    // v1 = (1 - cos 90° · 6/20) · 0.2 / (1 - cos 0° · 10/20) = 0.4.
+    texts["Text1"] = "0", texts["Text2"] = "0", texts["Text3"] = "0", texts["Text4"] = "50";
+    texts["Text8"] = "0", texts["Text9"] = "10";
+    setCartesian(texts);
+    const CalculatorOutcome out = CalculateFrequency(s, texts, CalculatorFormula::Retarded);
+    EXPECT_TRUE(out.message.isEmpty());
+    EXPECT_NEAR(shown(out, "Text16"), 5, 1e-12);
+    EXPECT_NEAR(shown(out, "Text14"), 100, 1e-10);
+    EXPECT_NEAR(shown(out, "Text15"), 90, 1e-10);
+    EXPECT_NEAR(shown(out, "Text13"), 0.4, 1e-9);
+    EXPECT_EQ(s.X2.value(), 0);
+    EXPECT_NEAR(s.Y2.value(), -50, 1e-10);
 }
 
 TEST_F(CalculatorLogic, SecondRetardedPressMovesTheSourceBackAgain)

@@ -1,6 +1,9 @@
+#include "captions.h"
 #include "form3.h"
 #include "guiapp.h"
+#include "modalanswerer.h"
 #include "numbertext.h"
+#include "windowset.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -11,70 +14,36 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace ondix {
 namespace {
 
-struct ShownMessage
-{
-    QString text, title;
-    QMessageBox::Icon icon;
-    QMessageBox::StandardButtons buttons;
-};
-
-// Message boxes are modal: a timer that runs inside their event loop records
-// each one and presses its OK button, so that a click never blocks the test.
-class MessageAnswerer
-{
-public:
-    // Needs the application object, so it is started from SetUp.
-    void start()
-    {
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this] { answer(); });
-        timer.start();
-    }
-
-    QList<ShownMessage> shown;
-
-private:
-    void answer()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        shown.append({box->text(), box->windowTitle(), box->icon(), box->standardButtons()});
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-            ok->click();
-        else
-            box->reject();
-    }
-
-    QTimer timer;
-};
+using ondixtest::ModalAnswerer;
 
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The calculator as the main window keeps it: one window at a time in a
+// window set, over a state that outlives it.
 class CalculatorWindow : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         guiApp();
-        answerer.start();
-        w = Form3::showInstance(state);
+        w = show();
     }
 
     void TearDown() override
     {
-        Form3::closeInstance();
+        windows.closeAll();
         flushDeletes();
     }
 
+    Form3* show() { return qobject_cast<Form3*>(windows.show(calculator)); }
     QLineEdit* box(const char* name) const { return w->findChild<QLineEdit*>(name); }
     QString text(const char* name) const { return box(name)->text(); }
     double shown(const char* name) const { return readNumber(text(name)).value(); }
@@ -85,7 +54,9 @@ protected:
     }
 
     CalculatorState state;
-    MessageAnswerer answerer;
+    WindowSet windows;
+    const WindowSet::Kind calculator = windows.add([this] { return new Form3(state); });
+    ModalAnswerer answerer;
     QPointer<Form3> w;
 };
 
@@ -173,7 +144,26 @@ TEST_F(CalculatorWindow, OpensWithTheInitialTextsAndSelections)
     EXPECT_TRUE(control<QLabel>("Label14")->text().startsWith("координаты источника"));
 }
 
-TEST_F(CalculatorWindow, FocusGoesInTheDesignedOrder)
+TEST_F(CalculatorWindow, EveryCaptionFitsItsControlButOne)
+{
+    // Label17's last letter, the unit, lies under Text16 in the layout
+    // whatever the font.
+    EXPECT_EQ(ondixtest::clippedCaptions(*w), QStringList{"Label17"});
+}
+
+TEST_F(CalculatorWindow, TheNoteFitsItsHeight)
+{
+    // The note wraps into the height it has; at the window's own font size it
+    // would need more.
+    auto* note = control<QLabel>("Label14");
+    EXPECT_LE(note->heightForWidth(note->width()), note->height());
+    QLabel larger(note->text());
+    larger.setWordWrap(true);
+    larger.setFont(w->font());
+    EXPECT_GT(larger.heightForWidth(note->width()), note->height());
+}
+
+TEST_F(CalculatorWindow, TabGoesThroughCoordinatesCommandsVelocitiesResultsAndFormula)
 {
     const QStringList expected = {
         "Option1", "Option2",  "Text1",    "Text2",  "Text3",   "Text4",   "Text5",  "Text6",
@@ -215,7 +205,7 @@ TEST_F(CalculatorWindow, Command1ConvertsInTheSelectedForm)
     EXPECT_EQ(text("Text5"), "61,966");
     EXPECT_EQ(text("Text1"), "50");
     EXPECT_EQ(text("Text2"), "0");
-    EXPECT_TRUE(answerer.shown.isEmpty());
+    EXPECT_TRUE(answerer.boxes.isEmpty());
 }
 
 TEST_F(CalculatorWindow, Command2ComputesByTheSelectedFormula)
@@ -235,7 +225,7 @@ TEST_F(CalculatorWindow, Command2ComputesByTheSelectedFormula)
     click("Command2");
     EXPECT_NEAR(shown("Text13"), 0.261097, 5e-7);
     EXPECT_EQ(text("Text16"), "0");
-    EXPECT_TRUE(answerer.shown.isEmpty());
+    EXPECT_TRUE(answerer.boxes.isEmpty());
 }
 
 TEST_F(CalculatorWindow, TypedInputIsReadInTheUserLocale)
@@ -268,11 +258,11 @@ TEST_F(CalculatorWindow, FailuresShowTheirMessageAndKeepTheResults)
     const QString shownR = text("Text5");
     click("Command1");
 
-    ASSERT_EQ(answerer.shown.size(), 3);
-    EXPECT_EQ(answerer.shown[0].text, "Введите правильно данные");
-    EXPECT_EQ(answerer.shown[1].text, "Ошибка решения");
-    EXPECT_EQ(answerer.shown[2].text, "Введите правильно данные");
-    for (const ShownMessage& m : answerer.shown) {
+    ASSERT_EQ(answerer.boxes.size(), 3);
+    EXPECT_EQ(answerer.boxes[0].text, "Введите правильно данные");
+    EXPECT_EQ(answerer.boxes[1].text, "Ошибка решения");
+    EXPECT_EQ(answerer.boxes[2].text, "Введите правильно данные");
+    for (const ModalAnswerer::Box& m : answerer.boxes) {
         EXPECT_EQ(m.title, "Ondix1");
         EXPECT_EQ(m.icon, QMessageBox::NoIcon);
         EXPECT_EQ(m.buttons, QMessageBox::Ok);
@@ -292,12 +282,12 @@ TEST_F(CalculatorWindow, ClosingKeepsTheStateAndReopeningStartsAfresh)
 
     QPointer<QLineEdit> oldBox = box("Text1");
     w->close();
-    EXPECT_EQ(Form3::openInstance(), nullptr);
+    EXPECT_EQ(windows.window(calculator), nullptr);
     flushDeletes();
     EXPECT_TRUE(oldBox.isNull());
     EXPECT_TRUE(w.isNull());
 
-    w = Form3::showInstance(state);
+    w = show();
     EXPECT_EQ(state.Pi.value(), 3.14159265359);
     EXPECT_EQ(text("Text1"), "50");
     EXPECT_EQ(text("Text13"), "Text13");
@@ -315,39 +305,22 @@ TEST_F(CalculatorWindow, ShowingAnOpenWindowBringsTheSameOne)
 {
     box("Text1")->setText("77");
     state.Pi = 0;
-    EXPECT_EQ(Form3::showInstance(state), w.data());
+    EXPECT_EQ(show(), w.data());
     EXPECT_EQ(text("Text1"), "77");
     EXPECT_EQ(state.Pi.value(), 0); // no second Load
-    EXPECT_EQ(Form3::openInstance(), w.data());
+    EXPECT_EQ(windows.window(calculator), w.data());
+    EXPECT_EQ(windows.openCount(), 1);
 
-    Form3::closeInstance();
-    EXPECT_EQ(Form3::openInstance(), nullptr);
-    Form3::closeInstance(); // closing a closed calculator does nothing
-    Form3* again = Form3::showInstance(state);
+    windows.close(calculator);
+    EXPECT_EQ(windows.window(calculator), nullptr);
+    EXPECT_EQ(windows.openCount(), 0);
+    windows.close(calculator); // closing a closed calculator does nothing
+    Form3* again = show();
     EXPECT_NE(again, nullptr);
+    EXPECT_NE(again, w.data());
     EXPECT_EQ(QApplication::topLevelWidgets().count(again), 1);
-}
-
-TEST(CalculatorForMainWindow, ShowCloseAndOpenStateAreOneWindowOverOneState)
-{
-    guiApp();
-    CalculatorState& s = calculatorState();
-    EXPECT_EQ(&s, &calculatorState());
-    showCalculator();
-    EXPECT_TRUE(isCalculatorOpen());
-    Form3* w = Form3::openInstance();
-    showCalculator();
-    EXPECT_EQ(Form3::openInstance(), w);
-    EXPECT_EQ(s.Pi.value(), 3.14159265359);
-    QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    EXPECT_EQ(s.X1.value(), 86.60254);
-
-    closeCalculator();
-    EXPECT_FALSE(isCalculatorOpen());
-    flushDeletes();
-    closeCalculator();
-    EXPECT_FALSE(isCalculatorOpen());
-    EXPECT_EQ(calculatorState().X1.value(), 86.60254);
+    EXPECT_FALSE(again->isModal());
+    EXPECT_EQ(again->parentWidget(), nullptr);
 }
 
 } // namespace

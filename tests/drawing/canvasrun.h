@@ -22,6 +22,7 @@ class CanvasRun : public ExperimentHost
 public:
     ExperimentState s;
     DrawingSurface canvas{canvasWidth, canvasHeight};
+    SineCurveCache sineCurve;
     QHash<QString, QString> inputs{
         {"Text1", numberText(86.60254)},
         {"Text5", "50"},
@@ -79,7 +80,7 @@ public:
         beforeLastFrame = s;
         if (beforeFrame) beforeFrame(*this);
         if (drawFrames)
-            ondix::DrawFrame(s, canvas);
+            ondix::DrawFrame(s, canvas, sineCurve);
         else
             keepFrameRecords();
         if (stopAfter && stopAfter(s)) done_ = true;

@@ -1,9 +1,9 @@
 #include "probe.h"
 #include "scene.h"
+#include "temporaryfolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,11 +18,8 @@ protected:
     {
         guiApp();
         ASSERT_TRUE(dir.isValid());
-        previous = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(dir.path()));
         DrawGrid(canvas);
     }
-    void TearDown() override { QDir::setCurrent(previous); }
 
     static QByteArray contents(const QString& name)
     {
@@ -38,8 +35,7 @@ protected:
         return a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
     }
 
-    QTemporaryDir dir;
-    QString previous;
+    TemporaryCurrentFolder dir;
     DrawingSurface canvas{canvasWidth, canvasHeight};
 };
 

@@ -46,6 +46,29 @@ DrawingSurface gridCanvas()
     return canvas;
 }
 
+// The pixels of the circle of radius r (units) about (x, y) that lie off the
+// grid, drawn alone on the canvas's frame.
+QSet<QPoint> ringPixels(double x, double y, double r)
+{
+    DrawingSurface blank(canvasWidth, canvasHeight);
+    blank.SetScale(-1, 14, 40, -4);
+    blank.DrawCircle(x, y, r, wavefrontColour);
+    const QImage grid = gridCanvas().image();
+    QSet<QPoint> ring;
+    for (const QPoint& p : pixelsOf(blank.image(), wavefrontColour))
+        if (grid.pixel(p) == white) ring.insert(p);
+    return ring;
+}
+
+// The share of the pixels that have the colour in d.
+double shareOfColour(const DrawingSurface& d, const QSet<QPoint>& pixels, QRgb colour)
+{
+    qsizetype n = 0;
+    for (const QPoint& p : pixels)
+        n += d.image().pixel(p) == colour;
+    return pixels.isEmpty() ? 0 : double(n) / double(pixels.size());
+}
+
 class Scene : public ::testing::Test
 {
 protected:
@@ -62,21 +85,29 @@ TEST_F(Scene, GridLinesNumbersAndAxisWhereTheGridPutsThem)
     EXPECT_EQ(canvas.ScaleWidth, 41);
     EXPECT_EQ(canvas.ScaleHeight, -18);
 
-    // Horizontal lines across the whole width, vertical ones from y = -3 up.
-    for (int j : {-3, 1, 7, 13}) {
+    // Horizontal lines across the whole width, the top one at y = 14 in the
+    // first row; vertical ones from y = -3 up to that row.
+    for (int j : {-3, 1, 7, 13, 14}) {
         EXPECT_EQ(colourAt(canvas, 20.5, j), gridColour) << j;
         EXPECT_EQ(colourAt(canvas, -0.95, j), gridColour) << j; // in the number's blank
         EXPECT_EQ(colourAt(canvas, 39.97, j), gridColour) << j;
     }
-    for (int i : {1, 20, 39}) {
-        EXPECT_EQ(colourAt(canvas, i, 6.5), gridColour) << i;
+    for (int i : {0, 1, 20, 39}) { // the line at 40 lies just off the right edge
+        EXPECT_EQ(colourAt(canvas, i, 6.6), gridColour) << i; // between two y numbers
         EXPECT_EQ(colourAt(canvas, i, 13.97), gridColour) << i;
+        EXPECT_EQ(colourAt(canvas, i + 0.5, 14), gridColour) << i;
         EXPECT_EQ(colourAt(canvas, i, -3.15), white) << i;
     }
     // The axis from x = 0 to 40, over the grid.
     for (double x : {0.0, 0.5, 20.0, 20.5, 39.97})
         EXPECT_EQ(colourAt(canvas, x, 0), axisColour) << x;
     EXPECT_EQ(colourAt(canvas, -0.5, 0), gridColour);
+
+    // Below the lowest line and left of the first x number: nothing.
+    const QPoint corner = canvas.pixelOf(-0.35, -3.3);
+    for (int y = corner.y(); y < canvasHeight; ++y)
+        for (int x = 0; x < corner.x(); ++x)
+            ASSERT_EQ(canvas.image().pixel(x, y), white) << x << "," << y;
 
     // Numbers under the lowest line and at the left edge.
     for (int i : {0, 9, 10, 25, 39, 40})
@@ -158,7 +189,7 @@ TEST_F(Scene, FrameOfTheFirstPeriod)
     EXPECT_EQ(colourAt(canvas, st.X2.value() / s / 2 + 0.5, 0), wavefrontColour);
     EXPECT_TRUE(colourNear(canvas, receiverStart * 0.45, 4.5, magenta));
 
-    // Table A: labels and markers of the starting points and of period 1.
+    // Labels and markers of the starting points and of period 1.
     EXPECT_TRUE(textShownAt(canvas, receiverStart - 0.2, 10.9, "Xn1(0)= 56,6"));
     EXPECT_TRUE(textShownAt(canvas, receiverStart - 0.2, 11.9, "Tn1(0)= 0"));
     EXPECT_TRUE(textShownAt(canvas, -0.2, 0.9, "Xn2(1)= 0"));
@@ -166,7 +197,7 @@ TEST_F(Scene, FrameOfTheFirstPeriod)
     EXPECT_TRUE(ringAt(canvas, receiverStart, 10, 0.2, receiverColour, {90, 270}));
     EXPECT_TRUE(ringAt(canvas, 0, 0, 0.2, sourceMarkerColour, {90, 270}));
 
-    // No completed period: no sine points, no table B.
+    // No completed period: no sine points, no records of earlier periods.
     EXPECT_TRUE(pixelsOf(canvas.image(), green).isEmpty());
 }
 
@@ -209,7 +240,8 @@ TEST_F(Scene, FrameOfTheThirdPeriod)
         EXPECT_TRUE(textShownAt(canvas, x - 0.3, y + 0.3, numberText(i - 1))) << i;
     }
 
-    // Table B labels and markers; the lines of later periods cross some labels.
+    // The earlier periods' labels and markers; the lines of later periods
+    // cross some labels.
     for (int i : {1, 2}) {
         const double xk2 = st.Xk2(i).value() / s, yk2 = st.Yk2(i).value() / s;
         EXPECT_TRUE(textShownAt(canvas, xk2 - 0.2, yk2 + 2.9, label("Xk2", i, st.Xk2(i)), 0.85))
@@ -238,6 +270,127 @@ TEST_F(Scene, ThirdSourceNumberOnceThreePeriodsAreDone)
     run.runToFrame(4, 10);
     for (double centre : {5.3, 15.3, 25.3})
         EXPECT_TRUE(ringAt(run.canvas, centre, 0, 0.6, green, {60, 90, 120})) << centre;
+}
+
+TEST_F(Scene, SineCurveFromTheCacheIsTheCurveComputedAfresh)
+{
+    // The cache of a run's frames holds the curve of periods 1 and 2.
+    CanvasRun run;
+    run.runToFrame(3, 40);
+    const ExperimentState base = *run.beforeLastFrame;
+    CanvasRun earlier;
+    earlier.runToFrame(2, 10);
+    struct Case
+    {
+        const char* what;
+        SineCurveCache cache;
+        std::function<void(ExperimentState&)> change;
+        QSize canvasSize;
+    };
+    const QSize full(canvasWidth, canvasHeight);
+    const Case cases[] = {
+        {"all periods remembered", run.sineCurve, {}, full},
+        {"period 1 remembered, period 2 new", earlier.sineCurve, {}, full},
+        {"nothing remembered", {}, {}, full},
+        {"another scale", run.sineCurve, [](ExperimentState& st) { st.scale = 4; }, full},
+        {"another source start", run.sineCurve, [](ExperimentState& st) { st.Xn2(1) = 3; }, full},
+        {"another frequency", run.sineCurve, [](ExperimentState& st) { st.Nv0 = st.Nv0 * 2; },
+         full},
+        {"a smaller canvas", run.sineCurve, {}, QSize(400, 200)},
+    };
+    for (const Case& c : cases) {
+        ExperimentState st = base;
+        if (c.change) c.change(st);
+        DrawingSurface grid(c.canvasSize.width(), c.canvasSize.height());
+        DrawGrid(grid);
+        const auto frame = [&](SineCurveCache* cache) {
+            ExperimentState drawn = st;
+            DrawingSurface canvas = grid;
+            if (cache)
+                DrawFrame(drawn, canvas, *cache);
+            else
+                DrawFrame(drawn, canvas);
+            return canvas.image();
+        };
+        const QImage afresh = frame(nullptr);
+        SineCurveCache cache = c.cache;
+        EXPECT_EQ(frame(&cache), afresh) << c.what;
+        EXPECT_FALSE(pixelsOf(afresh, green).isEmpty()) << c.what;
+        // Drawn again from what it now remembers: the same picture.
+        EXPECT_EQ(frame(&cache), afresh) << c.what;
+    }
+}
+
+TEST_F(Scene, PathsRunFromTheStartingPointsToTheBodies)
+{
+    // Both bodies off the axis and moving up: the receiver from (4, 8) to
+    // (24, 12), the source from (5, -2) to (25, 2), in canvas units.
+    CanvasRun run;
+    run.runToFrame(2, 10);
+    ExperimentState st = *run.beforeLastFrame;
+    st.Xn1(0) = 20, st.Yn1(0) = 40, st.X1 = 120, st.Y1 = 60;
+    st.Xn2(0) = 25, st.Yn2(0) = -10, st.X2 = 125, st.Y2 = 10;
+    DrawingSurface canvas = gridCanvas();
+    DrawFrame(st, canvas);
+    struct Case
+    {
+        const char* what;
+        double x, y;
+        QRgb colour;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"receiver, middle", 14, 10, receiverColour, true},
+        {"receiver, before its start", 2, 7.6, receiverColour, false},
+        {"receiver, beyond its end", 26, 12.4, receiverColour, false},
+        {"source, middle", 15, 0, wavefrontColour, true},
+        {"source, before its start", 3, -2.4, wavefrontColour, false},
+        {"source, beyond its end", 27, 2.4, wavefrontColour, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(colourNear(canvas, c.x, c.y, c.colour), c.drawn) << c.what;
+}
+
+TEST_F(Scene, StartMarkersStandAtTheStartingPoints)
+{
+    // Records of period 1 moved well away from the starting points, so that a
+    // marker drawn from them would stand elsewhere.
+    CanvasRun run;
+    run.runToFrame(2, 10);
+    ExperimentState st = *run.beforeLastFrame;
+    st.Xn1(1) = st.Xn1(1) + 20, st.Yn1(1) = st.Yn1(1) + 20;
+    st.Xn2(1) = st.Xn2(1) + 15, st.Yn2(1) = st.Yn2(1) - 15;
+    DrawingSurface canvas = gridCanvas();
+    DrawFrame(st, canvas);
+    const double xn1 = st.Xn1(0).value() / 5, yn1 = st.Yn1(0).value() / 5;
+    EXPECT_TRUE(ringAt(canvas, xn1, yn1, 0.2, receiverColour, {90, 270}));
+    EXPECT_TRUE(ringAt(canvas, st.Xn2(0).value() / 5, st.Yn2(0).value() / 5, 0.2,
+                       sourceMarkerColour, {90, 270}));
+}
+
+TEST_F(Scene, SineCurveHasTwoThousandPointsForEachCompletedPeriod)
+{
+    // Points 0.1 units apart, so that each has a pixel of its own: the curve is
+    // exactly points 1 to 2000 (k - 1) along x = n · markerStep / 2000 + Xn2(1) / scale.
+    CanvasRun run;
+    run.runToFrame(3, 10);
+    ExperimentState st = *run.beforeLastFrame;
+    st.markerStep = 200;
+    st.Nv0 = 3; // not 1, so that the curve shows whether it multiplies or divides
+    DrawingSurface blank(canvasWidth, canvasHeight);
+    blank.SetScale(-1, 14, 40, -4);
+    QSet<QPoint> expected;
+    for (int n = 1; n <= 4000; ++n) {
+        const Real step = Real(n) * st.markerStep;
+        const QPoint p =
+            blank.pixelOf(step / 2000 + st.Xn2(1) / st.scale, sin(step * st.Nv0 / 2000 / 1.592));
+        if (inside(blank.image(), p)) expected.insert(p);
+    }
+    ASSERT_GT(expected.size(), 300);
+    SineCurveCache cache;
+    cache.draw(st, blank);
+    const QList<QPoint> drawn = pixelsOf(blank.image(), green);
+    EXPECT_EQ(QSet<QPoint>(drawn.begin(), drawn.end()), expected);
 }
 
 TEST_F(Scene, FirstFrameOfAPeriodErasesNothing)
@@ -279,7 +432,22 @@ TEST_F(Scene, WavefrontIsDrawnOnlyOnceTheSourceHasReachedItsStart)
         const double x = st.Xn2(2).value() / 5;
         EXPECT_EQ(ringAt(canvas, x, 0, 6, wavefrontColour, {35, 145, 215, 325}), c.drawn);
         EXPECT_EQ(ringAt(canvas, x, 0, 4, eraseColour, {35, 145, 215, 325}), c.drawn);
+        // The second erase circle, 0.04 units inside the first: most of its own
+        // pixels (those of neither the first circle nor the grid) are erased.
+        const double share =
+            shareOfColour(canvas, ringPixels(x, 0, 4 - 0.04) - ringPixels(x, 0, 4), eraseColour);
+        EXPECT_EQ(share > 0.9, c.drawn) << share;
     }
+
+    // A previous wavefront of half a unit has its second circle too (the lines
+    // and markers about the source's start cross more of so small a ring).
+    ExperimentState st = *run.beforeLastFrame;
+    st.RwPrev = 2.5;
+    DrawingSurface canvas = gridCanvas();
+    DrawFrame(st, canvas);
+    const double x = st.Xn2(2).value() / 5;
+    const QSet<QPoint> inner = ringPixels(x, 0, 0.5 - 0.04) - ringPixels(x, 0, 0.5);
+    EXPECT_GT(shareOfColour(canvas, inner, eraseColour), 0.75);
 }
 
 TEST_F(Scene, LabelValuesAreCutToTenths)
@@ -312,20 +480,36 @@ TEST_F(Scene, ReceiverNumbersStandAheadWhenItMovesLeft)
     EXPECT_FALSE(ringAt(canvas, x - 4.6, y, 0.6, green, {60, 90, 120}));
 }
 
-TEST_F(Scene, ReceptionPointOfTheSourceHiddenUntilTheSourceHasPassedIt)
+TEST_F(Scene, ReceptionPointOfTheSourceHiddenUntilTheSourceHasReachedIt)
 {
     CanvasRun run;
     run.runToFrame(3, 10);
-    ExperimentState st = *run.beforeLastFrame;
-    st.X2 = st.Xk2(2) - 1;
-    DrawingSurface canvas = gridCanvas();
-    DrawFrame(st, canvas);
-    const auto shown = [&](int i) {
-        return textShownAt(canvas, st.Xk2(i).value() / 5 - 0.2, st.Yk2(i).value() / 5 + 2.9,
-                           label("Xk2", i, st.Xk2(i)), 0.85);
+    struct Case
+    {
+        const char* what;
+        std::int16_t sgnVX2;
+        double sourceAhead; // X2 - Xk2(2), in metres
+        bool shown;
     };
-    EXPECT_TRUE(shown(1));
-    EXPECT_FALSE(shown(2));
+    const Case cases[] = {
+        {"short of it", 1, -1, false},
+        {"at it", 1, 0, true},
+        {"past it", 1, 1, true},
+        {"moving left, short of it", -1, 1, false},
+        {"moving left, at it", -1, 0, true},
+        {"at rest", 0, -1, true},
+    };
+    for (const Case& c : cases) {
+        ExperimentState st = *run.beforeLastFrame;
+        st.sgnVX2 = c.sgnVX2;
+        st.X2 = st.Xk2(2) + c.sourceAhead;
+        DrawingSurface canvas = gridCanvas();
+        DrawFrame(st, canvas);
+        const bool shown =
+            textShownAt(canvas, st.Xk2(2).value() / 5 - 0.2, st.Yk2(2).value() / 5 + 2.9,
+                        label("Xk2", 2, st.Xk2(2)), 0.85);
+        EXPECT_EQ(shown, c.shown) << c.what;
+    }
 }
 
 TEST_F(Scene, FrameWritesOnlyRwPrevAndMarkerStep)

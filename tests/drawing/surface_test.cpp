@@ -34,9 +34,11 @@ TEST(SurfaceFrame, MapsUserUnitsToPixelsAsTheScaleSays)
         double x, y;
         QPoint pixel;
     };
+    // Halves go up, below zero too: 389.5 and 85.5 to 390 and 86, -389.5 and
+    // -85.5 to -389 and -85.
     const Case cases[] = {
-        {-1, 14, {0, 0}},       {0, 0, {19, 266}},     {40, -4, {779, 342}},
-        {20, 5, {399, 171}},    {19.5, 5, {390, 171}}, // 389.5 is rounded up
+        {-1, 14, {0, 0}},       {0, 0, {19, 266}},      {40, -4, {779, 342}},
+        {20, 5, {399, 171}},    {19.5, 9.5, {390, 86}}, {-21.5, 18.5, {-389, -85}},
         {-1.02, 14.02, {0, 0}}, {-2, 15, {-19, -19}},
     };
     for (const Case& c : cases)
@@ -122,24 +124,30 @@ TEST(SurfaceLines, OnePixelPerStepNearestTheLineBothEndsIncluded)
     {
         int x1, y1, x2, y2;
     };
-    // Slopes chosen so that no ideal position falls halfway between pixels.
-    const Case cases[] = {{2, 3, 13, 7},   {13, 7, 2, 3}, {3, 1, 7, 12}, {7, 12, 3, 1},
-                          {1, 15, 16, 10}, {0, 4, 19, 4}, {6, 0, 6, 15}, {9, 9, 9, 9}};
+    // From the second line on, the ideal position of some step lies halfway
+    // between two pixels (y = 0.5 at x = 1, x = 0.5 at y = 1, y = 3.5 at
+    // x = 6): it goes to the larger coordinate, whichever end the line starts from.
+    const Case cases[] = {
+        {2, 3, 13, 7}, {13, 7, 2, 3}, {3, 1, 7, 12}, {7, 12, 3, 1}, {1, 15, 16, 10}, {0, 4, 19, 4},
+        {6, 0, 6, 15}, {9, 9, 9, 9},  {0, 0, 2, 1},  {2, 1, 0, 0},  {0, 1, 2, 0},    {2, 0, 0, 1},
+        {0, 0, 1, 2},  {1, 2, 0, 0},  {1, 0, 0, 2},  {0, 2, 1, 0},  {1, 2, 11, 5},   {11, 5, 1, 2},
+    };
     for (const Case& c : cases) {
         DrawingSurface d = pixelSurface(20, 16);
         d.DrawLine(c.x1, c.y1, c.x2, c.y2, red);
         const bool flat = std::abs(c.x2 - c.x1) >= std::abs(c.y2 - c.y1);
+        const auto nearest = [](double ideal) { return int(std::floor(ideal + 0.5)); };
         QSet<QPoint> expected;
         for (int u = 0; u <= std::max(std::abs(c.x2 - c.x1), std::abs(c.y2 - c.y1)); ++u) {
             if (flat) {
                 const int x = c.x1 + (c.x2 > c.x1 ? u : -u);
                 const double y =
                     c.x2 == c.x1 ? c.y1 : c.y1 + double(c.y2 - c.y1) * (x - c.x1) / (c.x2 - c.x1);
-                expected.insert(QPoint(x, int(std::lround(y))));
+                expected.insert(QPoint(x, nearest(y)));
             } else {
                 const int y = c.y1 + (c.y2 > c.y1 ? u : -u);
                 const double x = c.x1 + double(c.x2 - c.x1) * (y - c.y1) / (c.y2 - c.y1);
-                expected.insert(QPoint(int(std::lround(x)), y));
+                expected.insert(QPoint(nearest(x), y));
             }
         }
         const QList<QPoint> drawn = pixelsOf(d.image(), red);

@@ -113,6 +113,15 @@ TEST_F(Text, EachLineBreakStartsAtTheLeftEdgeOneLineLower)
     EXPECT_LE(boundsOf(second).left(), 2);
     EXPECT_GE(boundsOf(second).top(), 10 + d.lineHeight());
 
+    // A text that begins with a break has an empty first line.
+    DrawingSurface f = pixelSurface(100, 60);
+    f.CurrentX = 30, f.CurrentY = 7;
+    f.PrintText(QStringLiteral("\r\nB"));
+    const QList<QPoint> onlyB = inkOf(f, 0, 7 + f.lineHeight(), QStringLiteral("B"));
+    const QList<QPoint> printed = pixelsOf(f.image(), black);
+    EXPECT_EQ(QSet<QPoint>(printed.begin(), printed.end()),
+              QSet<QPoint>(onlyB.begin(), onlyB.end()));
+
     struct Case
     {
         QString text;
@@ -196,6 +205,22 @@ TEST_F(Text, TextOffTheImageIsClippedWithoutFailure)
     const QList<QPoint> ink = pixelsOf(d.image(), black);
     EXPECT_FALSE(ink.isEmpty());
     EXPECT_EQ(boundsOf(ink).left(), 0);
+
+    // Partly over the top edge: every row inside shows, the first one too.
+    const QList<QPoint> whole = inkOf(d, 20, 10, QStringLiteral("ШЖ"));
+    ASSERT_FALSE(whole.isEmpty());
+    const int top = boundsOf(whole).top();
+    for (int cut : {0, 3}) {
+        const int shift = -(top + cut); // the top ink row lands on row -cut
+        DrawingSurface edge = pixelSurface(60, 30);
+        edge.CurrentX = 20, edge.CurrentY = 10 + shift;
+        edge.PrintText(QStringLiteral("ШЖ"));
+        QSet<QPoint> expected;
+        for (const QPoint& p : whole)
+            if (p.y() + shift >= 0) expected.insert(p + QPoint(0, shift));
+        const QList<QPoint> shown = pixelsOf(edge.image(), black);
+        EXPECT_EQ(QSet<QPoint>(shown.begin(), shown.end()), expected) << cut;
+    }
 }
 
 } // namespace

@@ -32,8 +32,9 @@ protected:
 
 TEST_F(View, RepaintsOnceFromTheImageWhenTheEventLoopRuns)
 {
-    DrawingSurface canvas(canvasWidth, canvasHeight);
-    CountingView view(canvas);
+    const auto shared = std::make_shared<DrawingSurface>(canvasWidth, canvasHeight);
+    DrawingSurface& canvas = *shared;
+    CountingView view(shared);
     EXPECT_EQ(view.size(), QSize(canvasWidth, canvasHeight));
     view.show();
     QApplication::processEvents();
@@ -61,8 +62,9 @@ TEST_F(View, RepaintsOnceFromTheImageWhenTheEventLoopRuns)
 
 TEST_F(View, FollowsTheSurfaceSize)
 {
-    DrawingSurface panel(165, reportHeight);
-    SurfaceView view(panel);
+    const auto shared = std::make_shared<DrawingSurface>(165, reportHeight);
+    DrawingSurface& panel = *shared;
+    SurfaceView view(shared);
     EXPECT_EQ(view.size(), QSize(165, reportHeight));
     SetUpReportPanel(panel);
     EXPECT_EQ(panel.width(), reportWidth);
@@ -71,11 +73,31 @@ TEST_F(View, FollowsTheSurfaceSize)
 
 TEST_F(View, SurfaceOutlivesItsView)
 {
-    DrawingSurface canvas(100, 50);
+    const auto canvas = std::make_shared<DrawingSurface>(100, 50);
     auto view = std::make_unique<SurfaceView>(canvas);
     view.reset();
-    canvas.DrawLine(0, 0, 99, 49, qRgb(255, 0, 0)); // no listener left to call
-    EXPECT_TRUE(canvas.hasUnshownChanges());
+    canvas->DrawLine(0, 0, 99, 49, qRgb(255, 0, 0)); // no listener left to call
+    EXPECT_TRUE(canvas->hasUnshownChanges());
+}
+
+// The order of a window's end: its members (the owners of its surfaces) end
+// before its child widgets (the views). Under AddressSanitizer a view that
+// held its surface by reference wrote into the freed surface here.
+TEST_F(View, ViewKeepsItsSurfaceWhenTheOtherOwnerEndsFirst)
+{
+    auto owner = std::make_shared<DrawingSurface>(100, 50);
+    const std::weak_ptr<DrawingSurface> alive = owner;
+    auto view = std::make_unique<CountingView>(owner);
+    owner.reset();
+    ASSERT_FALSE(alive.expired());
+
+    view->show();
+    view->surface().DrawLine(0, 0, 99, 49, qRgb(255, 0, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(view->grab().toImage().pixel(50, 25), qRgb(255, 0, 0));
+
+    view.reset();
+    EXPECT_TRUE(alive.expired());
 }
 
 } // namespace

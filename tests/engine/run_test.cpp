@@ -60,6 +60,9 @@ TEST(RunExperiment, RetardedFirstCloseAndBoundaryJump)
     EXPECT_EQ(run.s.arrived, 0);
     EXPECT_EQ(run.s.Rw.value(), 0);
     EXPECT_EQ(run.host.lastOutput("Text20"), "2");
+    // The host hears of each close when it is complete, and of the report.
+    EXPECT_EQ(run.host.closedAt, (std::vector<int>{1, 2}));
+    EXPECT_EQ(run.host.reports, 1);
 }
 
 // The jump is computed as (Tc + t) - tGap, which rounds differently from

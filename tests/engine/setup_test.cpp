@@ -1,3 +1,4 @@
+#include "records.h"
 #include "scriptedhost.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,8 @@ TEST(StartExperiment, InputFailures)
     };
     const Case cases[] = {{"Text1", ""},      {"Text5", "nan"},
                           {"Text9", "1E400"}, {"Text10", "3000000000"},
-                          {"Text10", "x"},    {"Text11", "1.5"}};
+                          {"Text10", "x"},    {"Text11", "1 000"},
+                          {"Text12", "2,0.5"}};
     for (const Case& c : cases) {
         ExperimentState s = loadedState();
         ScriptedHost host(s);
@@ -117,6 +119,8 @@ TEST(StartExperiment, InputFailures)
         ASSERT_EQ(host.messages.size(), 1u) << c.box;
         EXPECT_EQ(host.messages[0].prompt, "Введите правильно данные") << c.box;
         EXPECT_EQ(host.pumps, 0);
+        // After the message the failing box is handed back to the user.
+        EXPECT_EQ(host.selected, QStringList{c.box}) << c.box;
     }
 }
 
@@ -127,6 +131,56 @@ TEST(StartExperiment, FractionalNC0IsRounded)
     host.inputs["Text10"] = "20,5";
     startAndLeave(s, host);
     EXPECT_EQ(s.NC0, 20);
+}
+
+// Both bodies moving in both axes from points off the origin: the schedule in
+// Y follows the same rules as in X, with the products formed left to right.
+TEST(StartExperiment, ScheduleInBothAxes)
+{
+    ExperimentState s = loadedState();
+    ScriptedHost host(s);
+    host.inputs["Text1"] = "30", host.inputs["Text5"] = "-40";  // receiver
+    host.inputs["Text3"] = "-2", host.inputs["Text7"] = "3";    // its velocity
+    host.inputs["Text2"] = "7", host.inputs["Text6"] = "11";    // source
+    host.inputs["Text4"] = "4,5", host.inputs["Text8"] = "-6";  // its velocity
+    startAndLeave(s, host);
+    ASSERT_TRUE(host.messages.empty());
+    const Real Tc = s.Tc;
+    EXPECT_EQ(s.Yn1(0).value(), (Real(-40) - Real(3) * Tc).value()); // moved back
+    EXPECT_EQ(s.Xn2(0).value(), 7);
+    EXPECT_EQ(s.Yn2(0).value(), 11);
+    for (int i = 1; i <= 100; ++i) {
+        EXPECT_EQ(s.Xn1(i).value(), (i * Tc * Real(-2) + s.Xn1(0)).value()) << i;
+        EXPECT_EQ(s.Yn1(i).value(), (i * Tc * Real(3) + s.Yn1(0)).value()) << i;
+        EXPECT_EQ(s.Xn2(i).value(), ((i - 1) * Tc * Real(4.5) + Real(7)).value()) << i;
+        EXPECT_EQ(s.Yn2(i).value(), ((i - 1) * Tc * Real(-6) + Real(11)).value()) << i;
+    }
+    EXPECT_NEAR(s.Yn1(1).value(), -40, 1e-12); // back at its input point at Tc
+    EXPECT_EQ(s.sgnVY2, -1);
+}
+
+// A start clears every record of the previous experiment, but not the
+// report's tables.
+TEST(StartExperiment, ClearsEveryRecordTable)
+{
+    ExperimentState s = loadedState();
+    for (const TableColumn& c : tableColumns())
+        (s.*c.table).fill(42);
+    ScriptedHost host(s);
+    startAndLeave(s, host);
+    const QStringList kept = {"dT", "v1n", "v1k", "v1"};
+    const QStringList scheduled = {"Tn1", "Tn2", "Xn1", "Yn1", "Xn2", "Yn2", "Qn1", "Qn2"};
+    for (const TableColumn& c : tableColumns()) {
+        const QString name = QString::fromLatin1(c.name.data(), c.name.size());
+        for (int i = 0; i <= 100; ++i) {
+            const double v = (s.*c.table)(i).value();
+            if (kept.contains(name)) {
+                EXPECT_EQ(v, 42) << c.name << i;
+            } else if (!scheduled.contains(name)) {
+                EXPECT_EQ(v, 0) << c.name << i; // Tk1, Xk1, Yk1, Xk2, Yk2, Q
+            }
+        }
+    }
 }
 
 TEST(StartExperiment, SignalSpeedZeroFailsAfterClearingTheTables)

@@ -1,18 +1,22 @@
 #include "form1fixture.h"
 
+#include "captions.h"
 #include "drawingsurface.h"
+#include "numbertext.h"
+#include "temporaryfolder.h"
 
-#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
-#include <QTemporaryDir>
+#include <QLocale>
+#include <QPointer>
 #include <QWheelEvent>
 
 using ondix::FormulaMode;
 
 namespace {
 
-// Design figures are in twips, 15 to a pixel.
+// Layout figures are in twips, 15 to a pixel.
 QRect twips(int left, int top, int width, int height)
 {
     return QRect(left / 15, top / 15, width / 15, height / 15);
@@ -56,7 +60,7 @@ double timeAfter(int n, double dt)
 
 } // namespace
 
-TEST_F(Form1Test, OpensWithDesignedCaptionPlaceAndSize)
+TEST_F(Form1Test, OpensWithItsCaptionPlaceAndSize)
 {
     EXPECT_EQ(form->objectName(), QStringLiteral("Form1"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Ondix1"));
@@ -65,7 +69,7 @@ TEST_F(Form1Test, OpensWithDesignedCaptionPlaceAndSize)
     EXPECT_FALSE(form->windowIcon().isNull());
 }
 
-TEST_F(Form1Test, ControlsStandWhereDesignedWithTheirCaptions)
+TEST_F(Form1Test, ControlsStandWhereTheLayoutPutsThemWithTheirCaptions)
 {
     struct Case
     {
@@ -134,7 +138,7 @@ TEST_F(Form1Test, ControlsStandWhereDesignedWithTheirCaptions)
         {"Option2", twips(1320, 480, 855, 195), "Кварена"},
         {"Picture1", twips(120, 0, 11685, 5130), nullptr},
         {"picBox", twips(0, 5160, 5475, 3195), nullptr},
-        // In picBox; the panel is wider than designed once the window has loaded.
+        // In picBox; the panel is wider than in the layout once the window has loaded.
         {"vsbScroll", twips(5220, 0, 210, 3135), nullptr},
     };
     for (const Case& c : cases) {
@@ -170,6 +174,11 @@ TEST_F(Form1Test, ControlsStandWhereDesignedWithTheirCaptions)
     QWidget* picBox = control("picBox");
     EXPECT_TRUE(picBox->isAncestorOf(control("picMain")));
     EXPECT_TRUE(picBox->isAncestorOf(control("vsbScroll")));
+}
+
+TEST_F(Form1Test, EveryCaptionFitsItsControl)
+{
+    EXPECT_EQ(ondixtest::clippedCaptions(*form), QStringList());
 }
 
 TEST_F(Form1Test, StartsWithRetardedChosenAndNothingChecked)
@@ -241,8 +250,8 @@ TEST_F(Form1Test, ManualRunAsksAtEachCloseAndReportsAfterNo)
     // The first close is at step 5000, the second at t about 8.907: about
     // 3907 steps after the jump to Tc.
     EXPECT_NEAR(s.Tk1(1).value(), 8.907, 0.001);
-    EXPECT_GT(form->pumpCount(), 8800);
-    EXPECT_LT(form->pumpCount(), 9000);
+    EXPECT_GT(form->pumps, 8800);
+    EXPECT_LT(form->pumps, 9000);
     // The outputs show the last display.
     EXPECT_NE(box("Text13")->text(), QStringLiteral("Text13"));
     EXPECT_NE(box("Text17")->text(), QStringLiteral("Text17"));
@@ -266,7 +275,7 @@ TEST_F(Form1Test, StopMakesOneMoreStep)
     click(button("Command1"));
 
     // Step 101 runs after the pump that delivered the click, then the report.
-    EXPECT_EQ(form->pumpCount(), 100);
+    EXPECT_EQ(form->pumps, 100);
     EXPECT_EQ(form->state().stepCount, 101);
     EXPECT_EQ(form->state().t.value(), timeAfter(101, 1E-3));
     EXPECT_EQ(form->state().k, 1);
@@ -302,7 +311,7 @@ TEST_F(Form1Test, NC0StepsMakesNC0StepsAndKeepsNC0)
     autoRunWithoutDisplay();
     clickAtPump(10, "Command2");
     click(button("Command1"));
-    const long long pumps = form->pumpCount();
+    const long long pumps = form->pumps;
 
     setText("Text10", QStringLiteral("7"));
     click(button("Command4"));
@@ -310,7 +319,7 @@ TEST_F(Form1Test, NC0StepsMakesNC0StepsAndKeepsNC0)
     // Seven steps, with a pump after each but the last: the stop test comes
     // before the pump.
     EXPECT_EQ(form->state().t.value(), timeAfter(11 + 7, 1E-3));
-    EXPECT_EQ(form->pumpCount(), pumps + 6);
+    EXPECT_EQ(form->pumps, pumps + 6);
     EXPECT_EQ(form->state().NC0, 7);
     EXPECT_EQ(form->printsAt(591), 2);
 }
@@ -323,7 +332,7 @@ TEST_F(Form1Test, ContinueWithNoNumberInNC0AsksForCorrectInput)
     ASSERT_EQ(answerer.boxes.size(), 1);
     EXPECT_EQ(answerer.boxes[0].title, QStringLiteral("Ondix1"));
     EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("Введите правильно данные"));
-    EXPECT_EQ(form->pumpCount(), 0);
+    EXPECT_EQ(form->pumps, 0);
 }
 
 TEST_F(Form1Test, FrameFailureEndsRunWithComputingMessage)
@@ -338,7 +347,7 @@ TEST_F(Form1Test, FrameFailureEndsRunWithComputingMessage)
     ASSERT_EQ(answerer.boxes.size(), 1);
     EXPECT_EQ(answerer.boxes[0].title, QStringLiteral("Ondix1"));
     EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("Ошибка решения"));
-    EXPECT_EQ(form->pumpCount(), 0);
+    EXPECT_EQ(form->pumps, 0);
     EXPECT_EQ(form->printsAt(591), 0); // no report after a failure
 }
 
@@ -354,7 +363,7 @@ TEST_F(Form1Test, StartDuringRunNestsAndOuterLoopStepsOnceMore)
     // Outer: 50 steps. Nested: set up afresh, steps until its pump 80 brought
     // the stop, one more step and its report. Outer again: stopRequested is
     // still 1, so one more step and a second report.
-    EXPECT_EQ(form->pumpCount(), 80);
+    EXPECT_EQ(form->pumps, 80);
     EXPECT_EQ(s.stepCount, 82); // the setup keeps the count
     EXPECT_EQ(s.t.value(), timeAfter(31 + 1, 1E-3));
     EXPECT_EQ(form->printsAt(599.9), 2);
@@ -406,16 +415,16 @@ TEST_F(Form1Test, AboutAndCalculatorOpenOnceEach)
     {
         const char* button;
         const char* window;
-        bool (*isOpen)();
+        std::function<QWidget*()> openWindow;
     };
     const Case cases[] = {
-        {"Command8", "Form2", ondix::isAboutOpen},
-        {"Command9", "Form3", ondix::isCalculatorOpen},
+        {"Command8", "Form2", [this] { return form->aboutWindow(); }},
+        {"Command9", "Form3", [this] { return form->calculatorWindow(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
         click(button(c.button));
-        EXPECT_TRUE(c.isOpen());
+        EXPECT_NE(c.openWindow(), nullptr);
         click(button(c.button));
         QCoreApplication::processEvents();
         EXPECT_EQ(openWindowsNamed(QString::fromUtf8(c.window)), 1);
@@ -423,7 +432,7 @@ TEST_F(Form1Test, AboutAndCalculatorOpenOnceEach)
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
     EXPECT_EQ(form->openWindowCount(), 3);
-    ondix::closeAbout();
+    form->aboutWindow()->close();
     EXPECT_EQ(form->openWindowCount(), 2);
     EXPECT_TRUE(form->isVisible());
 }
@@ -433,19 +442,19 @@ TEST_F(Form1Test, ClosingAboutAndCalculatorLeavesTheRunGoing)
     autoRunWithoutDisplay();
     clickAtPump(5, "Command8");
     clickAtPump(6, "Command9");
-    atPump(20, [] { ondix::closeAbout(); });
-    atPump(30, [] { ondix::closeCalculator(); });
-    atPump(35, [] { ondix::showCalculator(); });
-    atPump(40, [] { ondix::closeCalculator(); });
+    atPump(20, [this] { closeWindow(form->aboutWindow()); });
+    atPump(30, [this] { closeWindow(form->calculatorWindow()); });
+    clickAtPump(35, "Command9");
+    atPump(40, [this] { closeWindow(form->calculatorWindow()); });
     clickAtPump(60, "Command2");
 
     click(button("Command1"));
 
-    EXPECT_EQ(form->pumpCount(), 60);
+    EXPECT_EQ(form->pumps, 60);
     EXPECT_EQ(form->state().stepCount, 61);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(ondix::isAboutOpen());
-    EXPECT_FALSE(ondix::isCalculatorOpen());
+    EXPECT_FALSE(aboutOpen());
+    EXPECT_FALSE(calculatorOpen());
     EXPECT_EQ(form->printsAt(591), 1);
 }
 
@@ -469,8 +478,8 @@ TEST_F(Form1Test, ExitClosesEveryWindowAndEndsTheProgram)
 
         EXPECT_TRUE(form->isClosed());
         EXPECT_FALSE(form->isVisible());
-        EXPECT_FALSE(ondix::isAboutOpen());
-        EXPECT_FALSE(ondix::isCalculatorOpen());
+        EXPECT_FALSE(aboutOpen());
+        EXPECT_FALSE(calculatorOpen());
         EXPECT_EQ(form->openWindowCount(), 0);
         closeAll();
     }
@@ -515,17 +524,17 @@ TEST_F(Form1Test, ClosingForm1DuringRunLeavesItsControlsAlone)
                 form->close();
         });
         // Should the run go on unseen, closing the calculator would end it.
-        atPump(40000, [] { ondix::closeCalculator(); });
+        atPump(40000, [this] { closeWindow(form->calculatorWindow()); });
         ModalAnswerer answerer;
         const int printsBefore = static_cast<int>(form->prints.size());
 
         click(button("Command1"));
 
         EXPECT_TRUE(form->isClosed());
-        EXPECT_EQ(form->pumpCount(), c.pumps);
+        EXPECT_EQ(form->pumps, c.pumps);
         EXPECT_EQ(form->state().t.value(), timeAfter(static_cast<int>(c.pumps) + c.steps, 1E-3));
         EXPECT_TRUE(answerer.boxes.isEmpty());
-        EXPECT_EQ(ondix::isCalculatorOpen(), c.calculatorStaysOpen);
+        EXPECT_EQ(calculatorOpen(), c.calculatorStaysOpen);
         // Nothing was drawn, printed or written after the close.
         EXPECT_EQ(form->canvas().image(), canvas);
         EXPECT_EQ(form->reportPanel().image(), panel);
@@ -542,26 +551,24 @@ TEST_F(Form1Test, ClosingForm1BeforeAPeriodCloseAsksNothing)
     click(button("Command9"));
     setText("Text10", QStringLiteral("0"));
     atPump(4999, [this] { form->close(); });
-    atPump(40000, [] { ondix::closeCalculator(); });
+    atPump(40000, [this] { closeWindow(form->calculatorWindow()); });
     ModalAnswerer answerer;
 
     click(button("Command1"));
 
     // The run ended at the pump that closed the window, before the close.
     EXPECT_TRUE(answerer.boxes.isEmpty());
-    EXPECT_EQ(form->pumpCount(), 4999);
+    EXPECT_EQ(form->pumps, 4999);
     const ondix::ExperimentState& s = form->state();
     EXPECT_EQ(s.Tk1(0).value(), 0);
     EXPECT_EQ(s.k, 1);
-    EXPECT_TRUE(ondix::isCalculatorOpen());
+    EXPECT_TRUE(calculatorOpen());
 }
 
 TEST_F(Form1Test, SavePictureWritesTheCanvasUnderItsNumber)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const ondixtest::TemporaryCurrentFolder folder;
+    ASSERT_TRUE(folder.isValid());
 
     struct Case
     {
@@ -593,8 +600,6 @@ TEST_F(Form1Test, SavePictureWritesTheCanvasUnderItsNumber)
     ASSERT_EQ(answerer.boxes.size(), 1);
     EXPECT_EQ(answerer.boxes[0].title, QStringLiteral("Ondix1"));
     EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("Ошибка сохранения изображения"));
-
-    QDir::setCurrent(previous);
 }
 
 TEST_F(Form1Test, ScrollBarReachesThePanelBottom)
@@ -657,4 +662,111 @@ TEST_F(Form1Test, WheelOverPanelScrollsThreeLinesANotch)
     bar->setValue(bar->maximum());
     wheel(panel, -120);
     EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST_F(Form1Test, CalculatorKeepsItsStateAcrossOpenings)
+{
+    ModalAnswerer answerer;
+    click(button("Command9"));
+    ondix::Form3* calculator = form->calculatorWindow();
+    ASSERT_NE(calculator, nullptr);
+    // Stores the receiver at (86.60254, 50) and the source at (0, 0).
+    click(calculator->findChild<QPushButton*>("Command1"));
+    calculator->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(form->calculatorWindow(), nullptr);
+
+    click(button("Command9"));
+    calculator = form->calculatorWindow();
+    ASSERT_NE(calculator, nullptr);
+    EXPECT_EQ(calculator->findChild<QLineEdit*>("Text13")->text(), QStringLiteral("Text13"));
+    click(calculator->findChild<QRadioButton*>("Option3"));
+    click(calculator->findChild<QPushButton*>("Command2"));
+    // The Lorentz figure for the stored positions, 30 degrees off the source's
+    // path: (1 - cos 30° · 6/20) · 0.2 / (1 - cos 30° · 10/20) = 0.233531. A
+    // fresh state, both bodies at the origin, would give about 0.2.
+    EXPECT_NEAR(ondix::readNumber(calculator->findChild<QLineEdit*>("Text13")->text()).value(),
+                0.233531, 5e-7);
+    EXPECT_TRUE(answerer.boxes.isEmpty());
+}
+
+TEST_F(Form1Test, TheWindowTakesItsOtherWindowsWithIt)
+{
+    click(button("Command8"));
+    click(button("Command9"));
+    const QPointer<QWidget> about = form->aboutWindow();
+    const QPointer<QWidget> calculator = form->calculatorWindow();
+    ASSERT_FALSE(about.isNull());
+    ASSERT_FALSE(calculator.isNull());
+    // The calculator works on the state the main window holds: it must go first.
+    form.reset();
+    EXPECT_TRUE(about.isNull());
+    EXPECT_TRUE(calculator.isNull());
+}
+
+TEST_F(Form1Test, OpeningTextsFollowTheLocaleOfTheirOpening)
+{
+    // The fixture's window opened under the Russian locale.
+    EXPECT_EQ(box("Text1")->text(), QStringLiteral("86,60254"));
+    QLocale::setDefault(QLocale::c());
+    TestForm1 later;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    EXPECT_EQ(later.inputText(QStringLiteral("Text1")), QStringLiteral("86.60254"));
+    EXPECT_EQ(later.inputText(QStringLiteral("Text11")), QStringLiteral("0.2"));
+    EXPECT_EQ(later.inputText(QStringLiteral("Text9")), QStringLiteral("1E-3"));
+}
+
+TEST_F(Form1Test, EveryNameTheEngineAsksForIsABoxOfTheWindow)
+{
+    // Runs that reach every read and write of the host: displays, period
+    // closes with their questions, the report, continue and NC0 steps, and
+    // the check boxes that the shock-wave rule reads.
+    setText("Text10", QStringLiteral("1000"));
+    click(control("Option1"));
+    click(control("Check2"));
+    {
+        ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::No});
+        click(button("Command1"));
+        ASSERT_EQ(answerer.boxes.size(), 2);
+    }
+    click(control("Check3"));
+    clickAtPump(form->pumps + 10, "Command2");
+    click(button("Command3"));
+    click(button("Command4"));
+
+    const QSet<QString> inputs = {"Text1", "Text2", "Text3",  "Text4",  "Text5",  "Text6", "Text7",
+                                  "Text8", "Text9", "Text10", "Text11", "Text12", "Text19"};
+    const QSet<QString> outputs = {"Text13", "Text14", "Text15", "Text16",
+                                   "Text17", "Text18", "Text20"};
+    EXPECT_EQ(form->textBoxesAsked, inputs + outputs);
+    EXPECT_EQ(form->checkBoxesAsked, (QSet<QString>{"Check1", "Check2", "Check3"}));
+    for (const QString& name : form->textBoxesAsked)
+        EXPECT_TRUE(form->hasTextBox(name)) << name;
+    for (const QString& name : form->checkBoxesAsked)
+        EXPECT_TRUE(form->hasCheckBox(name)) << name;
+
+    // A near miss is no box: it cannot pass for an empty input.
+    for (const char* typo : {"Text 1", "text1", "Text22", "Label68", "Check1"})
+        EXPECT_FALSE(form->hasTextBox(QString::fromUtf8(typo))) << typo;
+    for (const char* typo : {"Check4", "check1", "Text1"})
+        EXPECT_FALSE(form->hasCheckBox(QString::fromUtf8(typo))) << typo;
+}
+
+// An unknown name stops a build with assertions at once, instead of reading
+// as an empty box or an unchecked one.
+TEST(Form1Death, UnknownBoxNameStopsADebugBuild)
+{
+#ifdef QT_NO_DEBUG
+    GTEST_SKIP() << "assertions are off in this build";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto open = [] {
+        guiApp();
+        return std::make_unique<ondix::Form1>();
+    };
+    EXPECT_DEATH(open()->inputText(QStringLiteral("Txet1")), "no text box named Txet1");
+    EXPECT_DEATH(open()->setOutputText(QStringLiteral("Text99"), QStringLiteral("1")),
+                 "no text box named Text99");
+    EXPECT_DEATH(open()->checkValue(QStringLiteral("Chek1")), "no check box named Chek1");
+#endif
 }

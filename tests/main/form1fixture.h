@@ -4,6 +4,7 @@
 #include "form2.h"
 #include "form3.h"
 #include "guiapp.h"
+#include "modalanswerer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,14 +14,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 
-// Form1 that also records what the engine prints on the report panel.
-class RecordingForm1 : public ondix::Form1
+using ondixtest::ModalAnswerer;
+
+// Form1 as the tests drive it: it counts its event pumps, lets a test act at a
+// chosen pump, and records what the engine prints on the report panel and
+// which box names it asks for.
+class TestForm1 : public ondix::Form1
 {
 public:
     struct Print
@@ -29,7 +35,34 @@ public:
         QString text;
     };
     QList<Print> prints;
+    // Pumps since the window was made.
+    long long pumps = 0;
+    // Called at the start of every pump, before the pending events run.
+    std::function<void()> onPump;
+    // Every name the engine passed to inputText, setOutputText and checkValue.
+    QSet<QString> textBoxesAsked, checkBoxesAsked;
 
+    int pumpEvents() override
+    {
+        ++pumps;
+        if (onPump) onPump();
+        return Form1::pumpEvents();
+    }
+    QString inputText(const QString& box) override
+    {
+        textBoxesAsked.insert(box);
+        return Form1::inputText(box);
+    }
+    void setOutputText(const QString& box, const QString& text) override
+    {
+        textBoxesAsked.insert(box);
+        Form1::setOutputText(box, text);
+    }
+    int checkValue(const QString& box) override
+    {
+        checkBoxesAsked.insert(box);
+        return Form1::checkValue(box);
+    }
     void printOnReport(double x, double y, const QString& text) override
     {
         prints.append({x, y, text});
@@ -42,42 +75,6 @@ public:
             n += p.y == y ? 1 : 0;
         return n;
     }
-};
-
-// Answers the program's modal boxes as they come up, in order, and records each
-// box's title and text. A box beyond the given answers is recorded and closed
-// with its escape button, so that a wrong run cannot hang the test.
-class ModalAnswerer : public QObject
-{
-public:
-    struct Box
-    {
-        QString title, text;
-    };
-
-    explicit ModalAnswerer(QList<QMessageBox::StandardButton> answers = {})
-        : answers_(std::move(answers))
-    {
-        connect(&timer_, &QTimer::timeout, this, &ModalAnswerer::poll);
-        timer_.start(1);
-    }
-
-    QList<Box> boxes;
-
-private:
-    void poll()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        boxes.append({box->windowTitle(), box->text()});
-        QAbstractButton* button = nullptr;
-        if (!answers_.isEmpty()) button = box->button(answers_.takeFirst());
-        if (!button) button = box->escapeButton() ? box->escapeButton() : box->buttons().value(0);
-        button->click();
-    }
-
-    QList<QMessageBox::StandardButton> answers_;
-    QTimer timer_;
 };
 
 class Form1Test : public ::testing::Test
@@ -95,16 +92,15 @@ protected:
     void openForm()
     {
         actions_.clear();
-        form = std::make_unique<RecordingForm1>();
+        form = std::make_unique<TestForm1>();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->setPumpHook([this] { onPump(); });
+        form->onPump = [this] { onPump(); };
     }
 
+    // The window goes, and with it the other windows it owns.
     void closeAll()
     {
-        ondix::closeAbout();
-        ondix::closeCalculator();
         form.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -119,6 +115,12 @@ protected:
     QAbstractButton* button(const char* name) const { return control<QAbstractButton>(name); }
     void setText(const char* name, const QString& text) const { box(name)->setText(text); }
     static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+    bool aboutOpen() const { return form->aboutWindow() != nullptr; }
+    bool calculatorOpen() const { return form->calculatorWindow() != nullptr; }
+    static void closeWindow(QWidget* w)
+    {
+        if (w) w->close();
+    }
 
     // The action runs inside the pump with that number, as an event that the
     // pump delivers, the way a user's click during a run does.
@@ -137,12 +139,12 @@ protected:
         control<QCheckBox>("Check1")->setChecked(true);
     }
 
-    std::unique_ptr<RecordingForm1> form;
+    std::unique_ptr<TestForm1> form;
 
 private:
     void onPump()
     {
-        auto it = actions_.find(form->pumpCount());
+        auto it = actions_.find(form->pumps);
         if (it == actions_.end()) return;
         QMetaObject::invokeMethod(form.get(), it->second, Qt::QueuedConnection);
     }

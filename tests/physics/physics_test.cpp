@@ -156,6 +156,22 @@ void expectExactPhysics(const EngineRun& run, int periods, const std::string& wh
     ASSERT_EQ(int(reported.size()), periods) << what;
     EXPECT_TRUE(run.host.messages.empty()) << what;
     const double dt = s.dt.value();
+    // Where the bodies were: the source from its input point at time 0, the
+    // receiver from its moved-back start.
+    const Vec P2{s.Xn2(0).value(), s.Yn2(0).value()}, V2{s.VX2.value(), s.VY2.value()};
+    const Vec P1{s.Xn1(0).value(), s.Yn1(0).value()}, V1{s.VX1.value(), s.VY1.value()};
+    const auto near = [](double a, double b) { return std::abs(a - b) <= 1e-7 * (1 + std::abs(b)); };
+    for (int i = 1; i <= periods + 1; ++i) {
+        // Each wavefront starts where the source is at its emission time, and
+        // each reception is recorded where the receiver is at that moment.
+        const double te = s.Tn2(i).value(), ta = s.Tk1(i - 1).value();
+        EXPECT_TRUE(near(s.Xn2(i).value(), P2.x + V2.x * te)) << what << " Xn2 " << i;
+        EXPECT_TRUE(near(s.Yn2(i).value(), P2.y + V2.y * te)) << what << " Yn2 " << i;
+        EXPECT_TRUE(near(s.Xk1(i - 1).value(), P1.x + V1.x * ta)) << what << " Xk1 " << i;
+        EXPECT_TRUE(near(s.Yk1(i - 1).value(), P1.y + V1.y * ta)) << what << " Yk1 " << i;
+        EXPECT_TRUE(near(s.Xk2(i).value(), P2.x + V2.x * ta)) << what << " Xk2 " << i;
+        EXPECT_TRUE(near(s.Yk2(i).value(), P2.y + V2.y * ta)) << what << " Yk2 " << i;
+    }
     for (int i = 1; i <= periods; ++i) {
         const double a = exactArrival(s, i), b = exactArrival(s, i + 1);
         ASSERT_TRUE(std::isfinite(a) && std::isfinite(b)) << what << " period " << i;

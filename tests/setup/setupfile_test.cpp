@@ -35,18 +35,22 @@ TEST(SetupNumbers, BoxNumbersAreStoredWithAPoint)
         {&russian, "1E-3", "1E-3"}, // no separator: as it stands, exponent and all
         {&russian, "20", "20"},
         {&russian, ",5", ".5"},
-        {&russian, "1" + nbsp + "234,5", "1234.5"}, // the group separator goes
-        {&russian, "1 234,5", "1234.5"},            // a blank the locale takes for one
-        {&russian, "0 000", "0"},
+        {&russian, "86.60254", "86.60254"}, // a point reads under a decimal comma too
+        {&russian, ".5", ".5"},
         {&english, "86.60254", "86.60254"},
-        {&english, "1,500", "1500"},
         {&english, "5.", "5."},
-        {&german, "1.234,5", "1234.5"},
+        {&german, "1.5", "1.5"},
+        {&german, "-1,5E-3", "-1.5E-3"},
         // Forms that no point makes readable: the value in the shortest form.
         {&swedish, "\u22120,5", "-0.5"},               // its own minus sign
         {&arabic, "\u0661\u0662\u066b\u0665", "12.5"}, // its own digits
-        // Texts the engine would not read in that locale stay as they are.
-        {&russian, "86.60254", "86.60254"},
+        // Texts the engine would not read in that locale stay as they are,
+        // among them numbers with group separators.
+        {&russian, "1" + nbsp + "234,5", "1" + nbsp + "234,5"},
+        {&russian, "1 234,5", "1 234,5"},
+        {&english, "1,500", "1,500"},
+        {&german, "1.234,5", "1.234,5"},
+        {&russian, "1.5,3", "1.5,3"},
         {&russian, "1,2,3", "1,2,3"},
         {&russian, "abc", "abc"},
         {&russian, "", ""},
@@ -108,7 +112,7 @@ ondix::Setup fullSetup(const QLocale& locale)
                 {"Text5", comma ? "1,5e-2" : "1.5e-2"},
                 {"Text6", "abc"}, // no number
                 {"Text7", ""},
-                {"Text8", comma ? "1.5" : "1,5"}, // a number of the other locale only
+                {"Text8", comma ? "1 234,5" : "1,5"}, // no number here
                 {"Text9", "1E-3"},
                 {"Text10", "20"},
                 {"Text11", comma ? "0,2" : "0.2"},
@@ -120,15 +124,6 @@ ondix::Setup fullSetup(const QLocale& locale)
     s.title = "Урок «1»: \"кавычки\" и \\";
     s.description = "две\nстроки\tи табуляция";
     s.extensions = {{"x-other", QJsonObject{{"list", QJsonArray{1, "два", true}}}}};
-    return s;
-}
-
-// The same without the one text that comes back changed in its own locale: a
-// number of the other locale only (see NumbersCrossLocalesInTheirOwnForm).
-ondix::Setup faithfulSetup(const QLocale& locale)
-{
-    ondix::Setup s = fullSetup(locale);
-    s.inputs.remove("Text8");
     return s;
 }
 
@@ -162,7 +157,7 @@ TEST(SetupRoundTrip, EveryFieldSurvivesAcrossLocales)
                           valueIn(*saving, saved.inputs.value(box)))
                     << what << " " << box;
             // Texts that are no number come back exactly.
-            for (const char* box : {"Text6", "Text7", "Text19"})
+            for (const char* box : {"Text6", "Text7", "Text8", "Text19"})
                 EXPECT_EQ(opened.inputs.value(box), saved.inputs.value(box)) << what << " " << box;
             EXPECT_EQ(opened.formula, saved.formula) << what;
             EXPECT_EQ(opened.checks, saved.checks) << what;
@@ -189,21 +184,34 @@ TEST(SetupRoundTrip, NumbersCrossLocalesInTheirOwnForm)
         EXPECT_EQ(s.inputs.value("Text5"), "1.5e-2");
         EXPECT_EQ(s.inputs.value("Text9"), "1E-3");
         EXPECT_EQ(s.inputs.value("Text11"), "0.2");
-        // "1.5" was no number under the decimal comma, so it was stored as it
-        // stood; here it reads as 1.5.
-        EXPECT_EQ(s.inputs.value("Text8"), "1.5");
+        EXPECT_EQ(s.inputs.value("Text8"), "1 234,5");
+    }
+    {
+        const UserLocale user(english);
+        bytes = writeSetup(fullSetup(english));
     }
     const UserLocale user(russian);
-    ondix::Setup expected = fullSetup(russian);
-    expected.inputs.insert("Text8", "1,5"); // now a number, in this locale's form
-    EXPECT_EQ(readSetup(bytes).setup->inputs, expected.inputs);
+    const ondix::Setup s = *readSetup(bytes).setup;
+    EXPECT_EQ(s.inputs.value("Text1"), "86,60254");
+    EXPECT_EQ(s.inputs.value("Text11"), "0,2");
+    // No number under a decimal point, so stored as it stood: here it is one.
+    EXPECT_EQ(s.inputs.value("Text8"), "1,5");
+}
+
+TEST(SetupRoundTrip, APointTypedUnderADecimalCommaComesBackWithTheComma)
+{
+    const UserLocale user(russian);
+    ondix::Setup saved;
+    saved.inputs = {{"Text1", "86.60254"}, {"Text11", "0,2"}};
+    const ondix::Setup opened = *readSetup(writeSetup(saved)).setup;
+    EXPECT_EQ(opened.inputs, (QMap<QString, QString>{{"Text1", "86,60254"}, {"Text11", "0,2"}}));
 }
 
 TEST(SetupRoundTrip, SameLocaleGivesBackWhatTheBoxesHeld)
 {
     for (const QLocale* locale : {&russian, &english}) {
         const UserLocale user(*locale);
-        const ondix::Setup saved = faithfulSetup(*locale);
+        const ondix::Setup saved = fullSetup(*locale);
         EXPECT_EQ(readSetup(writeSetup(saved)).setup, saved) << locale->name().toStdString();
     }
 }
@@ -446,7 +454,7 @@ protected:
 
 TEST_F(SetupFiles, SavedFileIsTheWritersBytesAndOpensAgain)
 {
-    const ondix::Setup s = faithfulSetup(russian);
+    const ondix::Setup s = fullSetup(russian);
     const QString p = path("урок 1.ondix");
     EXPECT_EQ(saveSetupFile(p, s), "");
     EXPECT_EQ(contents(p), writeSetup(s));

@@ -1,37 +1,25 @@
 #include "form2.h"
 
+#include "appicon.h"
+#include "dialogfont.h"
 #include "helptext.h"
-#include "messagebox.h"
 #include "twips.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 
 namespace ondix {
 
-namespace {
-
-QPointer<Form2> openWindow;
-
-} // namespace
-
 Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form2"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About Ondix1"));
     setWindowIcon(appIcon());
     setFixedSize(px(6345), px(4095));
     move(px(210), px(945));
-    // The layout was drawn in twips for a small dialog font, as in the
-    // calculator; at the desktop's usual size the labels would be cut off.
-    QFont small = font();
-    small.setPixelSize(10);
-    setFont(small);
+    setFont(dialogFont(10));
 
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -76,49 +64,6 @@ void Form2::Load()
     Text1->setPlainText(shown);
     Text1->moveCursor(QTextCursor::Start);
     Text1->verticalScrollBar()->setValue(0);
-}
-
-void Form2::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    // Deletion follows later from the event loop; from now on the window
-    // counts as closed, so that showing it again makes a new one.
-    if (event->isAccepted() && openWindow == this) openWindow = nullptr;
-}
-
-Form2* Form2::showInstance()
-{
-    if (!openWindow) openWindow = new Form2;
-    openWindow->show();
-    openWindow->setWindowState(openWindow->windowState() & ~Qt::WindowMinimized);
-    openWindow->raise();
-    openWindow->activateWindow();
-    return openWindow;
-}
-
-Form2* Form2::openInstance()
-{
-    return openWindow;
-}
-
-void Form2::closeInstance()
-{
-    if (openWindow) openWindow->close();
-}
-
-void showAbout()
-{
-    Form2::showInstance();
-}
-
-void closeAbout()
-{
-    Form2::closeInstance();
-}
-
-bool isAboutOpen()
-{
-    return Form2::openInstance() != nullptr;
 }
 
 } // namespace ondix

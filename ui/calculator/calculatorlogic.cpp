@@ -44,26 +44,41 @@ void MoveToRetardedPosition(CalculatorState& s)
 
 } // namespace
 
+QList<CalculatorBox> calculatorBoxes()
+{
+    QList<CalculatorBox> boxes = {
+        {QStringLiteral("Text1"), QStringLiteral("50"), true},
+        {QStringLiteral("Text2"), QStringLiteral("0"), true},
+        {QStringLiteral("Text3"), numberText(86.60254), true},
+        {QStringLiteral("Text4"), QStringLiteral("50"), true},
+        {QStringLiteral("Text5"), numberText(61.966), true},
+        {QStringLiteral("Text6"), numberText(53.794), true},
+        {QStringLiteral("Text7"), QStringLiteral("20"), true},
+        {QStringLiteral("Text8"), QStringLiteral("10"), true},
+        {QStringLiteral("Text9"), QStringLiteral("0"), true},
+        {QStringLiteral("Text10"), QStringLiteral("6"), true},
+        {QStringLiteral("Text11"), QStringLiteral("0"), true},
+        {QStringLiteral("Text12"), numberText(0.2), true},
+    };
+    for (const char* result : {"Text13", "Text14", "Text15", "Text16"})
+        boxes.append({QString::fromLatin1(result), QString::fromLatin1(result), false});
+    return boxes;
+}
+
 BoxTexts initialCalculatorTexts()
 {
-    return {
-        {QStringLiteral("Text1"), QStringLiteral("50")},
-        {QStringLiteral("Text2"), QStringLiteral("0")},
-        {QStringLiteral("Text3"), numberText(86.60254)},
-        {QStringLiteral("Text4"), QStringLiteral("50")},
-        {QStringLiteral("Text5"), numberText(61.966)},
-        {QStringLiteral("Text6"), numberText(53.794)},
-        {QStringLiteral("Text7"), QStringLiteral("20")},
-        {QStringLiteral("Text8"), QStringLiteral("10")},
-        {QStringLiteral("Text9"), QStringLiteral("0")},
-        {QStringLiteral("Text10"), QStringLiteral("6")},
-        {QStringLiteral("Text11"), QStringLiteral("0")},
-        {QStringLiteral("Text12"), numberText(0.2)},
-        {QStringLiteral("Text13"), QStringLiteral("Text13")},
-        {QStringLiteral("Text14"), QStringLiteral("Text14")},
-        {QStringLiteral("Text15"), QStringLiteral("Text15")},
-        {QStringLiteral("Text16"), QStringLiteral("Text16")},
-    };
+    BoxTexts texts;
+    for (const CalculatorBox& box : calculatorBoxes())
+        texts.insert(box.name, box.initialText);
+    return texts;
+}
+
+QStringList calculatorInputBoxes()
+{
+    QStringList names;
+    for (const CalculatorBox& box : calculatorBoxes())
+        if (box.input) names.append(box.name);
+    return names;
 }
 
 void LoadCalculator(CalculatorState& s)

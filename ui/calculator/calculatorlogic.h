@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <utility>
 
 namespace ondix {
@@ -36,9 +37,21 @@ struct CalculatorOutcome
     QString message;                            // empty when none
 };
 
-// The initial texts of the calculator's boxes, numbers with a fraction written
-// in the user's locale ("86,60254" under a decimal comma).
+// The calculator's boxes, Text1..Text16, with their texts at opening: the
+// inputs that the two presses read, then the results, which show their own
+// names until first written. Numbers with a fraction are written in the user's
+// locale of the moment ("86,60254" under a decimal comma).
+struct CalculatorBox
+{
+    QString name;
+    QString initialText;
+    bool input; // read by the presses; false for a result
+};
+QList<CalculatorBox> calculatorBoxes();
+
+// The same as texts by name, and the names of the inputs.
 BoxTexts initialCalculatorTexts();
+QStringList calculatorInputBoxes();
 
 // The Load of Form3: Pi and degPerRad; nothing else changes.
 void LoadCalculator(CalculatorState& c);

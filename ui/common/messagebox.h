@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QIcon>
 #include <QString>
 
 class QWidget;
@@ -12,8 +11,5 @@ void showMessageBox(QWidget* parent, const QString& prompt, const QString& title
 
 // A modal question with Yes and No buttons and no icon: replyYes or replyNo.
 int askYesNoBox(QWidget* parent, const QString& prompt, const QString& title);
-
-// The icon shared by the program's three windows: wavefronts around a point.
-QIcon appIcon();
 
 } // namespace ondix

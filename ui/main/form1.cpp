@@ -1,13 +1,14 @@
 #include "form1.h"
 
+#include "appicon.h"
 #include "controls.h"
 #include "defaults.h"
+#include "dialogfont.h"
 #include "experiment.h"
 #include "form2.h"
 #include "form3.h"
 #include "messagebox.h"
 #include "numbertext.h"
-#include "scene.h"
 #include "surfaceview.h"
 #include "twips.h"
 
@@ -27,38 +28,18 @@ namespace ondix {
 
 namespace {
 
-constexpr int boxHeight = 285;
-constexpr int labelHeight = 255;
-constexpr int buttonHeight = 255;
-
-// The report panel's width as designed, before the window's Load widens it.
-constexpr int reportDesignWidth = px(2475);
+// The report panel's width before the window's Load widens it to 1.1 times its
+// frame's (SetUpReportPanel), reaching under the scroll bar.
+constexpr int reportFrameWidth = px(5475);
+constexpr int reportInitialWidth = px(2475);
+static_assert(reportWidth == (11 * reportFrameWidth + 5) / 10);
 
 // A wheel notch scrolls the report panel by this many text lines.
 constexpr int wheelLines = 3;
 
-// The captions were laid out for a small dialog font: the sans face the program
-// ships with, at 11 pixels and narrowed a little, fits them in their widths.
-QFont windowFont()
-{
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(11);
-    font.setStretch(85);
-    return font;
-}
-
-struct BoxSpec
-{
-    const char* name;
-    int left, top, width;
-    const char* label; // nullptr: no label
-    const char* caption;
-    int labelLeft, labelTop, labelWidth;
-};
-
-// The input and output boxes with their labels. Default texts are set apart,
-// since some are numbers written in the user's locale.
-const BoxSpec boxSpecs[] = {
+// Layout of the input and output boxes with their labels, in twips. Their
+// texts are set apart, since some are numbers written in the user's locale.
+const LabelledBoxLayout boxLayout[] = {
     {"Text1", 5880, 5160, 735, "Label68", "X1n", 5520, 5160, 375},
     {"Text2", 5880, 5520, 735, "Label69", "X2n", 5520, 5520, 375},
     {"Text5", 5880, 5880, 735, "Label58", "Y1n", 5520, 5880, 495},
@@ -84,25 +65,18 @@ const BoxSpec boxSpecs[] = {
     {"Text18", 7800, 8040, 855, "Label13", "расстояние до приемника, м", 5520, 8040, 2295},
 };
 
-QString defaultText(const QString& box)
+// The boxes' texts at opening, in the locale of that moment: the input boxes'
+// defaults, the picture number 1 and the period 0; the other output boxes show
+// their own names.
+QHash<QString, QString> openingTexts()
 {
-    static const QHash<QString, QString> texts = [] {
-        QHash<QString, QString> t = defaultInputTexts();
-        t.insert(QStringLiteral("Text21"), integerText(1));
-        t.insert(QStringLiteral("Text20"), integerText(0));
-        return t;
-    }();
-    return texts.value(box, box); // the output boxes show their own names
+    QHash<QString, QString> texts = defaultInputTexts();
+    texts.insert(QStringLiteral("Text21"), integerText(1));
+    texts.insert(QStringLiteral("Text20"), integerText(0));
+    return texts;
 }
 
-struct ButtonSpec
-{
-    const char* name;
-    const char* caption;
-    int left, top, width;
-};
-
-const ButtonSpec buttonSpecs[] = {
+const ButtonLayout buttonLayout[] = {
     {"Command1", "Начать эксперимент", 9360, 5160, 1815},
     {"Command8", "About", 9360, 6240, 735},
     {"Command2", "Остановить", 9420, 6600, 1095},
@@ -117,17 +91,22 @@ const ButtonSpec buttonSpecs[] = {
 } // namespace
 
 Form1::Form1(QWidget* parent)
-    : QWidget(parent, Qt::Window), canvas_(canvasWidth, canvasHeight),
-      report_(reportDesignWidth, reportHeight)
+    : QWidget(parent, Qt::Window),
+      canvas_(std::make_shared<DrawingSurface>(canvasWidth, canvasHeight)),
+      report_(std::make_shared<DrawingSurface>(reportInitialWidth, reportHeight)),
+      about_(windows_.add([] { return new Form2; })),
+      calculator_(windows_.add([this] { return new Form3(calculatorState_); }))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ondix1"));
     setWindowIcon(appIcon());
-    // The client area opens at its designed place and size; nothing in the
-    // window follows a resize, so it keeps that size.
+    // The client area opens at its place and size in the layout; nothing in
+    // the window follows a resize, so it keeps that size.
     setGeometry(twipsRect(60, 450, 11880, 8385));
     setFixedSize(px(11880), px(8385));
-    setFont(windowFont());
+    // The captions are longer for their widths than the other windows': a
+    // pixel more and narrowed a little, they fit.
+    setFont(dialogFont(11, 85));
 
     buildLayout();
     connectHandlers();
@@ -136,44 +115,19 @@ Form1::Form1(QWidget* parent)
 
 Form1::~Form1() = default;
 
-QLineEdit* Form1::addBox(const QString& name, const QString& text, int left, int top, int width)
-{
-    QLineEdit* box = makeTextBox(this, name, twipsRect(left, top, width, boxHeight), text);
-    boxes_.insert(name, box);
-    return box;
-}
-
-QLabel* Form1::addLabel(const QString& name, const QString& caption, int left, int top, int width,
-                        int height)
-{
-    return makeLabel(this, name, caption, twipsRect(left, top, width, height),
-                     Qt::AlignLeft | Qt::AlignVCenter);
-}
-
-QPushButton* Form1::addButton(const QString& name, const QString& caption, int left, int top,
-                              int width)
-{
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(name);
-    button->setGeometry(twipsRect(left, top, width, buttonHeight));
-    button->setAutoDefault(false);
-    return button;
-}
-
 void Form1::buildLayout()
 {
     buildSurfaces();
     // Labels first, so that a box lying a pixel into its label stays on top.
-    for (const BoxSpec& b : boxSpecs)
-        if (b.label)
-            addLabel(QString::fromUtf8(b.label), QString::fromUtf8(b.caption), b.labelLeft,
-                     b.labelTop, b.labelWidth, labelHeight);
-    for (const BoxSpec& b : boxSpecs) {
-        const QString name = QString::fromUtf8(b.name);
-        addBox(name, defaultText(name), b.left, b.top, b.width);
+    for (const LabelledBoxLayout& b : boxLayout)
+        if (b.label) makeBoxLabel(this, b, Qt::AlignLeft | Qt::AlignVCenter);
+    const QHash<QString, QString> texts = openingTexts();
+    for (const LabelledBoxLayout& b : boxLayout) {
+        const QString name = QString::fromUtf8(b.box);
+        boxes_.insert(name, makeTextBox(this, b, texts.value(name, name)));
     }
-    for (const ButtonSpec& b : buttonSpecs)
-        addButton(QString::fromUtf8(b.name), QString::fromUtf8(b.caption), b.left, b.top, b.width);
+    for (const ButtonLayout& b : buttonLayout)
+        makeButton(this, b);
 
     Check1 = new QCheckBox(QStringLiteral("Auto"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
@@ -208,7 +162,7 @@ void Form1::buildFormulaFrame()
     Option3 = option("Option3", "Лоренца", 60, 480, 1095);
     Option2 = option("Option2", "Кварена", 1320, 480, 855);
     Option2->setChecked(true);
-    // Its designed width clips the caption; the frame has room to its right.
+    // Its width in the layout clips the caption; the frame has room to its right.
     const int room = Frame1->contentsRect().right() - Option2->x();
     Option2->resize(qBound(Option2->width(), Option2->sizeHint().width(), room), Option2->height());
 }
@@ -268,10 +222,9 @@ void Form1::connectHandlers()
 void Form1::Form1_Load()
 {
     state_.setConstants();
-    ondix::DrawGrid(canvas_);
-    SetUpReportPanel(report_);
-    // The view follows the surface's new size.
-    report_.resize(qRound(1.1 * picBox->width()), report_.height());
+    ondix::DrawGrid(*canvas_);
+    // Its scale and its width; the view follows the surface's new size.
+    SetUpReportPanel(*report_);
 
     // The range reaches the panel's bottom, so that all of a long report can be
     // read (the top 2209 pixels only, were the maximum 2000).
@@ -305,30 +258,29 @@ void Form1::Command4_Click()
 
 void Form1::Command5_Click()
 {
-    ClearDrawings(report_, canvas_);
+    ClearDrawings(*report_, *canvas_);
 }
 
 void Form1::Command6_Click()
 {
-    if (!SavePicture(canvas_, boxes_.value(QStringLiteral("Text21"))->text()))
+    if (!SavePicture(*canvas_, textBox(QStringLiteral("Text21"))->text()))
         showMessageBox(this, messages::saving, messages::title);
 }
 
 void Form1::Command8_Click()
 {
-    showAbout();
+    windows_.show(about_);
 }
 
 void Form1::Command9_Click()
 {
-    showCalculator();
+    windows_.show(calculator_);
 }
 
 void Form1::Command16_Click()
 {
     if (!closed_) close();
-    if (isAboutOpen()) closeAbout();
-    if (isCalculatorOpen()) closeCalculator();
+    windows_.closeAll();
 }
 
 void Form1::Check2_Click()
@@ -358,7 +310,7 @@ void Form1::moveReportPanel(int value)
 
 int Form1::wheelStep() const
 {
-    return wheelLines * report_.lineHeight();
+    return wheelLines * report_->lineHeight();
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
@@ -386,19 +338,44 @@ void Form1::closeEvent(QCloseEvent* event)
 int Form1::openWindowCount() const
 {
     const int self = !closed_ && isVisible() ? 1 : 0;
-    return self + (isAboutOpen() ? 1 : 0) + (isCalculatorOpen() ? 1 : 0);
+    return self + windows_.openCount();
+}
+
+Form2* Form1::aboutWindow() const
+{
+    return windows_.window<Form2>(about_);
+}
+
+Form3* Form1::calculatorWindow() const
+{
+    return windows_.window<Form3>(calculator_);
+}
+
+QLineEdit* Form1::textBox(const QString& name) const
+{
+    QLineEdit* box = boxes_.value(name);
+    // A name that is no box is a typo in the program, not the user's input.
+    Q_ASSERT_X(box, "Form1", qPrintable(QStringLiteral("no text box named ") + name));
+    return box;
+}
+
+QCheckBox* Form1::checkBox(const QString& name) const
+{
+    QCheckBox* box = checks_.value(name);
+    Q_ASSERT_X(box, "Form1", qPrintable(QStringLiteral("no check box named ") + name));
+    return box;
 }
 
 QString Form1::inputText(const QString& box)
 {
-    const QLineEdit* edit = boxes_.value(box);
+    const QLineEdit* edit = textBox(box);
     return edit ? edit->text() : QString();
 }
 
 void Form1::setOutputText(const QString& box, const QString& text)
 {
     if (closed_) return;
-    QLineEdit* edit = boxes_.value(box);
+    QLineEdit* edit = textBox(box);
     // An unchanged text needs no repaint.
     if (!edit || edit->text() == text) return;
     edit->setText(text);
@@ -414,7 +391,7 @@ FormulaMode Form1::formulaMode()
 
 int Form1::checkValue(const QString& box)
 {
-    const QCheckBox* check = checks_.value(box);
+    const QCheckBox* check = checkBox(box);
     return check && check->isChecked() ? 1 : 0;
 }
 
@@ -433,8 +410,6 @@ void Form1::showMessage(const QString& prompt, const QString& title)
 
 int Form1::pumpEvents()
 {
-    ++pumpCount_;
-    if (pumpHook_) pumpHook_();
     // Handlers run from here, a nested run among them; this window outlives it.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return closed_ ? 0 : openWindowCount();
@@ -443,16 +418,16 @@ int Form1::pumpEvents()
 void Form1::printOnReport(double x, double y, const QString& text)
 {
     if (closed_) return;
-    report_.CurrentX = x;
-    report_.CurrentY = y;
-    report_.PrintText(text);
+    report_->CurrentX = x;
+    report_->CurrentY = y;
+    report_->PrintText(text);
 }
 
 void Form1::DrawFrame()
 {
     if (closed_) return;
     // A failure goes on to the stepping loop's trap.
-    ondix::DrawFrame(state_, canvas_);
+    ondix::DrawFrame(state_, *canvas_, sineCurve_);
 }
 
 } // namespace ondix

@@ -1,28 +1,33 @@
 #pragma once
 
+#include "calculatorlogic.h"
 #include "drawingsurface.h"
 #include "experimenthost.h"
+#include "scene.h"
+#include "windowset.h"
 
 #include <QHash>
 #include <QWidget>
-#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QFrame;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QScrollBar;
 
 namespace ondix {
 
+class Form2;
+class Form3;
 class SurfaceView;
 
 // The main window: the experiment's boxes, the formula choice, the commands, the
 // animation canvas and the report panel. It owns the one ExperimentState and is
-// the engine's host on its controls.
+// the engine's host on its controls. It also owns the calculator's state and the
+// program's other windows (About and the calculator), which it opens, counts
+// and closes.
 //
 // Closing the window by its frame hides it; it is never deleted while a run is
 // on its stack. From the close on it counts as no open window for the event
@@ -35,6 +40,9 @@ public:
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
 
+    // The host's operations. A box name that is no box of the window is a
+    // programming error: it stops a debug build at once (hasTextBox and
+    // hasCheckBox tell whether a name is known).
     QString inputText(const QString& box) override;
     void setOutputText(const QString& box, const QString& text) override;
     FormulaMode formulaMode() override;
@@ -45,20 +53,20 @@ public:
     void printOnReport(double x, double y, const QString& text) override;
     void DrawFrame() override;
 
+    bool hasTextBox(const QString& name) const { return boxes_.contains(name); }
+    bool hasCheckBox(const QString& name) const { return checks_.contains(name); }
+
     ExperimentState& state() { return state_; }
-    const DrawingSurface& canvas() const { return canvas_; }
-    const DrawingSurface& reportPanel() const { return report_; }
+    const DrawingSurface& canvas() const { return *canvas_; }
+    const DrawingSurface& reportPanel() const { return *report_; }
 
     // True once the window has been closed; it is not shown again.
     bool isClosed() const { return closed_; }
-    // How many of the program's windows are open: this one, About, calculator.
+    // How many of the program's windows are open: this one and the others.
     int openWindowCount() const;
-
-    // Called at the start of every pump, before the pending events run; lets a
-    // test or a benchmark act at a chosen step of a run. Empty by default.
-    void setPumpHook(std::function<void()> hook) { pumpHook_ = std::move(hook); }
-    // Pumps since the window was made.
-    long long pumpCount() const { return pumpCount_; }
+    // The About window and the calculator while they are open, else nullptr.
+    Form2* aboutWindow() const;
+    Form3* calculatorWindow() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -84,17 +92,22 @@ private:
     void buildFormulaFrame();
     void buildSurfaces();
     void connectHandlers();
-    QLineEdit* addBox(const QString& name, const QString& text, int left, int top, int width);
-    QLabel* addLabel(const QString& name, const QString& caption, int left, int top, int width,
-                     int height);
-    QPushButton* addButton(const QString& name, const QString& caption, int left, int top,
-                           int width);
+    QLineEdit* textBox(const QString& name) const;
+    QCheckBox* checkBox(const QString& name) const;
     void moveReportPanel(int value);
     int wheelStep() const;
 
     ExperimentState state_;
-    DrawingSurface canvas_;
-    DrawingSurface report_;
+    // Shared with the views that show them (SurfaceView).
+    const std::shared_ptr<DrawingSurface> canvas_;
+    const std::shared_ptr<DrawingSurface> report_;
+    SineCurveCache sineCurve_;
+
+    // The calculator's state outlives its window, which the set deletes.
+    CalculatorState calculatorState_;
+    WindowSet windows_;
+    const WindowSet::Kind about_;
+    const WindowSet::Kind calculator_;
 
     QHash<QString, QLineEdit*> boxes_;
     QHash<QString, QCheckBox*> checks_;
@@ -113,8 +126,6 @@ private:
 
     bool closed_ = false;
     int wheelRemainder_ = 0;
-    long long pumpCount_ = 0;
-    std::function<void()> pumpHook_;
 };
 
 } // namespace ondix

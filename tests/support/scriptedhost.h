@@ -50,6 +50,9 @@ public:
     std::vector<Message> messages;
     std::vector<Message> questions;
     std::vector<std::pair<QString, QString>> outputs;
+    QStringList selected;         // boxes handed back after an input failure
+    std::vector<int> closedAt;    // lastClosed at each periodClosed
+    int reports = 0;              // reports built in full
 
     QString inputText(const QString& box) override { return inputs.value(box); }
     void setOutputText(const QString& box, const QString& text) override
@@ -81,6 +84,9 @@ public:
     {
         prints.push_back({x, y, text});
     }
+    void selectInput(const QString& box) override { selected << box; }
+    void periodClosed() override { closedAt.push_back(s.lastClosed); }
+    void reportBuilt() override { ++reports; }
     void showStatus(const QString& text) override
     {
         if (onStatus) onStatus(text);
