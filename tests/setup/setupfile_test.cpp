@@ -226,7 +226,10 @@ TEST(SetupWriting, FixedOrderTwoBlankIndentAndLineFeeds)
     s.picture = "7";
     s.title = "Урок \"1\"";
     s.description = "две\nстроки";
-    s.extensions = {{"x-b", QJsonObject{{"n", 1.5}, {"a", QJsonArray{}}}}, {"x-a", QJsonObject{}}};
+    s.extensions = {{"x-b", QJsonObject{{"n", 1.5},
+                                        {"e", QJsonArray{}},
+                                        {"a", QJsonArray{1, QJsonObject{{"q", true}}}}}},
+                    {"x-a", QJsonObject{}}};
     const QByteArray expected = "{\n"
                                 "  \"format\": \"ondix-setup\",\n"
                                 "  \"version\": 1,\n"
@@ -246,7 +249,13 @@ TEST(SetupWriting, FixedOrderTwoBlankIndentAndLineFeeds)
                                 "  \"picture\": \"7\",\n"
                                 "  \"x-a\": {},\n"
                                 "  \"x-b\": {\n"
-                                "    \"a\": [],\n"
+                                "    \"a\": [\n"
+                                "      1,\n"
+                                "      {\n"
+                                "        \"q\": true\n"
+                                "      }\n"
+                                "    ],\n"
+                                "    \"e\": [],\n"
                                 "    \"n\": 1.5\n"
                                 "  }\n"
                                 "}\n";
