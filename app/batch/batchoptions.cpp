@@ -157,7 +157,7 @@ bool takesValue(bool calculator, const QString& name)
     static const QStringList experimentValued = {
         QStringLiteral("--set"),        QStringLiteral("--formula"), QStringLiteral("--answers"),
         QStringLiteral("--stop-after"), QStringLiteral("--run"),     QStringLiteral("--tables"),
-        QStringLiteral("--canvas")};
+        QStringLiteral("--canvas"),     QStringLiteral("--setup")};
     static const QStringList calculatorValued = {QStringLiteral("--set"), QStringLiteral("--do")};
     return (calculator ? calculatorValued : experimentValued).contains(name);
 }
@@ -177,9 +177,9 @@ void applyExperimentOption(ExperimentOptions& o, const QString& name, const QStr
     else if (name == u"--auto")
         o.autoMode = true;
     else if (name == u"--plus-k")
-        o.plusK = true;
+        o.plusK = true, o.plusL = false; // over a setup's +L
     else if (name == u"--plus-l")
-        o.plusL = true;
+        o.plusL = true, o.plusK = false;
     else if (name == u"--answers")
         o.answers = parseAnswers(value);
     else if (name == u"--stop-after")
@@ -211,6 +211,27 @@ void applyCalculatorOption(CalculatorOptions& o, const QString& name, const QStr
                          QStringLiteral(" for calc")};
 }
 
+using Given = QList<std::pair<QString, QString>>; // option name, value
+
+// The setups first, whatever their place on the line, then the rest in order.
+void applyExperimentOptions(ExperimentOptions& o, const Given& given)
+{
+    for (const auto& [name, value] : given)
+        if (name == u"--setup")
+            if (const QString error = applySetupFile(requireNonEmpty(name, value), o);
+                !error.isEmpty())
+                throw UsageError{error};
+    qsizetype plusK = 0, plusL = 0;
+    for (const auto& [name, value] : given) {
+        if (name == u"--setup") continue;
+        applyExperimentOption(o, name, value);
+        plusK += name == u"--plus-k";
+        plusL += name == u"--plus-l";
+    }
+    if (plusK > 0 && plusL > 0)
+        throw UsageError{QStringLiteral("--plus-k and --plus-l exclude each other")};
+}
+
 void parseInto(CommandLine& line, const QStringList& args)
 {
     qsizetype i = 0;
@@ -221,6 +242,7 @@ void parseInto(CommandLine& line, const QStringList& args)
         ++i;
     }
     const bool calculator = line.kind == CommandLine::Kind::Calculator;
+    Given given;
     for (; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (arg == u"--help") {
@@ -249,11 +271,10 @@ void parseInto(CommandLine& line, const QStringList& args)
         if (calculator)
             applyCalculatorOption(line.calculator, name, value);
         else
-            applyExperimentOption(line.experiment, name, value);
+            given.append({name, value});
     }
+    applyExperimentOptions(line.experiment, given);
     const ExperimentOptions& o = line.experiment;
-    if (o.plusK && o.plusL)
-        throw UsageError{QStringLiteral("--plus-k and --plus-l exclude each other")};
     // One would overwrite the other.
     if (!o.tablesFile.isEmpty() && !o.canvasFile.isEmpty() && sameFile(o.tablesFile, o.canvasFile))
         throw UsageError{QStringLiteral("--tables and --canvas name the same file ") +
@@ -302,6 +323,29 @@ QString quotedArgument(const QString& text)
     return u'\'' + escapedForMessage(text) + u'\'';
 }
 
+void applySetup(const Setup& setup, ExperimentOptions& options)
+{
+    for (const QString& box : setupInputBoxes())
+        if (setup.inputs.contains(box)) options.texts.append({box, setup.inputs.value(box)});
+    if (setup.formula) options.formula = *setup.formula;
+    const auto check = [&setup](const char* box, bool& value) {
+        const auto it = setup.checks.find(QString::fromLatin1(box));
+        if (it != setup.checks.end()) value = *it;
+    };
+    check("Check1", options.autoMode);
+    check("Check2", options.plusK);
+    check("Check3", options.plusL);
+    if (setup.checks.value(QStringLiteral("Check2"))) options.plusL = false;
+    if (setup.checks.value(QStringLiteral("Check3"))) options.plusK = false;
+}
+
+QString applySetupFile(const QString& path, ExperimentOptions& options)
+{
+    const SetupReading reading = openSetupFile(path);
+    if (reading.setup) applySetup(*reading.setup, options);
+    return reading.error;
+}
+
 CommandLine parseCommandLine(const QStringList& args)
 {
     CommandLine line;
@@ -328,11 +372,15 @@ QString usageText()
         "written in the user's locale (LANG, LC_ALL).\n"
         "\n"
         "Experiment options:\n"
+        "  --setup FILE         apply a setup file (.ondix) first: its texts, formula\n"
+        "                       and check boxes, which the options below override;\n"
+        "                       repeatable, later files override earlier ones\n"
         "  --set BOX=TEXT       text of an input box: Text1..Text12, Text19 (repeatable)\n"
         "  --formula MODE       shockwave, retarded (default) or lorentz\n"
         "  --auto               check Auto (Check1)\n"
-        "  --plus-k             check +K (Check2)\n"
-        "  --plus-l             check +L (Check3); not together with --plus-k\n"
+        "  --plus-k             check +K (Check2), clearing a setup's +L\n"
+        "  --plus-l             check +L (Check3), clearing a setup's +K;\n"
+        "                       not together with --plus-k\n"
         "  --answers SEQ        replies to the continue questions, y and n; then No\n"
         "  --stop-after N       in every run, press Stop after step N of that run;\n"
         "                       0: never (default 10000000)\n"

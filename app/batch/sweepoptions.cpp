@@ -232,18 +232,6 @@ SweepCommandLine parseSweepCommandLine(const QStringList& args)
     return line;
 }
 
-QString formulaName(FormulaMode mode)
-{
-    switch (mode) {
-    case FormulaMode::ShockWave:
-        return QStringLiteral("shockwave");
-    case FormulaMode::Lorentz:
-        return QStringLiteral("lorentz");
-    case FormulaMode::Retarded:
-        break;
-    }
-    return QStringLiteral("retarded");
-}
 
 QString sweepUsageText()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "batchoptions.h"
+#include "setupfile.h" // formulaName, the names of the command line and the CSV
 
 #include <QList>
 #include <QString>
@@ -51,7 +52,5 @@ SweepCommandLine parseSweepCommandLine(const QStringList& args);
 // The sweep's part of --help.
 QString sweepUsageText();
 
-// The name of a formula on the command line and in the sweep's CSV.
-QString formulaName(FormulaMode mode);
 
 } // namespace ondix::batch

@@ -274,3 +274,78 @@ TEST(BatchProgram, FailureOfTheProgramIsPartOfTheTranscript)
 }
 
 } // namespace
+
+namespace {
+
+// The fly-by scenario as a file, and the options it stands for, written out
+// from that file by hand.
+class BatchProgramSetup : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QString flyBy()
+    {
+        QFile resource(":/scenarios/fly-by.ondix");
+        EXPECT_TRUE(resource.open(QIODevice::ReadOnly));
+        return write("fly-by.ondix", resource.readAll());
+    }
+    static QStringList flyByOptions(const QString& point)
+    {
+        QStringList args;
+        const QStringList sets = {"Text1=50", "Text2=150", "Text3=10",  "Text4=0",
+                                  "Text5=10", "Text6=0",   "Text7=0",   "Text8=0",
+                                  "Text9=1E-3", "Text10=20", "Text11=0" + point + "2",
+                                  "Text12=20", "Text19=10"};
+        for (const QString& set : sets)
+            args << "--set" << set;
+        return args << "--formula" << "retarded" << "--auto";
+    }
+};
+
+TEST_F(BatchProgramSetup, ScenarioFileGivesTheTranscriptOfItsOptions)
+{
+    const QString path = flyBy();
+    const QStringList run = {"--stop-after", "20000", "--state"};
+    for (const auto& [locale, point] : {std::pair{"ru_RU.UTF-8", ","}, {"C.UTF-8", "."}}) {
+        const Result fromFile = runProgram(QStringList{"--setup", path} + run, locale);
+        const Result fromOptions = runProgram(flyByOptions(point) + run, locale);
+        EXPECT_EQ(fromFile.status, 0) << locale;
+        EXPECT_TRUE(fromFile.out.contains("\nstate scale 10\n")) << locale;
+        EXPECT_FALSE(fromFile.out.contains("message ")) << locale;
+        EXPECT_EQ(fromFile.out, fromOptions.out) << locale;
+    }
+}
+
+TEST_F(BatchProgramSetup, OptionsAfterASetupOverrideIt)
+{
+    const QString path = flyBy();
+    const QStringList over = {"--set", "Text19=5", "--formula", "lorentz", "--stop-after", "20000"};
+    const Result fromFile = runProgram(QStringList{"--setup", path} + over);
+    const Result fromOptions = runProgram(flyByOptions(",") + over);
+    EXPECT_EQ(fromFile.status, 0);
+    EXPECT_EQ(fromFile.out, fromOptions.out);
+}
+
+TEST_F(BatchProgramSetup, RefusedSetupIsAUsageErrorOfOneLine)
+{
+    const QString bad = write("bad.ondix", R"({"format": "ondix-setup", "version": 2})");
+    for (const QString& path : {bad, dir.filePath("missing.ondix")}) {
+        const Result r = runProgram({"--setup", path});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(path.toUtf8())) << r.err.toStdString();
+    }
+    EXPECT_TRUE(runProgram({"--setup", bad}).err.contains("версия 2 новее этой программы"));
+}
+
+} // namespace
