@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QWheelEvent>
+#include <sys/stat.h>
 
 using ondix::FormulaMode;
 
@@ -252,9 +253,11 @@ TEST_F(Form1Test, ManualRunAsksAtEachCloseAndReportsAfterNo)
     EXPECT_NEAR(s.Tk1(1).value(), 8.907, 0.001);
     EXPECT_GT(form->pumps, 8800);
     EXPECT_LT(form->pumps, 9000);
-    // The outputs show the last display.
+    // The outputs show the last display, each from its first character.
     EXPECT_NE(box("Text13")->text(), QStringLiteral("Text13"));
     EXPECT_NE(box("Text17")->text(), QStringLiteral("Text17"));
+    for (const char* output : {"Text13", "Text14", "Text15", "Text16", "Text17", "Text18"})
+        EXPECT_EQ(box(output)->cursorPosition(), 0) << output;
 
     // The legend at the top and, for k = 2, the closing table at y = 581.
     EXPECT_EQ(form->printsAt(599.9), 1);
@@ -304,6 +307,26 @@ TEST_F(Form1Test, ContinueReadsNC0AgainAndResumes)
     EXPECT_EQ(s.stepCount, 2);
     EXPECT_NE(box("Text17")->text(), QStringLiteral("Text17"));
     EXPECT_EQ(form->printsAt(591), 2);
+}
+
+TEST_F(Form1Test, AnUnchangedOutputIsNotWrittenAgain)
+{
+    // Every display writes the receiver's Y, which stays 50 as it moves along
+    // X: a user's selection in that box survives the later displays, while the
+    // time box, whose text changes, is rewritten.
+    control<QCheckBox>("Check1")->setChecked(true);
+    setText("Text10", QStringLiteral("5"));
+    atPump(12, [this] {
+        box("Text15")->selectAll();
+        box("Text17")->selectAll();
+    });
+    clickAtPump(40, "Command2");
+
+    click(button("Command1"));
+
+    EXPECT_EQ(box("Text15")->text(), QStringLiteral("50"));
+    EXPECT_EQ(box("Text15")->selectedText(), QStringLiteral("50"));
+    EXPECT_FALSE(box("Text17")->hasSelectedText());
 }
 
 TEST_F(Form1Test, NC0StepsMakesNC0StepsAndKeepsNC0)
@@ -599,6 +622,24 @@ TEST_F(Form1Test, SavePictureWritesTheCanvasUnderItsNumber)
     click(button("Command6"));
     ASSERT_EQ(answerer.boxes.size(), 1);
     EXPECT_EQ(answerer.boxes[0].title, QStringLiteral("Ondix1"));
+    EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("Ошибка сохранения изображения"));
+}
+
+TEST_F(Form1Test, SavePictureRefusesAFifoWithTheSavingMessage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    ASSERT_EQ(::mkfifo("Ondix1.bmp", 0644), 0);
+    ModalAnswerer answerer;
+    setText("Text21", QStringLiteral("1"));
+    click(button("Command6"));
+    struct stat st;
+    const bool fifo = ::lstat("Ondix1.bmp", &st) == 0 && S_ISFIFO(st.st_mode);
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(fifo);
+    ASSERT_EQ(answerer.boxes.size(), 1);
     EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("Ошибка сохранения изображения"));
 }
 

@@ -56,13 +56,14 @@ key 'Comment\[ru\]' | grep -q 'Доплер' || fail "the Russian comment is not
 grep -q '<launchable type="desktop-id">org.example.ondix.desktop</launchable>' \
     "$prefix/share/metainfo/org.example.ondix.metainfo.xml" || fail "the metainfo launches another entry"
 
-# The man page: the three forms of the command in its synopsis, and every
-# option of --help.
+# The man page: every form of the command that --help's usage lines show, in
+# its synopsis, and every option of --help.
 if [ -n "$with_man" ]; then
     page=$(gzip -dc "$prefix/share/man/man1/ondix-batch.1.gz" | sed 's/\\-/-/g')
     grep -q '^\.TH ONDIX-BATCH "1"' <<<"$page" || fail "the man page has no title"
     synopsis=$(sed -n '/^\.SH SYNOPSIS/,/^\.SH/p' <<<"$page" | grep -c '^\.B ondix-batch$' || true)
-    [ "$synopsis" -eq 3 ] || fail "the synopsis has $synopsis forms of the command, not 3"
+    forms=$("$prefix/bin/ondix-batch" --help | sed -n '1,/^$/p' | grep -c 'ondix-batch')
+    [ "$synopsis" -eq "$forms" ] || fail "the synopsis has $synopsis forms of the command, not $forms"
     for option in $("$prefix/bin/ondix-batch" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
         grep -qF -- "$option" <<<"$page" || fail "the man page misses $option"
     done

@@ -3,10 +3,13 @@
 #include "appicon.h"
 #include "dialogfont.h"
 #include "helptext.h"
+#include "linebreak.h"
+#include "messagebox.h"
+#include "multilinetextbox.h"
 #include "twips.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -21,7 +24,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
     move(px(210), px(945));
     setFont(dialogFont(10));
 
-    Text1 = new QPlainTextEdit(this);
+    Text1 = new MultiLineTextBox(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(twipsRect(0, 0, 6315, 3375));
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -59,7 +62,7 @@ void Form2::Load()
     helpText = buildHelpText();
     // Each CR LF pair becomes one line break of the box.
     QString shown = helpText;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(crlf, QStringLiteral("\n"));
     Text1->setPlainText(shown);
     Text1->moveCursor(QTextCursor::Start);
     Text1->verticalScrollBar()->setValue(0);

@@ -1,5 +1,7 @@
 #include "helptext.h"
 
+#include "linebreak.h"
+
 #include <QCoreApplication>
 
 namespace ondix {
@@ -206,7 +208,7 @@ QString buildHelpText()
     for (const Piece& piece : pieces) {
         helpText += QString(piece.indent, u' ');
         helpText += QCoreApplication::translate("HelpText", piece.text);
-        helpText += QStringLiteral("\r\n").repeated(piece.lineBreaks);
+        helpText += crlf.repeated(piece.lineBreaks);
     }
     return helpText;
 }
