@@ -78,10 +78,11 @@ TEST_F(EnglishEngine, ReportAndLegendCarryTheRussianNumbersInEnglishSentences)
             // dropped a placeholder would move them.
             EXPECT_EQ(numbersIn(english[p].text), numbersIn(russian[p].text)) << where;
             // A block keeps its 20 lines and the table its header and rows.
-            if (p >= 2)
+            if (p >= 2) {
                 EXPECT_EQ(printedLines(english[p].text).size(),
                           printedLines(russian[p].text).size())
                     << where;
+            }
         }
     }
 }
