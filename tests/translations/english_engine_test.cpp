@@ -1,5 +1,6 @@
 #include "englishtexts.h"
 #include "guiapp.h"
+#include "scenarios.h"
 #include "scene.h"
 #include "scriptedhost.h"
 
@@ -168,6 +169,30 @@ TEST_F(EnglishEngine, QuestionsAndFailuresReachTheHostInEnglish)
     StartExperiment(f, failing);
     ASSERT_EQ(failing.messages.size(), 1u);
     EXPECT_EQ(failing.messages[0].prompt, "Error in the report");
+}
+
+TEST_F(EnglishEngine, ScenarioTitlesAndDescriptionsAreTranslated)
+{
+    const QList<Scenario> russian = scenarios();
+    QList<Scenario> english;
+    {
+        const LanguageTexts texts(Language::English);
+        english = scenarios();
+    }
+    ASSERT_EQ(english.size(), russian.size());
+    ASSERT_GE(russian.size(), 11);
+    for (qsizetype i = 0; i < russian.size(); ++i) {
+        const std::string id = russian[i].id.toStdString();
+        EXPECT_EQ(english[i].id, russian[i].id);
+        // The setup itself, its Russian title and description included, is the file's.
+        EXPECT_EQ(english[i].setup, russian[i].setup) << id;
+        EXPECT_EQ(russian[i].title, russian[i].setup.title.value_or(QString())) << id;
+        EXPECT_TRUE(hasCyrillic(russian[i].description)) << id;
+        EXPECT_FALSE(hasCyrillic(english[i].title)) << english[i].title.toStdString();
+        EXPECT_FALSE(hasCyrillic(english[i].description)) << english[i].description.toStdString();
+        EXPECT_FALSE(english[i].description.isEmpty()) << id;
+    }
+    EXPECT_EQ(english[0].title, "The default experiment");
 }
 
 } // namespace
