@@ -43,11 +43,12 @@ std::optional<Language> storedLanguage()
     return languageFromCode(userSettings().value(languageKey).toString());
 }
 
-void storeLanguage(Language language)
+bool storeLanguage(Language language)
 {
     QSettings settings = userSettings();
     settings.setValue(languageKey, languageCode(language));
     settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 Language startLanguage(std::optional<Language> commandLine)

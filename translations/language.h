@@ -23,9 +23,10 @@ Language languageForLocale(const QLocale& locale);
 
 // The language chosen in the main window's menu, kept in the user's settings
 // (~/.config/Ondix/ondix.conf) and applied at the next start; nothing when no
-// choice, or no valid one, is stored.
+// choice, or no valid one, is stored. storeLanguage is false when the settings
+// could not be written.
 std::optional<Language> storedLanguage();
-void storeLanguage(Language language);
+bool storeLanguage(Language language);
 
 // The windows' language at start: the command line's, else the stored choice,
 // else the one of the user's locale (QLocale()).

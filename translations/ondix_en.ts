@@ -110,6 +110,10 @@
         <source>Язык окон сменится при следующем запуске программы.</source>
         <translation>The windows will change their language at the next start of the program.</translation>
     </message>
+    <message>
+        <source>Не удалось сохранить выбор языка в настройках.</source>
+        <translation>The choice of language could not be saved in the settings.</translation>
+    </message>
 </context>
 <context>
     <name>Legend</name>

@@ -9,6 +9,7 @@
 #include "modalanswerer.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -231,6 +232,20 @@ TEST_F(LanguageMenu, ChecksTheNextStartsLanguageAndStoresAChoice)
     // A menu made later shows the stored choice.
     storeLanguage(Language::English);
     EXPECT_TRUE(item(*makeLanguageMenu(window.get()), "language_en")->isChecked());
+}
+
+TEST_F(LanguageMenu, SaysSoWhenTheChoiceCannotBeStored)
+{
+    // The settings' folder lies under a plain file, so it cannot be made.
+    QFile blocker(folder.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, blocker.fileName());
+    QMenu* menu = makeLanguageMenu(window.get());
+    item(*menu, "language_en")->trigger();
+    ASSERT_EQ(answerer->boxes.size(), 1);
+    EXPECT_EQ(answerer->boxes[0].text, "Не удалось сохранить выбор языка в настройках.");
+    EXPECT_EQ(storedLanguage(), std::nullopt);
 }
 
 TEST_F(LanguageMenu, SpeaksTheWindowsLanguage)

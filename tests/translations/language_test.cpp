@@ -55,9 +55,9 @@ protected:
 TEST_F(StoredLanguage, ChoiceIsKeptForTheNextStart)
 {
     EXPECT_EQ(storedLanguage(), std::nullopt);
-    storeLanguage(Language::English);
+    EXPECT_TRUE(storeLanguage(Language::English));
     EXPECT_EQ(storedLanguage(), Language::English);
-    storeLanguage(Language::Russian);
+    EXPECT_TRUE(storeLanguage(Language::Russian));
     EXPECT_EQ(storedLanguage(), Language::Russian);
     // Under the program's own name, whatever the application calls itself.
     EXPECT_EQ(QSettings(folder.filePath("Ondix/ondix.conf"), QSettings::IniFormat)

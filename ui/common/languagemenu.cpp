@@ -6,7 +6,6 @@
 
 #include <QActionGroup>
 #include <QCoreApplication>
-#include <QLocale>
 #include <QMenu>
 
 namespace ondix {
@@ -16,7 +15,7 @@ QMenu* makeLanguageMenu(QWidget* parent)
     auto* menu = new QMenu(QCoreApplication::translate("LanguageMenu", "Язык"), parent);
     menu->setObjectName(QStringLiteral("languageMenu"));
     auto* group = new QActionGroup(menu);
-    const Language next = storedLanguage().value_or(languageForLocale(QLocale()));
+    const Language next = startLanguage(std::nullopt);
     // Each language by its own name, so that it can be found in either.
     const std::pair<Language, QString> items[] = {{Language::Russian, QStringLiteral("Русский")},
                                                   {Language::English, QStringLiteral("English")}};
@@ -27,13 +26,19 @@ QMenu* makeLanguageMenu(QWidget* parent)
         action->setChecked(language == next);
         group->addAction(action);
         QObject::connect(action, &QAction::triggered, menu, [parent, language] {
-            storeLanguage(language);
-            if (language == installedLanguage()) return;
-            showMessageBox(
-                parent,
-                QCoreApplication::translate("LanguageMenu",
-                                            "Язык окон сменится при следующем запуске программы."),
-                messages::title());
+            if (!storeLanguage(language)) {
+                showMessageBox(
+                    parent,
+                    QCoreApplication::translate("LanguageMenu",
+                                                "Не удалось сохранить выбор языка в настройках."),
+                    messages::title());
+            } else if (language != installedLanguage()) {
+                showMessageBox(
+                    parent,
+                    QCoreApplication::translate(
+                        "LanguageMenu", "Язык окон сменится при следующем запуске программы."),
+                    messages::title());
+            }
         });
     }
     return menu;
