@@ -191,8 +191,9 @@ TEST_F(Form1Test, ControlsStandWhereTheLayoutPutsThemWithTheirCaptions)
     // The positions above are in the client area.
     for (const Case& c : cases) {
         QWidget* parent = control(c.name)->parentWidget();
-        if (parent != control("Frame1") && parent->parentWidget() != control("picBox"))
+        if (parent != control("Frame1") && parent->parentWidget() != control("picBox")) {
             EXPECT_EQ(parent, form->clientArea()) << c.name;
+        }
     }
     QWidget* picBox = control("picBox");
     EXPECT_TRUE(picBox->isAncestorOf(control("picMain")));
