@@ -85,7 +85,7 @@ TEST_F(AboutWindow, ControlsStandWhereTheLayoutPutsThem)
         EXPECT_EQ(widget->geometry(), QRect(qRound(t.x() / 15.0), qRound(t.y() / 15.0),
                                             qRound(t.width() / 15.0), qRound(t.height() / 15.0)));
     }
-    EXPECT_EQ(w->findChild<QPushButton*>("Command1")->text(), "Закрыть");
+    EXPECT_EQ(w->findChild<QPushButton*>("Command1")->text(), "&Закрыть");
     const QString terms = w->findChild<QLabel*>("Label2")->text();
     EXPECT_FALSE(terms.isEmpty());
     EXPECT_FALSE(terms.contains(u'\n'));

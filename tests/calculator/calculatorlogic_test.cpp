@@ -157,9 +157,9 @@ TEST_F(CalculatorLogic, RetardedMovesTheSourceBackByTheTravelTime)
 // receiver and V2 = (0, 10): 300 tau^2 - 1000 tau - 10000 = 0.
 TEST_F(CalculatorLogic, RetardedPositionAlongYSolvesTheTravelTime)
 {
-    texts["Text1"] = "0", texts["Text2"] = "50";     // the source now
+    texts["Text1"] = "0", texts["Text2"] = "50";         // the source now
     texts["Text3"] = "86,60254", texts["Text4"] = "100"; // the receiver
-    texts["Text8"] = "0", texts["Text9"] = "10";     // VX2, VY2
+    texts["Text8"] = "0", texts["Text9"] = "10";         // VX2, VY2
     setCartesian(texts);
     const CalculatorOutcome out = CalculateFrequency(s, texts, CalculatorFormula::Retarded);
     ASSERT_TRUE(out.message.isEmpty());

@@ -268,6 +268,8 @@ void Form1::buildLayout()
     for (const LabelledBoxLayout& b : boxLayout) {
         const QString name = QString::fromUtf8(b.box);
         QLineEdit* box = makeTextBox(client_, b, texts.value(name, name));
+        // Narrower digits, so that a default such as "86,60254" shows whole.
+        box->setFont(dialogFont(11, 78));
         boxes_.insert(name, box);
         // A screen reader names the box by its label.
         if (QLabel* label = labels.value(name)) label->setBuddy(box);
