@@ -540,9 +540,6 @@ void Form1::runCommand(void (*entry)(ExperimentState&, ExperimentHost&))
 {
     restartPace();
     entry(state_, *this);
-    // The outermost run is over. Without a report it ended on a failure (its
-    // message has been shown) or with its window.
-    if (state_.runDepth == 0 && runShown_ && !closed_) showStatus(status::broken(state_.k));
     if (state_.runDepth == 0) runShown_ = false;
     restartPace();
 }
@@ -811,6 +808,11 @@ void Form1::showMessage(const QString& prompt, const QString& title)
 {
     if (closed_) return;
     showMessageBox(this, prompt, title);
+    // A failure of the stepping loop or of the report ends the run.
+    if (prompt == messages::computing || prompt == messages::report) {
+        runShown_ = false;
+        showStatus(status::broken(state_.k));
+    }
 }
 
 int Form1::pumpEvents()
