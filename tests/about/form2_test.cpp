@@ -4,6 +4,7 @@
 #include "helptext.h"
 #include "windowset.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -163,6 +164,29 @@ TEST_F(AboutWindow, ShowingAnOpenWindowBuildsNothingNew)
     EXPECT_EQ(show(), w.data());
     EXPECT_EQ(text()->toPlainText(), edited);
     EXPECT_EQ(QApplication::topLevelWidgets().count(w.data()), 1);
+}
+
+TEST_F(AboutWindow, EscapeClosesAndTheTextIsNamed)
+{
+    QAccessibleInterface* face =
+        QAccessible::queryAccessibleInterface(w->findChild<QPlainTextEdit*>("Text1"));
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), "Справка");
+    EXPECT_FALSE(face->text(QAccessible::Description).isEmpty());
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(AboutWindow, EnterOnTheButtonCloses)
+{
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* close = w->findChild<QPushButton*>("Command1");
+    close->setFocus();
+    QTest::keyClick(close, Qt::Key_Return);
+    EXPECT_FALSE(w->isVisible());
 }
 
 } // namespace

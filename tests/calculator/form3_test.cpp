@@ -6,6 +6,7 @@
 #include "windowset.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -333,6 +334,78 @@ TEST_F(CalculatorWindow, ShowingAnOpenWindowBringsTheSameOne)
     EXPECT_EQ(QApplication::topLevelWidgets().count(again), 1);
     EXPECT_FALSE(again->isModal());
     EXPECT_EQ(again->parentWidget(), nullptr);
+}
+
+TEST_F(CalculatorWindow, AFailedReadFocusesTheBoxWithItsTextSelected)
+{
+    struct Case
+    {
+        const char* box;
+        const char* text;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"Text6", "x", "Command1"},
+        {"Text4", "", "Command1"},
+        {"Text7", "двадцать", "Command2"},
+        {"Text9", "1 000", "Command2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        control<QWidget>("Option1")->setFocus();
+        const QString before = box(c.box)->text();
+        box(c.box)->setText(QString::fromUtf8(c.text));
+        const qsizetype messages = answerer.boxes.size();
+        click(c.command);
+        ASSERT_EQ(answerer.boxes.size(), messages + 1);
+        EXPECT_EQ(answerer.boxes.last().text, "Введите правильно данные");
+        EXPECT_EQ(w->focusWidget(), box(c.box));
+        EXPECT_EQ(box(c.box)->selectedText(), QString::fromUtf8(c.text));
+        box(c.box)->setText(before);
+    }
+    // A computing failure blames no box: the focus stays.
+    control<QWidget>("Command2")->setFocus();
+    box("Text8")->setText("20"); // a = 0
+    click("Command1");
+    click("Command2");
+    EXPECT_EQ(answerer.boxes.last().text, "Ошибка решения");
+    EXPECT_EQ(w->focusWidget(), control<QWidget>("Command2"));
+}
+
+TEST_F(CalculatorWindow, KeyboardPressesCommandsAndEscapeCloses)
+{
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* set = control<QPushButton>("Command1");
+    set->setFocus();
+    QTest::keyClick(set, Qt::Key_Return);
+    EXPECT_NEAR(shown("Text5"), 61.9657, 5e-5); // SetCoordinates ran
+    EXPECT_EQ(QString(control<QPushButton>("Command2")->text()).indexOf('&'), 0);
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_EQ(windows.window(calculator), nullptr);
+}
+
+TEST_F(CalculatorWindow, BoxesAreNamedByTheirLabelsAndResultsShowTheirValue)
+{
+    for (QLabel* label : w->findChildren<QLabel*>()) {
+        if (label->objectName() == "Label14") continue; // the note, no box's label
+        SCOPED_TRACE(label->objectName().toStdString());
+        ASSERT_NE(label->buddy(), nullptr);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label->buddy());
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->text(QAccessible::Name).trimmed(), label->text().trimmed());
+    }
+    for (QLineEdit* edit : w->findChildren<QLineEdit*>())
+        EXPECT_FALSE(edit->toolTip().isEmpty()) << edit->objectName().toStdString();
+    click("Command1");
+    click("Command2");
+    for (const char* result : {"Text13", "Text14", "Text15", "Text16"}) {
+        SCOPED_TRACE(result);
+        EXPECT_TRUE(box(result)->toolTip().endsWith(": " + text(result)));
+        EXPECT_EQ(box(result)->cursorPosition(), 0);
+    }
 }
 
 } // namespace
