@@ -161,7 +161,7 @@ struct SpeedChoice
 const SpeedChoice speedChoices[] = {
     {"&Без ограничения", 0},
     {"×&10", 10},
-    {"×&1 (реальное время)", 1},
+    {"×1 (&реальное время)", 1},
     {"×&0,1", 0.1},
 };
 const QString speedKey = QStringLiteral("mainWindow/animationSpeed");
