@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -626,13 +627,24 @@ QSize Form1::frameExtra() const
     return frameGeometry().size() - geometry().size();
 }
 
+QSize Form1::expectedFrame() const
+{
+    const QSize known = frameExtra();
+    // Before the window manager has framed the window, a usual frame: a title
+    // bar and thin borders. The window fits again once the real one is known.
+    const QString platform = QGuiApplication::platformName();
+    if (known.isNull() && (platform == QLatin1String("xcb") || platform.startsWith("wayland")))
+        return QSize(8, 32);
+    return known;
+}
+
 void Form1::fitToScreen(const QRect& area)
 {
     screenArea_ = area;
     fittedFrame_ = frameExtra();
     const int chrome = menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
     const QSize whole(client_->width(), client_->height() + chrome);
-    const QSize room = area.size() - frameExtra();
+    const QSize room = area.size() - expectedFrame();
     if (whole.width() <= room.width() && whole.height() <= room.height()) {
         setFixedSize(whole);
     } else {
@@ -642,7 +654,7 @@ void Form1::fitToScreen(const QRect& area)
         resize(whole.boundedTo(room));
     }
     // The frame stays within the area.
-    const QSize frame = size() + frameExtra();
+    const QSize frame = size() + expectedFrame();
     const int x = std::max(area.left(), std::min(pos().x(), area.right() + 1 - frame.width()));
     const int y = std::max(area.top(), std::min(pos().y(), area.bottom() + 1 - frame.height()));
     if (QPoint(x, y) != pos()) move(x, y);
@@ -654,11 +666,14 @@ void Form1::showEvent(QShowEvent* event)
     if (fitted_ || !screen()) return;
     fitted_ = true;
     fitToScreen(screen()->availableGeometry());
+}
+
+void Form1::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
     // The window manager's frame is known only once the window is on the
-    // screen; the window fits again when it is.
-    QTimer::singleShot(300, this, [this] {
-        if (!closed_ && frameExtra() != fittedFrame_) fitToScreen(screenArea_);
-    });
+    // screen, and it moves the window then: the window fits again with it.
+    if (fitted_ && !closed_ && frameExtra() != fittedFrame_) fitToScreen(screenArea_);
 }
 
 QWidget* Form1::placed(QWidget* window) const
@@ -673,7 +688,7 @@ QWidget* Form1::placed(QWidget* window) const
     for (QWidget* other :
          {static_cast<QWidget*>(aboutWindow()), static_cast<QWidget*>(calculatorWindow())})
         if (other && other != window) taken.append(other->frameGeometry());
-    const QSize frame = window->size() + frameExtra();
+    const QSize frame = window->size() + expectedFrame();
     const QRect area = screenArea_.isValid()
                            ? screenArea_
                            : QRect(frameGeometry().topLeft(), QSize(1 << 15, 1 << 15));

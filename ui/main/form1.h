@@ -116,6 +116,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -155,6 +156,7 @@ private:
     // Opens a secondary window beside this one.
     QWidget* placed(QWidget* window) const;
     QSize frameExtra() const;
+    QSize expectedFrame() const;
 
     ExperimentState state_;
     // Shared with the views that show them (SurfaceView).
