@@ -57,6 +57,15 @@ TEST(Placement, OverTheMainWindowClearOfItsCommandsWithoutRoom)
     EXPECT_FALSE(second.intersects(placed));
 }
 
+TEST(Placement, OverTheMainWindowAtItsBottomWhenItsTopIsToBeKeptClear)
+{
+    // The part to keep clear across the main window's top: the window goes
+    // down to the main window's bottom edge, 650 - 300.
+    const QRect top(0, 10, 804, 300);
+    EXPECT_EQ(placeBeside(QSize(360, 300), mainFrame, top, {}, {0, 0, 900, 700}, {441, 63}),
+              QPoint(4, 350));
+}
+
 TEST(Placement, AWindowLargerThanAnyPlaceStaysOnTheScreen)
 {
     const QRect screen(0, 0, 640, 480);
