@@ -436,6 +436,13 @@ TEST_F(Form1Usability, ASmallScreenScrollsTheClientAreaWithEveryControlWithinRea
     // The menu bar and the status line stay in view.
     EXPECT_EQ(form->statusBar()->geometry().bottom(), form->height() - 1);
 
+    // The window stays within the area it is fitted to, its frame too.
+    form->fitToScreen(QRect(100, 200, 1000, 800));
+    EXPECT_EQ(form->frameGeometry().topLeft(), QPoint(100, 200));
+    form->move(1500, 900);
+    form->fitToScreen(wideScreen);
+    EXPECT_EQ(form->frameGeometry().bottomRight(), QPoint(1919, 1079));
+
     // On a screen with room again, all of it shows.
     form->fitToScreen(wideScreen);
     QCoreApplication::processEvents();
