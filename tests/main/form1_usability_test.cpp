@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QSettings>
 #include <QStatusBar>
 
 namespace {
@@ -408,6 +409,15 @@ TEST_F(Form1Usability, TheSpeedChoiceIsRemembered)
         auto* nextSpeed = next.findChild<QMenu*>(QStringLiteral("menuSpeed"));
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(nextSpeed->actions().at(i)->isChecked(), i == chosen) << i;
+    }
+    // A remembered value that is no choice of the menu is no limit.
+    for (const QVariant& odd : {QVariant(5.0), QVariant(-1.0), QVariant(QStringLiteral("x"))}) {
+        SCOPED_TRACE(odd.toString().toStdString());
+        QSettings().setValue(QStringLiteral("mainWindow/animationSpeed"), odd);
+        ondix::Form1 next;
+        EXPECT_EQ(next.animationSpeed(), 0);
+        EXPECT_TRUE(
+            next.findChild<QMenu*>(QStringLiteral("menuSpeed"))->actions().at(0)->isChecked());
     }
 }
 

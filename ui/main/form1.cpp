@@ -239,9 +239,13 @@ Form1::Form1(QWidget* parent)
     connectHandlers();
     Form1_Load();
 
+    // The speed chosen last time; a value that is no choice of the menu
+    // counts as no limit.
     const double remembered = QSettings().value(speedKey, 0.0).toDouble();
+    double speed = 0;
     for (const SpeedChoice& c : speedChoices)
-        if (c.factor == remembered) setAnimationSpeed(c.factor);
+        if (c.factor == remembered) speed = c.factor;
+    setAnimationSpeed(speed);
     clock_.start();
     paceTimer_.setSingleShot(true);
     paceTimer_.setTimerType(Qt::PreciseTimer);
@@ -425,7 +429,6 @@ void Form1::buildSpeedMenu(QMenu* experiment)
         QAction* action = speed->addAction(QString::fromUtf8(c.caption));
         action->setCheckable(true);
         action->setData(c.factor);
-        action->setChecked(c.factor == 0);
         speedChoices_->addAction(action);
     }
     connect(speedChoices_, &QActionGroup::triggered, this, [this](QAction* chosen) {
