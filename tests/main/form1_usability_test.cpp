@@ -288,8 +288,10 @@ TEST_F(Form1Usability, MenuKeysRunTheCommandsHandlers)
 
     // F5 starts a run and Esc, pressed during it, stops it: one more step
     // after the pump that delivered the key, then the report.
+    // Esc reaches the window also from a box that has the focus.
     autoRunWithoutDisplay();
-    atPump(100, [this] { QTest::keyClick(form.get(), Qt::Key_Escape); });
+    box("Text1")->setFocus();
+    atPump(100, [this] { QTest::keyClick(box("Text1"), Qt::Key_Escape); });
     press(QKeySequence(Qt::Key_F5));
     EXPECT_EQ(form->pumps, 100);
     EXPECT_EQ(form->state().stepCount, 101);
