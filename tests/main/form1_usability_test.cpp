@@ -477,6 +477,20 @@ TEST_F(Form1Usability, TheOtherWindowsOpenBesideTheMainWindow)
     EXPECT_EQ(calculator.left(), main.right() + 1); // to its right, at its top
     EXPECT_EQ(calculator.top(), main.top());
 
+    // A screen a pixel too narrow for the calculator's frame to its right:
+    // it opens below instead.
+    closeWindow(form->calculatorWindow());
+    closeWindow(form->aboutWindow());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int frameWidth = form->frameGeometry().width() - form->width();
+    const QRect narrow(0, 0, main.right() + 1 + 355 + frameWidth - 1, 1080);
+    form->fitToScreen(narrow);
+    click(button("Command9"));
+    const QRect below = form->calculatorWindow()->frameGeometry();
+    EXPECT_TRUE(narrow.contains(below));
+    EXPECT_FALSE(below.intersects(main));
+    EXPECT_EQ(below.top(), main.bottom() + 1);
+
     // Without room beside it, they keep clear of the commands and the formula.
     closeWindow(form->calculatorWindow());
     closeWindow(form->aboutWindow());
@@ -505,6 +519,13 @@ TEST_F(Form1Usability, TheStatusLineSaysWhatWasJustDone)
     atPump(20, [this, &during] { during = status(); });
     clickAtPump(30, "Command2");
     click(button("Command1"));
+    EXPECT_EQ(during, QStringLiteral("Эксперимент идет: период 1"));
+    EXPECT_EQ(status(), QStringLiteral("Эксперимент остановлен: период 1"));
+    // A second run of the same window shows as going again.
+    during.clear();
+    atPump(form->pumps + 5, [this, &during] { during = status(); });
+    clickAtPump(form->pumps + 10, "Command2");
+    click(button("Command3"));
     EXPECT_EQ(during, QStringLiteral("Эксперимент идет: период 1"));
     EXPECT_EQ(status(), QStringLiteral("Эксперимент остановлен: период 1"));
 
