@@ -100,7 +100,7 @@ public:
     // open beside this one in the same area.
     void fitToScreen(const QRect& area);
 
-    // The area of the designed layout, 792 x 559 pixels, and the scroll area
+    // The client area with every control, 792 x 559 pixels, and the scroll area
     // that holds it.
     QWidget* clientArea() const { return client_; }
     QScrollArea* scrollArea() const { return scroll_; }
