@@ -1,7 +1,7 @@
 #include "scriptedhost.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 
@@ -366,7 +366,7 @@ TEST(RunExperiment, NC0StepsMakesNC0StepsThenReports)
         RunNC0Steps(s, host);
         const int nc0 = QString(c.nc0).toInt();
         EXPECT_EQ(s.NC0, nc0) << c.nc0;
-        EXPECT_EQ(host.prints.size(), printsBefore + 1) << c.nc0; // the report: header only
+        EXPECT_EQ(host.prints.size(), printsBefore + 1) << c.nc0;  // the report: header only
         EXPECT_EQ(host.pumps - pumpsBefore, c.steps - 1) << c.nc0; // none after the last step
         if (nc0 > 0) {
             // The counter carried 101 steps: a display at the first step, then
@@ -435,12 +435,9 @@ TEST(RunExperiment, TheCloseOfPeriod99EndsTheRunWithItsReport)
         FormulaMode mode;
         int auto_;
     };
-    const Case cases[] = {{FormulaMode::Retarded, 1},
-                          {FormulaMode::Retarded, 0},
-                          {FormulaMode::Lorentz, 1},
-                          {FormulaMode::Lorentz, 0},
-                          {FormulaMode::ShockWave, 1},
-                          {FormulaMode::ShockWave, 0}};
+    const Case cases[] = {{FormulaMode::Retarded, 1},  {FormulaMode::Retarded, 0},
+                          {FormulaMode::Lorentz, 1},   {FormulaMode::Lorentz, 0},
+                          {FormulaMode::ShockWave, 1}, {FormulaMode::ShockWave, 0}};
     for (const Case& c : cases) {
         ExperimentState s = loadedState();
         ScriptedHost host(s);
@@ -500,9 +497,8 @@ TEST(RunExperiment, PressesBeyondTheRunLimitDoNothing)
         const char* name;
         void (*press)(ExperimentState&, ExperimentHost&);
     };
-    const Press presses[] = {{"start", StartExperiment},
-                             {"continue", ContinueExperiment},
-                             {"nc0", RunNC0Steps}};
+    const Press presses[] = {
+        {"start", StartExperiment}, {"continue", ContinueExperiment}, {"nc0", RunNC0Steps}};
     for (const Press& press : presses) {
         ExperimentState s = loadedState();
         ScriptedHost host(s);
@@ -514,8 +510,10 @@ TEST(RunExperiment, PressesBeyondTheRunLimitDoNothing)
         // Every pump presses again, as a user hammering the button would.
         host.onPump = [&](int) {
             deepest = std::max(deepest, s.runDepth);
-            if (s.runDepth <= maxRunDepth && statuses.empty()) press.press(s, host);
-            else StopExperiment(s);
+            if (s.runDepth <= maxRunDepth && statuses.empty())
+                press.press(s, host);
+            else
+                StopExperiment(s);
         };
         StartExperiment(s, host);
         EXPECT_EQ(deepest, 64) << press.name;
