@@ -342,6 +342,48 @@ TEST(RunExperiment, ContinueAfterAStopBetweenClosesKeepsThePeriod)
     EXPECT_EQ(host.prints.back().y, 581); // period 1 reported
 }
 
+// Stopped before the first close, nothing is closed: Continue and NC0 steps go
+// on with period 1.
+TEST(RunExperiment, ContinueBeforeTheFirstCloseKeepsPeriodOne)
+{
+    for (auto press : {ContinueExperiment, RunNC0Steps}) {
+        ExperimentState s = loadedState();
+        ScriptedHost host(s);
+        host.inputs["Text10"] = "0";
+        host.stopAtPump(100);
+        StartExperiment(s, host);
+        ASSERT_EQ(s.k, 1);
+        EXPECT_EQ(s.lastClosed, 0);
+        host.onPump = nullptr;
+        const std::size_t outputs = host.outputs.size();
+        press(s, host);
+        EXPECT_EQ(s.k, 1);
+        // No k was written before the run: the first output comes from the run.
+        for (std::size_t i = outputs; i < host.outputs.size(); ++i) {
+            if (host.outputs[i].first == "Text20") {
+                EXPECT_NE(host.outputs[i].second, "2");
+            }
+        }
+    }
+}
+
+// The angles of the close are the line of sight less each velocity's angle.
+TEST(RunExperiment, CloseAnglesAreTheLineOfSightLessTheVelocityAngles)
+{
+    ExperimentState s = loadedState();
+    ScriptedHost host(s);
+    host.inputs["Text10"] = "0";
+    host.inputs["Text7"] = "3"; // the receiver's velocity at atan(3/6)
+    host.inputs["Text8"] = "4"; // the source's at atan(4/10)
+    StartExperiment(s, host);
+    ASSERT_GE(s.lastClosed, 1);
+    ASSERT_GT(s.QV1.value(), 20);
+    ASSERT_GT(s.QV2.value(), 20);
+    EXPECT_EQ(s.Qn1(1).value(), (s.Q(1) - s.QV1).value());
+    EXPECT_EQ(s.Qn2(1).value(), (s.Q(1) - s.QV2).value());
+    EXPECT_NE(s.Qn1(1).value(), s.Qn2(1).value());
+}
+
 TEST(RunExperiment, NC0StepsMakesNC0StepsThenReports)
 {
     struct Case
