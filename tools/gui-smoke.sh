@@ -19,7 +19,7 @@ program=${1:-build-sanitize/app/ondix/ondix}
 program=$(realpath "$program")
 
 # What the run needs: the display, the window manager, the driver and xwininfo.
-packages=(xvfb openbox xdotool x11-utils)
+packages=(xvfb openbox xdotool x11-utils imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -127,34 +127,52 @@ dismiss_boxes() {
 step "waiting for the main window"
 main=""
 for w in $(timeout 20 xdotool search --all --sync --onlyvisible --pid "$app_pid" --name '^Ondix1$'); do
-  [ "$(size_of "$w")" = "792x559" ] && main=$w
+  size=$(size_of "$w")
+  # 792 wide, the designed client area's 559 rows plus the menu bar and the
+  # status line: message boxes are smaller.
+  [ "${size%x*}" = 792 ] && [ "${size#*x}" -gt 559 ] && main=$w
 done
-[ -n "$main" ] || fail "no main window of 792x559 pixels"
+[ -n "$main" ] || fail "no main window 792 pixels wide"
 activate "$main"
+
+# The designed client area lies under the menu bar: its first row is the top
+# border of the canvas, whose white inside begins one row lower. Found on the
+# window's own picture, so that the clicks below keep the designed positions.
+client_top=""
+for _ in $(seq 20); do
+  client_top=$(timeout 5 import -window "$main" -crop 1x80+400+0 txt:- 2>/dev/null |
+    awk -F'[,:]' '/#FFFFFF/ {print $2 - 1; exit}' || true)
+  [ -n "$client_top" ] && break
+  sleep 0.5
+done
+[ -n "$client_top" ] || fail "cannot find the canvas under the menu bar"
+click_main() {
+  click "$main" "$1" $(($2 + client_top))
+}
 
 # Main window: Command1 Start (684, 352), Command2 Stop (664, 448), Command3
 # Continue (746, 448), Command8 About (648, 424), Command9 Calculator (746, 472),
 # Command5 Clear (732, 520), Command16 Выход (756, 544), Check1 Auto (760, 352).
 step "Auto, then start an experiment"
-click "$main" 760 352
-click "$main" 684 352
+click_main 760 352
+click_main 684 352
 sleep 2
 step "stop it"
 dismiss_boxes
 activate "$main"
-click "$main" 664 448
+click_main 664 448
 sleep 1
 step "continue it, and stop again"
 dismiss_boxes
-click "$main" 746 448
+click_main 746 448
 sleep 1
-click "$main" 664 448
+click_main 664 448
 sleep 0.5
 
 step "open About and paste with an empty clipboard"
 dismiss_boxes
 activate "$main"
-click "$main" 648 424
+click_main 648 424
 about=$(find_window "About Ondix1")
 [ -n "$about" ] || fail "the About window did not open"
 activate "$about"
@@ -169,11 +187,11 @@ sleep 0.5
 
 step "open the calculator and press its buttons"
 activate "$main"
-click "$main" 746 472
+click_main 746 472
 calc=$(find_window "Калькулятор Ondix1 ")
 [ -n "$calc" ] || fail "the calculator did not open"
 activate "$calc"
-[ "$(size_of "$calc")" = "323x317" ] || fail "the calculator is $(size_of "$calc"), not 323x317"
+[ "$(size_of "$calc")" = "355x317" ] || fail "the calculator is $(size_of "$calc"), not 355x317"
 # Command1 (76, 200), Command2 (236, 200), Option3 Лоренц (224, 28).
 click "$calc" 76 200
 click "$calc" 236 200
@@ -190,20 +208,20 @@ xdotool search --all --onlyvisible --pid "$app_pid" --name '^Калькулят�
 
 step "reopen About, clear the drawings, press Start many times quickly"
 activate "$main"
-click "$main" 648 424
+click_main 648 424
 [ -n "$(find_window "About Ondix1")" ] || fail "the About window did not open again"
 activate "$main"
-click "$main" 732 520
-xdotool mousemove --window "$main" 684 352 click --repeat 40 --delay 25 1
+click_main 732 520
+xdotool mousemove --window "$main" 684 $((352 + client_top)) click --repeat 80 --delay 20 1
 sleep 1
 dismiss_boxes
 activate "$main"
-click "$main" 664 448
+click_main 664 448
 
 step "Выход"
 dismiss_boxes
 activate "$main"
-click "$main" 756 544
+click_main 756 544
 
 for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app_pid" 2>/dev/null; then

@@ -447,42 +447,6 @@
         <translation>distance to receiver, m</translation>
     </message>
     <message>
-        <source>Начать эксперимент</source>
-        <translation>Start experiment</translation>
-    </message>
-    <message>
-        <source>About</source>
-        <translation>About</translation>
-    </message>
-    <message>
-        <source>Остановить</source>
-        <translation>Stop</translation>
-    </message>
-    <message>
-        <source>Продолжить</source>
-        <translation>Continue</translation>
-    </message>
-    <message>
-        <source>NC0 шагов</source>
-        <translation>NC0 steps</translation>
-    </message>
-    <message>
-        <source>Калькулятор</source>
-        <translation>Calculator</translation>
-    </message>
-    <message>
-        <source>Сохранить картинку №</source>
-        <translation>Save picture No.</translation>
-    </message>
-    <message>
-        <source>Очистить рисунки</source>
-        <translation>Clear pictures</translation>
-    </message>
-    <message>
-        <source>Выход</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
         <source>Ondix1</source>
         <translation>Ondix1</translation>
     </message>
@@ -514,6 +478,42 @@
         <source>Кварена</source>
         <translation>Kvaren</translation>
     </message>
+    <message>
+        <source>&amp;Начать эксперимент</source>
+        <translation>&amp;Start experiment</translation>
+    </message>
+    <message>
+        <source>Ab&amp;out</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>Ос&amp;тановить</source>
+        <translation>S&amp;top</translation>
+    </message>
+    <message>
+        <source>&amp;Продолжить</source>
+        <translation>&amp;Continue</translation>
+    </message>
+    <message>
+        <source>NC0 &amp;шагов</source>
+        <translation>&amp;NC0 steps</translation>
+    </message>
+    <message>
+        <source>&amp;Калькулятор</source>
+        <translation>Ca&amp;lculator</translation>
+    </message>
+    <message>
+        <source>Сох&amp;ранить картинку №</source>
+        <translation>Save &amp;picture No.</translation>
+    </message>
+    <message>
+        <source>О&amp;чистить рисунки</source>
+        <translation>Clea&amp;r pictures</translation>
+    </message>
+    <message>
+        <source>&amp;Выход</source>
+        <translation>E&amp;xit</translation>
+    </message>
 </context>
 <context>
     <name>ondix::Form2</name>
@@ -530,8 +530,8 @@
         <translation>Questions and comments: through the issue tracker of the Ondix project</translation>
     </message>
     <message>
-        <source>Закрыть</source>
-        <translation>Close</translation>
+        <source>&amp;Закрыть</source>
+        <translation>&amp;Close</translation>
     </message>
 </context>
 <context>
@@ -621,20 +621,20 @@
         <translation> at the signal&apos;s travel time to the receiver, s</translation>
     </message>
     <message>
-        <source>Задать координаты</source>
-        <translation>Set coordinates</translation>
-    </message>
-    <message>
-        <source>Рассчитать частоту приема</source>
-        <translation>Compute received frequency</translation>
-    </message>
-    <message>
         <source>координаты источника и приемника задаются для текущего времени, но по формуле Кварена  рассчет ведется с учетом запаздывания по координатам, т.е. с учетом времени движения сигнала от источника до приемника и получается</source>
         <translation>the coordinates of source and receiver are given for the current time, but Kvaren&apos;s formula computes with the retarded coordinates, that is, it takes into account the signal&apos;s travel time from the source to the receiver, and gives</translation>
     </message>
     <message>
         <source>Калькулятор Ondix1 </source>
         <translation>Ondix1 Calculator</translation>
+    </message>
+    <message>
+        <source>&amp;Задать координаты</source>
+        <translation>&amp;Set coordinates</translation>
+    </message>
+    <message>
+        <source>&amp;Рассчитать частоту приема</source>
+        <translation>&amp;Compute received frequency</translation>
     </message>
 </context>
 </TS>

@@ -232,7 +232,6 @@ SweepCommandLine parseSweepCommandLine(const QStringList& args)
     return line;
 }
 
-
 QString sweepUsageText()
 {
     return QStringLiteral(

@@ -52,5 +52,4 @@ SweepCommandLine parseSweepCommandLine(const QStringList& args);
 // The sweep's part of --help.
 QString sweepUsageText();
 
-
 } // namespace ondix::batch

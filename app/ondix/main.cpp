@@ -20,6 +20,9 @@ int usageError(const QString& message)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Where the program's choices are remembered (QSettings).
+    QApplication::setOrganizationName(QStringLiteral("Ondix"));
+    QApplication::setApplicationName(QStringLiteral("ondix"));
     QApplication::setWindowIcon(ondix::appIcon());
     // Lets the desktop match the windows to the installed menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.ondix"));

@@ -181,8 +181,10 @@ TEST(StartExperiment, ClearsEveryRecordTable)
             }
         }
     }
-    // The schedule starts at 1: Tn2(0) has only the clearing.
+    // Index 0 of the schedule: the start of the experiment; the schedule starts
+    // at 1, so Tn2(0) and Tn1(0) have only the clearing.
     EXPECT_EQ(s.Tn2(0).value(), 0);
+    EXPECT_EQ(s.Tn1(0).value(), 0);
 }
 
 TEST(StartExperiment, StartsTheWavefrontAndTimeAfresh)

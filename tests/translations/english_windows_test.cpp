@@ -93,8 +93,9 @@ TEST_F(EnglishWindows, AllThreeWindowsShowEnglishCaptionsThatFit)
         const char* control;
         const char* caption;
     } cases[] = {
-        {form1.get(), "Command1", "Start experiment"},
-        {form1.get(), "Command6", "Save picture No."},
+        {form1.get(), "Command1", "&Start experiment"}, // '&' marks the mnemonic
+        {form1.get(), "Command6", "Save &picture No."},
+        {form1.get(), "Command16", "E&xit"},
         {form1.get(), "Label5", "show data every NC0 steps ="},
         {form1.get(), "Label6", "transmitter frequency at the source, Hz"},
         {form1.get(), "Frame1", "formula"},
@@ -102,11 +103,11 @@ TEST_F(EnglishWindows, AllThreeWindowsShowEnglishCaptionsThatFit)
         {form1.get(), "Option2", "Kvaren"},
         {form1.get(), "Check2", "+K"},
         {form1.get(), "Label68", "X1n"}, // a symbol, the same in any language
-        {form2.get(), "Command1", "Close"},
+        {form2.get(), "Command1", "&Close"},
         {form3.get(), "Frame2", "Calculation formula"},
         {form3.get(), "Option1", "Cartesian"},
         {form3.get(), "Label6", "Alfa, deg"},
-        {form3.get(), "Command2", "Compute received frequency"},
+        {form3.get(), "Command2", "&Compute received frequency"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(captionOf(*c.window, c.control), c.caption) << c.control;
@@ -170,7 +171,7 @@ TEST_F(EnglishWindows, HelpTextNamesTheEnglishCaptions)
     const auto form3 = std::make_unique<Form3>(calculatorState);
     QStringList shown = captionsOf(*form1) + captionsOf(*form3);
     for (QString& caption : shown)
-        caption = caption.trimmed();
+        caption = caption.remove(u'&').trimmed(); // as drawn, without the mnemonic's mark
     const QString help = buildHelpText();
     static const QRegularExpression named(QStringLiteral("<([^<>]+)>"));
     int names = 0;

@@ -1,6 +1,7 @@
 #include "form2.h"
 
 #include "appicon.h"
+#include "controls.h"
 #include "dialogfont.h"
 #include "helptext.h"
 #include "linebreak.h"
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 
 namespace ondix {
 
@@ -32,6 +34,10 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tab moves on to the button instead of typing a tab into the text.
     Text1->setTabChangesFocus(true);
+    Text1->setAccessibleName(QStringLiteral("Справка"));
+    Text1->setAccessibleDescription(
+        QStringLiteral("Что показывает эксперимент, формулы, данные по умолчанию, обозначения "
+                       "рисунка и отчета, управление программой и калькулятором"));
 
     auto* Label2 =
         new QLabel(tr("Программа распространяется свободно, без каких-либо гарантий."), this);
@@ -44,10 +50,14 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto* Command1 = new QPushButton(tr("Закрыть"), this);
+    auto* Command1 = new CommandButton(tr("&Закрыть"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twipsRect(5040, 3720, 1215, 300));
+    Command1->setToolTip(QStringLiteral("Закрыть справку (Esc)"));
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    // Escape closes the window, as the button does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     setTabOrder(Text1, Command1);
     Text1->setFocus();
