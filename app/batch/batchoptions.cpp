@@ -221,13 +221,18 @@ Language parseLanguage(const QString& value)
 using Given = QList<std::pair<QString, QString>>; // option name, value
 
 // The setups first, whatever their place on the line, then the rest in order.
-void applyExperimentOptions(ExperimentOptions& o, const Given& given)
+// A setup's refusal is in the language of the transcript (installed only while
+// the setups are read, and only where the application exists).
+void applyExperimentOptions(ExperimentOptions& o, const Given& given, Language language)
 {
-    for (const auto& [name, value] : given)
-        if (name == u"--setup")
-            if (const QString error = applySetupFile(requireNonEmpty(name, value), o);
-                !error.isEmpty())
-                throw UsageError{error};
+    {
+        const LanguageTexts texts(language);
+        for (const auto& [name, value] : given)
+            if (name == u"--setup")
+                if (const QString error = applySetupFile(requireNonEmpty(name, value), o);
+                    !error.isEmpty())
+                    throw UsageError{error};
+    }
     qsizetype plusK = 0, plusL = 0;
     for (const auto& [name, value] : given) {
         if (name == u"--setup") continue;
@@ -284,7 +289,7 @@ void parseInto(CommandLine& line, const QStringList& args)
         else
             given.append({name, value});
     }
-    applyExperimentOptions(line.experiment, given);
+    applyExperimentOptions(line.experiment, given, line.language);
     const ExperimentOptions& o = line.experiment;
     // One would overwrite the other.
     if (!o.tablesFile.isEmpty() && !o.canvasFile.isEmpty() && sameFile(o.tablesFile, o.canvasFile))

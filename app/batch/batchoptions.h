@@ -57,7 +57,9 @@ struct CommandLine
 };
 
 // The arguments after the program name. Every --setup file is read and
-// applied first, in the order given, then the other options in theirs.
+// applied first, in the order given, then the other options in theirs. A
+// setup's refusal is in the language of --lang when the application exists
+// (its translation needs one).
 CommandLine parseCommandLine(const QStringList& args);
 
 // A setup applied to the options as the window applies it to its controls:

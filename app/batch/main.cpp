@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 using namespace ondix::batch;
@@ -87,6 +88,26 @@ int finish(int status, Transcript& transcript)
     return finish(status, written, transcript.error());
 }
 
+// The application a run needs: a calculator script only the core one, which a
+// translation needs; an experiment a GUI one, since the canvas draws text (no
+// screen is needed). Our own arguments are not the toolkit's.
+std::unique_ptr<QCoreApplication> makeApplication(char* program, bool calculator)
+{
+    static int qtArgc = 1;
+    static char* qtArgv[] = {program, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (calculator) {
+        app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
+    } else {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+    }
+    // The application has set the C locale from the environment; the runner's
+    // own numbers are C-locale text.
+    std::setlocale(LC_NUMERIC, "C");
+    return app;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -96,6 +117,10 @@ int main(int argc, char** argv)
     if (!args) return 2;
     if (!args->isEmpty() && args->first() == u"sweep")
         return sweepMain(args->mid(1), stdout, stderr);
+    // Made before the command line is read, so that a --setup file's refusal
+    // can be in the language of --lang.
+    const std::unique_ptr<QCoreApplication> app =
+        makeApplication(argv[0], !args->isEmpty() && args->first() == u"calc");
     const CommandLine line = parseCommandLine(*args);
 
     switch (line.kind) {
@@ -109,12 +134,6 @@ int main(int argc, char** argv)
         usageError(line.error);
         return 2;
     case CommandLine::Kind::Calculator: {
-        // An application, which a translation needs; as below, the runner's own
-        // numbers stay C-locale text.
-        int qtArgc = 1;
-        char* qtArgv[] = {argv[0], nullptr};
-        QCoreApplication app(qtArgc, qtArgv);
-        std::setlocale(LC_NUMERIC, "C");
         const LanguageTexts texts(line.language);
         if (!texts.installed()) return missingTexts();
         Transcript transcript(stdout);
@@ -124,16 +143,6 @@ int main(int argc, char** argv)
     case CommandLine::Kind::Experiment:
         break;
     }
-
-    // The canvas draws text, which needs a GUI application; no screen is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Our own arguments are not the toolkit's.
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QGuiApplication app(qtArgc, qtArgv);
-    // The application has set the C locale from the environment; the runner's
-    // own numbers are C-locale text.
-    std::setlocale(LC_NUMERIC, "C");
 
     const LanguageTexts texts(line.language);
     if (!texts.installed()) return missingTexts();

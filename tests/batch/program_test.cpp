@@ -408,4 +408,30 @@ TEST_F(BatchProgramSetup, RefusedSetupIsAUsageErrorOfOneLine)
     EXPECT_TRUE(runProgram({"--setup", bad}).err.contains("версия 2 новее этой программы"));
 }
 
+TEST_F(BatchProgramSetup, RefusedSetupSpeaksTheLanguageOfLangWhereverItStands)
+{
+    const QString bad = write("bad.ondix", R"({"format": "ondix-setup", "version": 2})");
+    const QString shown = QDir::toNativeSeparators(bad);
+    const QByteArray english = "ondix-batch: Could not open the setup “" + shown.toUtf8() +
+                               "”: version 2 is newer than this program, which reads version 1 "
+                               "(see --help)\n";
+    for (const QStringList& args :
+         {QStringList{"--lang", "en", "--setup", bad}, QStringList{"--setup", bad, "--lang=en"}}) {
+        const Result r = runProgram(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(r.err, english) << args.join(' ').toStdString();
+    }
+    EXPECT_EQ(runProgram({"--lang", "ru", "--setup", bad}).err,
+              "ondix-batch: Не удалось открыть установку «" + shown.toUtf8() +
+                  "»: версия 2 новее этой программы, она читает версию 1 (see --help)\n");
+    // A good setup under --lang en gives the English report of its run.
+    const Result run = runProgram({"--lang", "en", "--setup", flyBy(), "--stop-after", "20000"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(
+        run.out.contains("\n| Period   angle     observed frequency        computed frequency\n"))
+        << run.out.toStdString();
+    EXPECT_FALSE(QString::fromUtf8(run.out).contains(QStringLiteral("период")));
+}
+
 } // namespace
