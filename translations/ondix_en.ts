@@ -103,16 +103,16 @@
 <context>
     <name>LanguageMenu</name>
     <message>
-        <source>Язык</source>
-        <translation>Language</translation>
-    </message>
-    <message>
         <source>Язык окон сменится при следующем запуске программы.</source>
         <translation>The windows will change their language at the next start of the program.</translation>
     </message>
     <message>
         <source>Не удалось сохранить выбор языка в настройках.</source>
         <translation>The choice of language could not be saved in the settings.</translation>
+    </message>
+    <message>
+        <source>&amp;Язык</source>
+        <translation>&amp;Language</translation>
     </message>
 </context>
 <context>
@@ -413,6 +413,182 @@
     </message>
 </context>
 <context>
+    <name>SetupFile</name>
+    <message>
+        <source>объект не закрыт</source>
+        <translation>unterminated object</translation>
+    </message>
+    <message>
+        <source>нет двоеточия после имени</source>
+        <translation>no colon after a name</translation>
+    </message>
+    <message>
+        <source>массив не закрыт</source>
+        <translation>unterminated array</translation>
+    </message>
+    <message>
+        <source>нет запятой между членами</source>
+        <translation>no comma between members</translation>
+    </message>
+    <message>
+        <source>недопустимое значение</source>
+        <translation>illegal value</translation>
+    </message>
+    <message>
+        <source>текст оборвался на числе</source>
+        <translation>the text ends in a number</translation>
+    </message>
+    <message>
+        <source>недопустимое число</source>
+        <translation>illegal number</translation>
+    </message>
+    <message>
+        <source>недопустимая escape-последовательность</source>
+        <translation>illegal escape sequence</translation>
+    </message>
+    <message>
+        <source>недопустимый UTF-8 в строке</source>
+        <translation>invalid UTF-8 in a string</translation>
+    </message>
+    <message>
+        <source>строка не закрыта</source>
+        <translation>unterminated string</translation>
+    </message>
+    <message>
+        <source>нет объекта</source>
+        <translation>no object</translation>
+    </message>
+    <message>
+        <source>слишком глубокая вложенность</source>
+        <translation>nesting too deep</translation>
+    </message>
+    <message>
+        <source>документ слишком велик</source>
+        <translation>document too large</translation>
+    </message>
+    <message>
+        <source>лишний текст после объекта</source>
+        <translation>extra text after the object</translation>
+    </message>
+    <message>
+        <source>ошибка разбора</source>
+        <translation>parse error</translation>
+    </message>
+    <message>
+        <source>текст не в кодировке UTF-8</source>
+        <translation>the text is not UTF-8</translation>
+    </message>
+    <message>
+        <source>файл пуст</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>не JSON: %1 (строка %2, позиция %3)</source>
+        <extracomment>%1 is what is wrong (&quot;объект не закрыт&quot;), %2 and %3 where.</extracomment>
+        <translation>not JSON: %1 (line %2, column %3)</translation>
+    </message>
+    <message>
+        <source>в файле не объект JSON</source>
+        <translation>the file holds no JSON object</translation>
+    </message>
+    <message>
+        <source>член %1 должен быть строкой</source>
+        <translation>member %1 must be a string</translation>
+    </message>
+    <message>
+        <source>член %1 должен быть объектом</source>
+        <translation>member %1 must be an object</translation>
+    </message>
+    <message>
+        <source>член %1 должен быть числом</source>
+        <translation>member %1 must be a number</translation>
+    </message>
+    <message>
+        <source>член %1 должен быть true или false</source>
+        <translation>member %1 must be true or false</translation>
+    </message>
+    <message>
+        <source>нет члена &quot;format&quot;: это не установка</source>
+        <translation>no member &quot;format&quot;: this is not a setup</translation>
+    </message>
+    <message>
+        <source>формат %1 вместо %2</source>
+        <translation>format %1 instead of %2</translation>
+    </message>
+    <message>
+        <source>нет члена &quot;version&quot;</source>
+        <translation>no member &quot;version&quot;</translation>
+    </message>
+    <message>
+        <source>версия %1 новее этой программы, она читает версию %2</source>
+        <translation>version %1 is newer than this program, which reads version %2</translation>
+    </message>
+    <message>
+        <source>неверная версия %1</source>
+        <translation>invalid version %1</translation>
+    </message>
+    <message>
+        <source>неизвестное поле ввода %1</source>
+        <translation>unknown input box %1</translation>
+    </message>
+    <message>
+        <source>неизвестный флажок %1</source>
+        <translation>unknown check box %1</translation>
+    </message>
+    <message>
+        <source>флажки «+К» (Check2) и «+Л» (Check3) не могут быть отмечены вместе</source>
+        <translation>the check boxes “+K” (Check2) and “+L” (Check3) cannot both be checked</translation>
+    </message>
+    <message>
+        <source>неизвестный режим %1</source>
+        <translation>unknown formula mode %1</translation>
+    </message>
+    <message>
+        <source>неизвестный член %1</source>
+        <translation>unknown member %1</translation>
+    </message>
+    <message>
+        <source>это папка, а не файл</source>
+        <translation>this is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>нет такого файла</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>нет доступа к файлу</source>
+        <translation>no access to the file</translation>
+    </message>
+    <message>
+        <source>файл не читается</source>
+        <translation>the file cannot be read</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить установку «%1»: %2</source>
+        <translation>Could not save the setup “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть установку «%1»: %2</source>
+        <translation>Could not open the setup “%1”: %2</translation>
+    </message>
+    <message>
+        <source>на этом месте папка</source>
+        <translation>a folder is in its place</translation>
+    </message>
+    <message>
+        <source>нет такой папки</source>
+        <translation>no such folder</translation>
+    </message>
+    <message>
+        <source>ошибка чтения файла</source>
+        <translation>error reading the file</translation>
+    </message>
+    <message>
+        <source>файл слишком велик для установки</source>
+        <translation>the file is too large for a setup</translation>
+    </message>
+</context>
+<context>
     <name>ondix::Form1</name>
     <message>
         <source> шаг, с</source>
@@ -514,6 +690,239 @@
         <source>&amp;Выход</source>
         <translation>E&amp;xit</translation>
     </message>
+    <message>
+        <source>X1n: координата X приемника в момент Tn1(1), м</source>
+        <translation>X1n: the receiver&apos;s X coordinate at the moment Tn1(1), m</translation>
+    </message>
+    <message>
+        <source>X2n: координата X источника в момент 0, м</source>
+        <translation>X2n: the source&apos;s X coordinate at the moment 0, m</translation>
+    </message>
+    <message>
+        <source>Y1n: координата Y приемника в момент Tn1(1), м</source>
+        <translation>Y1n: the receiver&apos;s Y coordinate at the moment Tn1(1), m</translation>
+    </message>
+    <message>
+        <source>Y2n: координата Y источника в момент 0, м</source>
+        <translation>Y2n: the source&apos;s Y coordinate at the moment 0, m</translation>
+    </message>
+    <message>
+        <source>VX1: скорость приемника вдоль оси X, м/с</source>
+        <translation>VX1: the receiver&apos;s velocity along the X axis, m/s</translation>
+    </message>
+    <message>
+        <source>VX2: скорость источника вдоль оси X, м/с</source>
+        <translation>VX2: the source&apos;s velocity along the X axis, m/s</translation>
+    </message>
+    <message>
+        <source>VY1: скорость приемника вдоль оси Y, м/с</source>
+        <translation>VY1: the receiver&apos;s velocity along the Y axis, m/s</translation>
+    </message>
+    <message>
+        <source>VY2: скорость источника вдоль оси Y, м/с</source>
+        <translation>VY2: the source&apos;s velocity along the Y axis, m/s</translation>
+    </message>
+    <message>
+        <source>dt: шаг модельного времени, с</source>
+        <translation>dt: the step of model time, s</translation>
+    </message>
+    <message>
+        <source>v0: частота передатчика на источнике, Гц</source>
+        <translation>v0: the frequency of the transmitter on the source, Hz</translation>
+    </message>
+    <message>
+        <source>NC0: через сколько шагов обновлять рисунок и поля вывода</source>
+        <translation>NC0: after how many steps the picture and the output boxes are updated</translation>
+    </message>
+    <message>
+        <source>Vs: скорость распространения сигнала, м/с</source>
+        <translation>Vs: the signal&apos;s propagation speed, m/s</translation>
+    </message>
+    <message>
+        <source>Масштаб рисунка: метров в одном сантиметре</source>
+        <translation>Scale of the picture: metres per centimetre</translation>
+    </message>
+    <message>
+        <source>Номер картинки: она сохраняется в файл Ondix&lt;номер&gt;.bmp в текущей папке</source>
+        <translation>Picture number: the picture is saved to the file Ondix&lt;number&gt;.bmp in the current folder</translation>
+    </message>
+    <message>
+        <source>X1: текущая координата X приемника, м</source>
+        <translation>X1: the receiver&apos;s current X coordinate, m</translation>
+    </message>
+    <message>
+        <source>X2: текущая координата X источника, м</source>
+        <translation>X2: the source&apos;s current X coordinate, m</translation>
+    </message>
+    <message>
+        <source>Y1: текущая координата Y приемника, м</source>
+        <translation>Y1: the receiver&apos;s current Y coordinate, m</translation>
+    </message>
+    <message>
+        <source>Y2: текущая координата Y источника, м</source>
+        <translation>Y2: the source&apos;s current Y coordinate, m</translation>
+    </message>
+    <message>
+        <source>k: номер текущего условного периода у источника</source>
+        <translation>k: the number of the current conditional period at the source</translation>
+    </message>
+    <message>
+        <source>t: модельное время, с</source>
+        <translation>t: model time, s</translation>
+    </message>
+    <message>
+        <source>R: расстояние от точки излучения периода до приемника, м</source>
+        <translation>R: the distance from the period&apos;s point of emission to the receiver, m</translation>
+    </message>
+    <message>
+        <source>Прочитать данные и начать эксперимент заново (F5)</source>
+        <translation>Read the data and start the experiment afresh (F5)</translation>
+    </message>
+    <message>
+        <source>Остановить эксперимент после текущего шага и вывести отчет (Esc)</source>
+        <translation>Stop the experiment after the current step and print the report (Esc)</translation>
+    </message>
+    <message>
+        <source>Продолжить остановленный эксперимент (F6)</source>
+        <translation>Continue the stopped experiment (F6)</translation>
+    </message>
+    <message>
+        <source>Сделать NC0 шагов, остановиться и вывести отчет (F7)</source>
+        <translation>Make NC0 steps, stop and print the report (F7)</translation>
+    </message>
+    <message>
+        <source>Очистить рисунок и отчет и нарисовать сетку заново</source>
+        <translation>Clear the picture and the report and draw the grid anew</translation>
+    </message>
+    <message>
+        <source>Сохранить рисунок в файл Ondix&lt;номер&gt;.bmp в текущей папке</source>
+        <translation>Save the picture to the file Ondix&lt;number&gt;.bmp in the current folder</translation>
+    </message>
+    <message>
+        <source>Справка о программе и формулах (F1)</source>
+        <translation>Help on the program and its formulas (F1)</translation>
+    </message>
+    <message>
+        <source>Калькулятор частоты приема (F9)</source>
+        <translation>Calculator of the received frequency (F9)</translation>
+    </message>
+    <message>
+        <source>Закрыть все окна программы (Ctrl+Q)</source>
+        <translation>Close all the program&apos;s windows (Ctrl+Q)</translation>
+    </message>
+    <message>
+        <source>Автоматический режим: без вопроса после каждого периода</source>
+        <translation>Automatic mode: no question after each period</translation>
+    </message>
+    <message>
+        <source>Формула ударной волны: новый фронт выходит, когда прежний дошел до приемника</source>
+        <translation>Shock-wave formula: a new front leaves when the previous one has reached the receiver</translation>
+    </message>
+    <message>
+        <source>В режиме ударной волны: угол с запаздыванием и формула Доплера</source>
+        <translation>In the shock-wave mode: the retarded angle and the Doppler formula</translation>
+    </message>
+    <message>
+        <source>В режиме ударной волны: формула Доплера в отчете</source>
+        <translation>In the shock-wave mode: the Doppler formula in the report</translation>
+    </message>
+    <message>
+        <source>Формула Лоренца: углы по линии между телами в один момент</source>
+        <translation>Lorentz formula: angles on the line between the bodies at one moment</translation>
+    </message>
+    <message>
+        <source>Формула с запаздыванием: углы по линии от точки излучения к точке приема</source>
+        <translation>Retarded formula: angles on the line from the point of emission to the point of reception</translation>
+    </message>
+    <message>
+        <source>&amp;Без ограничения</source>
+        <translation>&amp;No limit</translation>
+    </message>
+    <message>
+        <source>×1 (&amp;реальное время)</source>
+        <translation>×1 (&amp;real time)</translation>
+    </message>
+    <message>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Эксперимент</source>
+        <translation>&amp;Experiment</translation>
+    </message>
+    <message>
+        <source>&amp;Окна</source>
+        <translation>&amp;Windows</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Эксперимент идет: период %1</source>
+        <translation>Experiment running: period %1</translation>
+    </message>
+    <message>
+        <source>Эксперимент остановлен: период %1</source>
+        <translation>Experiment stopped: period %1</translation>
+    </message>
+    <message>
+        <source>Эксперимент прерван: период %1</source>
+        <translation>Experiment broken off: period %1</translation>
+    </message>
+    <message>
+        <source>Картинка сохранена: %1</source>
+        <translation>Picture saved: %1</translation>
+    </message>
+    <message>
+        <source>Введите правильно данные в поле «%1»</source>
+        <extracomment>%1 is the caption of the box, as its label shows it.</extracomment>
+        <translation>Enter valid data in the box “%1”</translation>
+    </message>
+    <message>
+        <source>Рисунки очищены</source>
+        <translation>Pictures cleared</translation>
+    </message>
+    <message>
+        <source>Задайте данные и нажмите «Начать эксперимент» (F5)</source>
+        <translation>Enter the data and press “Start experiment” (F5)</translation>
+    </message>
+    <message>
+        <source>номер картинки</source>
+        <translation>picture number</translation>
+    </message>
+    <message>
+        <source>Рисунок эксперимента</source>
+        <translation>Experiment picture</translation>
+    </message>
+    <message>
+        <source>Анимация: пути источника и приемника, фронты сигнала, точки излучения и приема по периодам на сетке в метрах</source>
+        <translation>Animation: the paths of source and receiver, the signal&apos;s fronts and the points of emission and reception, period by period, on a grid in metres</translation>
+    </message>
+    <message>
+        <source>Отчет</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Отчет эксперимента: обозначения, времена и координаты каждого периода, наблюдаемая и рассчитанная частоты приема</source>
+        <translation>The experiment&apos;s report: the notation, the times and coordinates of each period, the observed and the computed received frequencies</translation>
+    </message>
+    <message>
+        <source>Прокрутка отчета</source>
+        <translation>Report scroll bar</translation>
+    </message>
+    <message>
+        <source>&amp;Остановить</source>
+        <translation>S&amp;top</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>&amp;Скорость анимации</source>
+        <translation>&amp;Animation speed</translation>
+    </message>
 </context>
 <context>
     <name>ondix::Form2</name>
@@ -532,6 +941,18 @@
     <message>
         <source>&amp;Закрыть</source>
         <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Что показывает эксперимент, формулы, данные по умолчанию, обозначения рисунка и отчета, управление программой и калькулятором</source>
+        <translation>What the experiment shows, the formulas, the default data, the notation of the picture and the report, using the program and the calculator</translation>
+    </message>
+    <message>
+        <source>Закрыть справку (Esc)</source>
+        <translation>Close the help (Esc)</translation>
     </message>
 </context>
 <context>
@@ -635,6 +1056,94 @@
     <message>
         <source>&amp;Рассчитать частоту приема</source>
         <translation>&amp;Compute received frequency</translation>
+    </message>
+    <message>
+        <source>X2: координата X источника, м</source>
+        <translation>X2: the source&apos;s X coordinate, m</translation>
+    </message>
+    <message>
+        <source>Y2: координата Y источника, м</source>
+        <translation>Y2: the source&apos;s Y coordinate, m</translation>
+    </message>
+    <message>
+        <source>X1: координата X приемника, м; в полярной форме рассчитывается</source>
+        <translation>X1: the receiver&apos;s X coordinate, m; computed in the polar form</translation>
+    </message>
+    <message>
+        <source>Y1: координата Y приемника, м; в полярной форме рассчитывается</source>
+        <translation>Y1: the receiver&apos;s Y coordinate, m; computed in the polar form</translation>
+    </message>
+    <message>
+        <source>R: расстояние от источника до приемника, м; в декартовой форме рассчитывается</source>
+        <translation>R: the distance from the source to the receiver, m; computed in the Cartesian form</translation>
+    </message>
+    <message>
+        <source>Alfa: направление от источника на приемник, град; в декартовой форме рассчитывается</source>
+        <translation>Alfa: the direction from the source to the receiver, deg; computed in the Cartesian form</translation>
+    </message>
+    <message>
+        <source>VX2: скорость источника вдоль оси X, м/с</source>
+        <translation>VX2: the source&apos;s velocity along the X axis, m/s</translation>
+    </message>
+    <message>
+        <source>VY2: скорость источника вдоль оси Y, м/с</source>
+        <translation>VY2: the source&apos;s velocity along the Y axis, m/s</translation>
+    </message>
+    <message>
+        <source>VX1: скорость приемника вдоль оси X, м/с</source>
+        <translation>VX1: the receiver&apos;s velocity along the X axis, m/s</translation>
+    </message>
+    <message>
+        <source>VY1: скорость приемника вдоль оси Y, м/с</source>
+        <translation>VY1: the receiver&apos;s velocity along the Y axis, m/s</translation>
+    </message>
+    <message>
+        <source>Vs: скорость распространения сигнала, м/с</source>
+        <translation>Vs: the signal&apos;s propagation speed, m/s</translation>
+    </message>
+    <message>
+        <source>v0: частота передатчика на источнике, Гц</source>
+        <translation>v0: the frequency of the transmitter on the source, Hz</translation>
+    </message>
+    <message>
+        <source>v1: частота приема, Гц</source>
+        <translation>v1: the received frequency, Hz</translation>
+    </message>
+    <message>
+        <source>R: расстояние от источника (с запаздыванием) до приемника, м</source>
+        <translation>R: the distance from the retarded position of the source to the receiver, m</translation>
+    </message>
+    <message>
+        <source>Alfa: направление луча зрения от источника на приемник, град</source>
+        <translation>Alfa: the direction of the line of sight from the source to the receiver, deg</translation>
+    </message>
+    <message>
+        <source>tau: время движения сигнала от источника до приемника, с</source>
+        <translation>tau: the signal&apos;s travel time from the source to the receiver, s</translation>
+    </message>
+    <message>
+        <source>Пересчитать координаты приемника в выбранную форму</source>
+        <translation>Convert the receiver&apos;s coordinates to the chosen form</translation>
+    </message>
+    <message>
+        <source>Рассчитать частоту приема по выбранной формуле</source>
+        <translation>Compute the received frequency by the chosen formula</translation>
+    </message>
+    <message>
+        <source>Координаты приемника задаются как X1, Y1</source>
+        <translation>The receiver&apos;s coordinates are given as X1, Y1</translation>
+    </message>
+    <message>
+        <source>Координаты приемника задаются как R, Alfa вокруг источника</source>
+        <translation>The receiver&apos;s coordinates are given as R, Alfa around the source</translation>
+    </message>
+    <message>
+        <source>Формула Лоренца: углы по линии между текущими положениями</source>
+        <translation>Lorentz formula: angles on the line between the current positions</translation>
+    </message>
+    <message>
+        <source>Формула с запаздыванием: углы по линии от запаздывающего положения источника</source>
+        <translation>Retarded formula: angles on the line from the retarded position of the source</translation>
     </message>
 </context>
 </TS>

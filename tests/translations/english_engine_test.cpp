@@ -3,9 +3,12 @@
 #include "scenarios.h"
 #include "scene.h"
 #include "scriptedhost.h"
+#include "setupfile.h"
 
+#include <QDir>
 #include <QFontMetrics>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace ondixtest;
@@ -193,6 +196,69 @@ TEST_F(EnglishEngine, ScenarioTitlesAndDescriptionsAreTranslated)
         EXPECT_FALSE(english[i].description.isEmpty()) << id;
     }
     EXPECT_EQ(english[0].title, "The default experiment");
+}
+
+// A setup file's bytes after its format and version.
+QByteArray setupWith(const char* members)
+{
+    return QByteArray(R"({"format": "ondix-setup", "version": 1, )") + members + '}';
+}
+
+TEST_F(EnglishEngine, SetupRefusalsAreWholeEnglishLines)
+{
+    const struct
+    {
+        QByteArray bytes;
+        const char* english;
+    } cases[] = {
+        {"\xFF", "the text is not UTF-8"},
+        {"", "the file is empty"},
+        {"[1]", "the file holds no JSON object"},
+        {"{\"a\": tru}", "not JSON: illegal value (line 1, column 7)"},
+        {"{\n\"a\" 1}", "not JSON: no colon after a name (line 2, column 5)"},
+        {"{}", "no member \"format\": this is not a setup"},
+        {R"({"format": 1})", "member \"format\" must be a string"},
+        {R"({"format": "ondix-scene"})", "format \"ondix-scene\" instead of \"ondix-setup\""},
+        {R"({"format": "ondix-setup"})", "no member \"version\""},
+        {R"({"format": "ondix-setup", "version": "1"})", "member \"version\" must be a number"},
+        {R"({"format": "ondix-setup", "version": 3})",
+         "version 3 is newer than this program, which reads version 1"},
+        {R"({"format": "ondix-setup", "version": 0.5})", "invalid version 0.5"},
+        {setupWith(R"("inputs": [])"), "member \"inputs\" must be an object"},
+        {setupWith(R"("inputs": {"Text13": "1"})"), "unknown input box \"Text13\""},
+        {setupWith(R"("checks": {"Check9": true})"), "unknown check box \"Check9\""},
+        {setupWith(R"("checks": {"Check1": 1})"), "member \"Check1\" must be true or false"},
+        {setupWith(R"("checks": {"Check2": true, "Check3": true})"),
+         "the check boxes “+K” (Check2) and “+L” (Check3) cannot both be checked"},
+        {setupWith(R"("formula": "doppler")"), "unknown formula mode \"doppler\""},
+        {setupWith(R"("colour": 1)"), "unknown member \"colour\""},
+    };
+    const LanguageTexts english(Language::English);
+    for (const auto& c : cases)
+        EXPECT_EQ(readSetup(c.bytes).error, c.english) << c.bytes.toStdString();
+}
+
+TEST_F(EnglishEngine, SetupFileMessagesNameTheFileWholeInEitherLanguage)
+{
+    // A name with placeholders of its own: the message keeps it as it is.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString missing = dir.filePath("%2 и %1.ondix");
+    const QString shown = QDir::toNativeSeparators(missing);
+    EXPECT_EQ(openSetupFile(missing).error,
+              "Не удалось открыть установку «" + shown + "»: нет такого файла");
+    EXPECT_EQ(saveSetupFile(dir.filePath("нет/%1.ondix"), ondix::Setup{}),
+              "Не удалось сохранить установку «" +
+                  QDir::toNativeSeparators(dir.filePath("нет/%1.ondix")) + "»: нет такой папки");
+    const LanguageTexts english(Language::English);
+    EXPECT_EQ(openSetupFile(missing).error,
+              "Could not open the setup “" + shown + "”: no such file");
+    EXPECT_EQ(openSetupFile(dir.path()).error, "Could not open the setup “" +
+                                                   QDir::toNativeSeparators(dir.path()) +
+                                                   "”: this is a folder, not a file");
+    EXPECT_EQ(saveSetupFile(dir.path(), ondix::Setup{}), "Could not save the setup “" +
+                                                             QDir::toNativeSeparators(dir.path()) +
+                                                             "”: a folder is in its place");
 }
 
 } // namespace

@@ -13,9 +13,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -125,6 +129,153 @@ TEST_F(EnglishWindows, CalculatorMessageIsEnglish)
     EXPECT_EQ(answerer.boxes[0].text, "Computation error");
 }
 
+// The menu bar's titles, and each menu's items by their texts, submenus and
+// their items included (separators left out).
+QStringList menuTexts(const QMenu& menu)
+{
+    QStringList texts;
+    for (const QAction* a : menu.actions()) {
+        if (a->isSeparator()) continue;
+        texts << a->text();
+        if (a->menu()) texts << menuTexts(*a->menu());
+    }
+    return texts;
+}
+
+QMenu* submenu(const QMenu& menu, const char* name)
+{
+    return menu.findChild<QMenu*>(QString::fromUtf8(name));
+}
+
+TEST_F(EnglishWindows, MenusAndStatusLineAreEnglish)
+{
+    const auto form1 = shown(std::make_unique<Form1>());
+    QStringList titles;
+    for (const QAction* m : form1->menuBar()->actions())
+        titles << m->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "&Experiment", "&Windows", "&Help"}));
+    // The menus keep the names the program knows them by.
+    ASSERT_NE(form1->menu("Файл"), nullptr);
+    EXPECT_EQ(form1->menu("Файл")->title(), "&File");
+    EXPECT_EQ(menuTexts(*form1->menu("Файл")), QStringList{"E&xit"});
+    // The speed's factors in the user's locale (Russian in the tests).
+    EXPECT_EQ(
+        menuTexts(*form1->menu("Эксперимент")),
+        (QStringList{"&Start experiment", "S&top", "&Continue", "&NC0 steps", "Clea&r pictures",
+                     "&Animation speed", "&No limit", "×&10", "×1 (&real time)", "×&0,1"}));
+    EXPECT_EQ(menuTexts(*form1->menu("Окна")), QStringList{"Ca&lculator"});
+    // «Справка → Язык», each language by its own name.
+    EXPECT_EQ(menuTexts(*form1->menu("Справка")),
+              (QStringList{"&About", "&Language", "Русский", "English"}));
+    const auto* language = form1->findChild<QMenu*>("languageMenu");
+    ASSERT_NE(language, nullptr);
+    EXPECT_TRUE(form1->menu("Справка")->actions().contains(language->menuAction()));
+
+    EXPECT_EQ(form1->statusBar()->currentMessage(),
+              "Enter the data and press “Start experiment” (F5)");
+    form1->findChild<QAbstractButton*>("Command5")->click();
+    EXPECT_EQ(form1->statusBar()->currentMessage(), "Pictures cleared");
+    // A failed read names the box by its English caption.
+    ondixtest::ModalAnswerer answerer;
+    form1->findChild<QLineEdit*>("Text9")->setText("x");
+    form1->findChild<QAbstractButton*>("Command1")->click();
+    ASSERT_EQ(answerer.boxes.size(), 1);
+    EXPECT_EQ(answerer.boxes[0].text, "Enter valid data");
+    EXPECT_EQ(form1->statusBar()->currentMessage(), "Enter valid data in the box “step, s”");
+}
+
+TEST_F(EnglishWindows, TooltipsAndAccessibleTextsAreEnglish)
+{
+    const auto form1 = shown(std::make_unique<Form1>());
+    const auto form2 = shown(std::make_unique<Form2>());
+    const auto form3 = shown(std::make_unique<Form3>(calculatorState));
+    int described = 0;
+    for (const QWidget* w : {static_cast<QWidget*>(form1.get()), static_cast<QWidget*>(form2.get()),
+                             static_cast<QWidget*>(form3.get())}) {
+        for (const QWidget* c : w->findChildren<QWidget*>()) {
+            const std::string name = c->objectName().toStdString();
+            EXPECT_FALSE(hasCyrillic(c->toolTip())) << name << ": " << c->toolTip().toStdString();
+            EXPECT_FALSE(hasCyrillic(c->accessibleName())) << name;
+            EXPECT_FALSE(hasCyrillic(c->accessibleDescription())) << name;
+            described += !c->toolTip().isEmpty();
+        }
+    }
+    // 36 in the main window, 1 in About, 22 in the calculator.
+    EXPECT_EQ(described, 59);
+
+    const struct
+    {
+        const QWidget* window;
+        const char* control;
+        QString text;
+    } cases[] = {
+        {form1.get(), "Text9", "dt: the step of model time, s"},
+        {form1.get(), "Command2",
+         "Stop the experiment after the current step and print the report (Esc)"},
+        {form1.get(), "Option2",
+         "Retarded formula: angles on the line from the point of emission to the point of "
+         "reception"},
+        {form2.get(), "Command1", "Close the help (Esc)"},
+        {form3.get(), "Text16", "tau: the signal's travel time from the source to the receiver, s"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.window->findChild<QWidget*>(c.control)->toolTip(), c.text) << c.control;
+    EXPECT_EQ(form1->findChild<QWidget*>("picMain")->accessibleName(), "Report");
+    EXPECT_EQ(form1->findChild<QWidget*>("Text21")->accessibleName(), "picture number");
+    EXPECT_EQ(form2->findChild<QWidget*>("Text1")->accessibleName(), "Help");
+}
+
+// The Alt mnemonics of a set of captions: each caption has one, and no two
+// share a key.
+void expectOwnMnemonics(const QStringList& captions, const std::string& where)
+{
+    QMap<QChar, QString> keys;
+    for (const QString& caption : captions) {
+        const QChar key = ondixtest::mnemonicKey(caption);
+        EXPECT_FALSE(key.isNull()) << where << ": " << caption.toStdString();
+        EXPECT_FALSE(keys.contains(key))
+            << where << ": " << caption.toStdString() << " and " << keys.value(key).toStdString();
+        keys.insert(key, caption);
+    }
+}
+
+TEST(Mnemonics, NoTwoCommandsOrItemsShareAKeyInEitherLanguage)
+{
+    guiApp();
+    for (Language language : {Language::Russian, Language::English}) {
+        const LanguageTexts texts(language);
+        const std::string where = languageCode(language).toStdString();
+        Form1 form1;
+        CalculatorState state;
+        Form3 form3(state);
+        // The main window's commands and the menu bar's titles: Alt reaches them
+        // all at once.
+        QStringList main;
+        for (const QAbstractButton* b : form1.clientArea()->findChildren<QPushButton*>())
+            main << b->text();
+        ASSERT_EQ(main.size(), 9);
+        for (const QAction* m : form1.menuBar()->actions())
+            main << m->text();
+        expectOwnMnemonics(main, where + " main window");
+        // Within a menu, its items and submenus.
+        for (const char* name : {"Файл", "Эксперимент", "Окна", "Справка"}) {
+            QStringList items;
+            for (const QAction* a : form1.menu(name)->actions())
+                if (!a->isSeparator()) items << a->text();
+            expectOwnMnemonics(items, where + " " + name);
+        }
+        QStringList speed;
+        for (const QAction* a : submenu(*form1.menu("Эксперимент"), "menuSpeed")->actions())
+            speed << a->text();
+        expectOwnMnemonics(speed, where + " speed");
+        QStringList calculator;
+        for (const QAbstractButton* b : form3.findChildren<QPushButton*>())
+            calculator << b->text();
+        ASSERT_EQ(calculator.size(), 2);
+        expectOwnMnemonics(calculator, where + " calculator");
+    }
+}
+
 // The help text's line breaks and the blanks that open each of its lines, the
 // layout of its pieces.
 QList<std::pair<int, int>> pieceLayout(const QString& text)
@@ -209,7 +360,7 @@ protected:
 TEST_F(LanguageMenu, ChecksTheNextStartsLanguageAndStoresAChoice)
 {
     QMenu* menu = makeLanguageMenu(window.get());
-    EXPECT_EQ(menu->title(), "Язык");
+    EXPECT_EQ(menu->title(), "&Язык");
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions()[0]->text(), "Русский");
     EXPECT_EQ(menu->actions()[1]->text(), "English");
@@ -253,7 +404,7 @@ TEST_F(LanguageMenu, SpeaksTheWindowsLanguage)
 {
     const LanguageTexts english(Language::English);
     QMenu* menu = makeLanguageMenu(window.get());
-    EXPECT_EQ(menu->title(), "Language");
+    EXPECT_EQ(menu->title(), "&Language");
     // The language names stay in their own languages.
     EXPECT_EQ(menu->actions()[0]->text(), "Русский");
     item(*menu, "language_ru")->trigger();

@@ -34,10 +34,10 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tab moves on to the button instead of typing a tab into the text.
     Text1->setTabChangesFocus(true);
-    Text1->setAccessibleName(QStringLiteral("Справка"));
+    Text1->setAccessibleName(tr("Справка"));
     Text1->setAccessibleDescription(
-        QStringLiteral("Что показывает эксперимент, формулы, данные по умолчанию, обозначения "
-                       "рисунка и отчета, управление программой и калькулятором"));
+        tr("Что показывает эксперимент, формулы, данные по умолчанию, обозначения "
+           "рисунка и отчета, управление программой и калькулятором"));
 
     auto* Label2 =
         new QLabel(tr("Программа распространяется свободно, без каких-либо гарантий."), this);
@@ -53,7 +53,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* Command1 = new CommandButton(tr("&Закрыть"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twipsRect(5040, 3720, 1215, 300));
-    Command1->setToolTip(QStringLiteral("Закрыть справку (Esc)"));
+    Command1->setToolTip(tr("Закрыть справку (Esc)"));
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
     // Escape closes the window, as the button does.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);

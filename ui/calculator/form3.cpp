@@ -96,31 +96,48 @@ const ButtonLayout buttonLayout[] = {
     {"Command2", QT_TRANSLATE_NOOP("ondix::Form3", "&Рассчитать частоту приема"), 2280, 2880, 2535},
 };
 
-// What each box holds and each command does, for its tooltip.
+// What each box holds and each command does, for its tooltip; translated where
+// it is shown.
 const std::pair<const char*, const char*> controlAbout[] = {
-    {"Text1", "X2: координата X источника, м"},
-    {"Text2", "Y2: координата Y источника, м"},
-    {"Text3", "X1: координата X приемника, м; в полярной форме рассчитывается"},
-    {"Text4", "Y1: координата Y приемника, м; в полярной форме рассчитывается"},
-    {"Text5", "R: расстояние от источника до приемника, м; в декартовой форме рассчитывается"},
-    {"Text6", "Alfa: направление от источника на приемник, град; в декартовой форме "
-              "рассчитывается"},
-    {"Text8", "VX2: скорость источника вдоль оси X, м/с"},
-    {"Text9", "VY2: скорость источника вдоль оси Y, м/с"},
-    {"Text10", "VX1: скорость приемника вдоль оси X, м/с"},
-    {"Text11", "VY1: скорость приемника вдоль оси Y, м/с"},
-    {"Text7", "Vs: скорость распространения сигнала, м/с"},
-    {"Text12", "v0: частота передатчика на источнике, Гц"},
-    {"Text13", "v1: частота приема, Гц"},
-    {"Text14", "R: расстояние от источника (с запаздыванием) до приемника, м"},
-    {"Text15", "Alfa: направление луча зрения от источника на приемник, град"},
-    {"Text16", "tau: время движения сигнала от источника до приемника, с"},
-    {"Command1", "Пересчитать координаты приемника в выбранную форму"},
-    {"Command2", "Рассчитать частоту приема по выбранной формуле"},
-    {"Option1", "Координаты приемника задаются как X1, Y1"},
-    {"Option2", "Координаты приемника задаются как R, Alfa вокруг источника"},
-    {"Option3", "Формула Лоренца: углы по линии между текущими положениями"},
-    {"Option4", "Формула с запаздыванием: углы по линии от запаздывающего положения источника"},
+    {"Text1", QT_TRANSLATE_NOOP("ondix::Form3", "X2: координата X источника, м")},
+    {"Text2", QT_TRANSLATE_NOOP("ondix::Form3", "Y2: координата Y источника, м")},
+    {"Text3", QT_TRANSLATE_NOOP("ondix::Form3",
+                                "X1: координата X приемника, м; в полярной форме рассчитывается")},
+    {"Text4", QT_TRANSLATE_NOOP("ondix::Form3",
+                                "Y1: координата Y приемника, м; в полярной форме рассчитывается")},
+    {"Text5", QT_TRANSLATE_NOOP(
+                  "ondix::Form3",
+                  "R: расстояние от источника до приемника, м; в декартовой форме рассчитывается")},
+    {"Text6",
+     QT_TRANSLATE_NOOP("ondix::Form3",
+                       "Alfa: направление от источника на приемник, град; в декартовой форме "
+                       "рассчитывается")},
+    {"Text8", QT_TRANSLATE_NOOP("ondix::Form3", "VX2: скорость источника вдоль оси X, м/с")},
+    {"Text9", QT_TRANSLATE_NOOP("ondix::Form3", "VY2: скорость источника вдоль оси Y, м/с")},
+    {"Text10", QT_TRANSLATE_NOOP("ondix::Form3", "VX1: скорость приемника вдоль оси X, м/с")},
+    {"Text11", QT_TRANSLATE_NOOP("ondix::Form3", "VY1: скорость приемника вдоль оси Y, м/с")},
+    {"Text7", QT_TRANSLATE_NOOP("ondix::Form3", "Vs: скорость распространения сигнала, м/с")},
+    {"Text12", QT_TRANSLATE_NOOP("ondix::Form3", "v0: частота передатчика на источнике, Гц")},
+    {"Text13", QT_TRANSLATE_NOOP("ondix::Form3", "v1: частота приема, Гц")},
+    {"Text14", QT_TRANSLATE_NOOP("ondix::Form3",
+                                 "R: расстояние от источника (с запаздыванием) до приемника, м")},
+    {"Text15", QT_TRANSLATE_NOOP("ondix::Form3",
+                                 "Alfa: направление луча зрения от источника на приемник, град")},
+    {"Text16",
+     QT_TRANSLATE_NOOP("ondix::Form3", "tau: время движения сигнала от источника до приемника, с")},
+    {"Command1",
+     QT_TRANSLATE_NOOP("ondix::Form3", "Пересчитать координаты приемника в выбранную форму")},
+    {"Command2",
+     QT_TRANSLATE_NOOP("ondix::Form3", "Рассчитать частоту приема по выбранной формуле")},
+    {"Option1", QT_TRANSLATE_NOOP("ondix::Form3", "Координаты приемника задаются как X1, Y1")},
+    {"Option2", QT_TRANSLATE_NOOP("ondix::Form3",
+                                  "Координаты приемника задаются как R, Alfa вокруг источника")},
+    {"Option3", QT_TRANSLATE_NOOP("ondix::Form3",
+                                  "Формула Лоренца: углы по линии между текущими положениями")},
+    {"Option4",
+     QT_TRANSLATE_NOOP(
+         "ondix::Form3",
+         "Формула с запаздыванием: углы по линии от запаздывающего положения источника")},
 };
 
 // The note under the buttons: why the retarded formula's result differs.
@@ -211,7 +228,7 @@ void Form3::buildLayout()
 
     for (const auto& [name, about] : controlAbout) {
         QWidget* control = findChild<QWidget*>(QString::fromUtf8(name));
-        control->setToolTip(QString::fromUtf8(about));
+        control->setToolTip(tr(about));
         if (auto* box = qobject_cast<QLineEdit*>(control))
             boxAbout_.insert(box->objectName(), box->toolTip());
     }

@@ -12,7 +12,7 @@ namespace ondix {
 
 QMenu* makeLanguageMenu(QWidget* parent)
 {
-    auto* menu = new QMenu(QCoreApplication::translate("LanguageMenu", "Язык"), parent);
+    auto* menu = new QMenu(QCoreApplication::translate("LanguageMenu", "&Язык"), parent);
     menu->setObjectName(QStringLiteral("languageMenu"));
     auto* group = new QActionGroup(menu);
     const Language next = startLanguage(std::nullopt);
