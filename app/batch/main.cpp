@@ -88,15 +88,15 @@ int finish(int status, Transcript& transcript)
     return finish(status, written, transcript.error());
 }
 
-// The application a run needs: a calculator script only the core one, which a
-// translation needs; an experiment a GUI one, since the canvas draws text (no
-// screen is needed). Our own arguments are not the toolkit's.
-std::unique_ptr<QCoreApplication> makeApplication(char* program, bool calculator)
+// The application a run needs: a calculator script or a sweep only the core
+// one, which a translation needs; an experiment a GUI one, since the canvas
+// draws text (no screen is needed). Our own arguments are not the toolkit's.
+std::unique_ptr<QCoreApplication> makeApplication(char* program, bool coreOnly)
 {
     static int qtArgc = 1;
     static char* qtArgv[] = {program, nullptr};
     std::unique_ptr<QCoreApplication> app;
-    if (calculator) {
+    if (coreOnly) {
         app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
     } else {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -115,12 +115,12 @@ int main(int argc, char** argv)
     qInstallMessageHandler(keepQtMessagesOffStandardError);
     const std::optional<QStringList> args = argumentsAsText(argc, argv);
     if (!args) return 2;
-    if (!args->isEmpty() && args->first() == u"sweep")
-        return sweepMain(args->mid(1), stdout, stderr);
     // Made before the command line is read, so that a --setup file's refusal
     // can be in the language of --lang.
+    const QString command = args->isEmpty() ? QString() : args->first();
     const std::unique_ptr<QCoreApplication> app =
-        makeApplication(argv[0], !args->isEmpty() && args->first() == u"calc");
+        makeApplication(argv[0], command == u"calc" || command == u"sweep");
+    if (command == u"sweep") return sweepMain(args->mid(1), stdout, stderr);
     const CommandLine line = parseCommandLine(*args);
 
     switch (line.kind) {
