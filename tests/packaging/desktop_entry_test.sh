@@ -15,6 +15,9 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 desktop-file-validate "$desktop"
 key() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(key Exec)" = "ondix %f" ] || fail "Exec=$(key Exec)"
+# TryExec names a program, with no arguments: a menu hides the entry when no
+# program of that name is found.
+[ "$(key TryExec)" = "ondix" ] || fail "TryExec=$(key TryExec)"
 [ "$(key MimeType)" = "application/x-ondix-setup;" ] || fail "MimeType=$(key MimeType)"
 
 # The database built from the type's file alone (in a data folder of its own,
