@@ -589,6 +589,41 @@
     </message>
 </context>
 <context>
+    <name>ondix</name>
+    <message>
+        <source>ondix: %1 (см. --help)</source>
+        <translation>ondix: %1 (see --help)</translation>
+    </message>
+    <message>
+        <source>Язык окон, ru или en; без него тот, что выбран в меню программы, иначе язык локали (русский для русской локали, английский для любой другой). Числа в обоих следуют локали.</source>
+        <translation>The language of the windows, ru or en; without it, the one chosen in the program&apos;s menu, else the locale&apos;s (Russian for a Russian locale, English for any other). Numbers follow the locale in either.</translation>
+    </message>
+    <message>
+        <source>Вычислительный эксперимент по эффекту Доплера на плоскости.</source>
+        <translation>A computational experiment on the Doppler effect in a plane.</translation>
+    </message>
+    <message>
+        <source>установка</source>
+        <translation>setup</translation>
+    </message>
+    <message>
+        <source>файл установки (.ondix), открываемый при запуске</source>
+        <translation>a setup file (.ondix) to open at start</translation>
+    </message>
+    <message>
+        <source>[установка.ondix]</source>
+        <translation>[setup.ondix]</translation>
+    </message>
+    <message>
+        <source>неизвестный язык «%1» (ru или en)</source>
+        <translation>unknown language &apos;%1&apos; (ru or en)</translation>
+    </message>
+    <message>
+        <source>ondix: можно открыть только одну установку</source>
+        <translation>ondix: only one setup can be opened</translation>
+    </message>
+</context>
+<context>
     <name>ondix::Form1</name>
     <message>
         <source> шаг, с</source>
@@ -1144,6 +1179,74 @@
     <message>
         <source>Формула с запаздыванием: углы по линии от запаздывающего положения источника</source>
         <translation>Retarded formula: angles on the line from the retarded position of the source</translation>
+    </message>
+</context>
+<context>
+    <name>ondix::SetupActions</name>
+    <message>
+        <source>Установки Ondix (*.ondix)</source>
+        <translation>Ondix setups (*.ondix)</translation>
+    </message>
+    <message>
+        <source>Открыть установку</source>
+        <translation>Open setup</translation>
+    </message>
+    <message>
+        <source>Сохранить установку</source>
+        <translation>Save setup</translation>
+    </message>
+    <message>
+        <source>Установку нельзя открыть во время эксперимента: он читает свои данные из полей. Остановите эксперимент и откройте установку снова.</source>
+        <translation>A setup cannot be opened while an experiment runs: the experiment reads its data from the boxes. Stop the experiment and open the setup again.</translation>
+    </message>
+    <message>
+        <source>Убрать ее из списка недавних установок?</source>
+        <translation>Remove it from the list of recent setups?</translation>
+    </message>
+    <message>
+        <source>установка</source>
+        <extracomment>The name proposed for a setup file saved before any was opened, without its suffix .ondix.</extracomment>
+        <translation>setup</translation>
+    </message>
+    <message>
+        <source>Установка открыта: %1</source>
+        <translation>Setup opened: %1</translation>
+    </message>
+    <message>
+        <source>Установка сохранена: %1</source>
+        <translation>Setup saved: %1</translation>
+    </message>
+    <message>
+        <source>Файл «%1» уже существует. Заменить его?</source>
+        <translation>The file “%1” already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>&amp;Открыть установку…</source>
+        <translation>&amp;Open setup…</translation>
+    </message>
+    <message>
+        <source>Открыть файл установки (.ondix) в поля ввода (Ctrl+O)</source>
+        <translation>Open a setup file (.ondix) into the input boxes (Ctrl+O)</translation>
+    </message>
+    <message>
+        <source>&amp;Сохранить установку…</source>
+        <translation>&amp;Save setup…</translation>
+    </message>
+    <message>
+        <source>Сохранить поля ввода в файл установки (Ctrl+S)</source>
+        <translation>Save the input boxes to a setup file (Ctrl+S)</translation>
+    </message>
+    <message>
+        <source>&amp;Недавние установки</source>
+        <translation>&amp;Recent setups</translation>
+    </message>
+    <message>
+        <source>О&amp;чистить список</source>
+        <translation>&amp;Clear list</translation>
+    </message>
+    <message>
+        <source>С&amp;ценарии</source>
+        <translation>Sc&amp;enarios</translation>
     </message>
 </context>
 </TS>

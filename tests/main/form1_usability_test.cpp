@@ -246,12 +246,14 @@ TEST_F(Form1Usability, AddedItemsGoAboveExitOrBeforeTheGivenOne)
     form->addMenuItem(QStringLiteral("Файл"), report);
     form->addMenuItem(QStringLiteral("Файл"), tables);
     QMenu* file = form->menu(QStringLiteral("Файл"));
-    const QList<QAction*> items = file->actions();
-    ASSERT_EQ(items.size(), 4);
-    EXPECT_EQ(items[0], report);
-    EXPECT_EQ(items[1], tables);
-    EXPECT_TRUE(items[2]->isSeparator());
-    EXPECT_EQ(items[3], action("actionExit"));
+    // Below the window's own items (the setup commands), above the separator.
+    const QList<QAction*> items = file->actions().mid(file->actions().indexOf(report) - 1);
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items[0]->menu(), form->findChild<QMenu*>(QStringLiteral("menuRecentSetups")));
+    EXPECT_EQ(items[1], report);
+    EXPECT_EQ(items[2], tables);
+    EXPECT_TRUE(items[3]->isSeparator());
+    EXPECT_EQ(items[4], action("actionExit"));
     EXPECT_EQ(report->parent(), form.get());
 
     auto* results = new QAction(QStringLiteral("Результаты"), form.get());

@@ -6,6 +6,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -122,9 +123,17 @@ struct Result
     QByteArray out, err;
 };
 
-Result runProgram(const QStringList& args)
+// The program run in a locale of the given language, with settings of its
+// own, so that neither the user's locale nor a stored choice of language plays
+// a part.
+Result runProgram(const QStringList& args, const char* locale = "C.UTF-8")
 {
+    QTemporaryDir settings;
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QString::fromUtf8(locale));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.path());
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(ONDIX_PROGRAM), args);
     Result r;
     if (!process.waitForFinished(60000)) {
@@ -138,11 +147,30 @@ Result runProgram(const QStringList& args)
     return r;
 }
 
-TEST(ProgramCommandLine, HelpNamesTheLanguageOption)
+TEST(ProgramCommandLine, HelpIsInTheLanguageOfTheStart)
 {
-    const Result r = runProgram({"--help"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.out.contains("--lang <ru|en>")) << r.out.toStdString();
+    const struct
+    {
+        QStringList args;
+        const char* locale;
+        const char* description;
+        const char* file;
+    } cases[] = {
+        {{"--help"}, "C.UTF-8", "A computational experiment on the Doppler effect",
+         "[setup.ondix]"},
+        {{"--help", "--lang", "ru"}, "C.UTF-8", "Вычислительный эксперимент по эффекту Доплера",
+         "[установка.ondix]"},
+        {{"--lang=en", "--help"}, "ru_RU.UTF-8", "A computational experiment on the Doppler effect",
+         "[setup.ondix]"},
+    };
+    for (const auto& c : cases) {
+        const Result r = runProgram(c.args, c.locale);
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_EQ(r.status, 0) << what;
+        EXPECT_TRUE(r.out.contains("--lang <ru|en>")) << what << ": " << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(c.description)) << what << ": " << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(c.file)) << what << ": " << r.out.toStdString();
+    }
 }
 
 TEST(ProgramCommandLine, BadUseIsAnErrorBeforeAnyWindowOpens)
@@ -152,11 +180,15 @@ TEST(ProgramCommandLine, BadUseIsAnErrorBeforeAnyWindowOpens)
         QStringList args;
         const char* message;
     } cases[] = {
-        {{"--lang", "de"}, "ondix: unknown language 'de' (ru or en)"},
+        {{"--lang", "de"}, "ondix: unknown language 'de' (ru or en) (see --help)"},
         {{"--lang=EN"}, "ondix: unknown language 'EN' (ru or en)"},
         {{"--lang"}, "ondix: Missing value after '--lang'."},
         {{"--bogus"}, "ondix: Unknown option 'bogus'."},
-        {{"picture.bmp"}, "ondix: unexpected argument 'picture.bmp'"},
+        {{"one.ondix", "two.ondix"}, "ondix: only one setup can be opened"},
+        // In the language asked for, even when the complaint is about another
+        // argument.
+        {{"--lang", "ru", "one.ondix", "two.ondix"}, "ondix: можно открыть только одну установку"},
+        {{"--bogus", "--lang=ru"}, "(см. --help)"},
     };
     for (const auto& c : cases) {
         const Result r = runProgram(c.args);
@@ -165,6 +197,14 @@ TEST(ProgramCommandLine, BadUseIsAnErrorBeforeAnyWindowOpens)
         EXPECT_TRUE(r.out.isEmpty()) << what;
         EXPECT_TRUE(r.err.contains(c.message)) << what << ": " << r.err.toStdString();
     }
+}
+
+TEST(ProgramCommandLine, AnUnknownLanguageIsToldInTheLocalesLanguage)
+{
+    const Result r = runProgram({"--lang", "de"}, "ru_RU.UTF-8");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains("ondix: неизвестный язык «de» (ru или en) (см. --help)"))
+        << r.err.toStdString();
 }
 
 } // namespace

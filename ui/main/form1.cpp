@@ -11,6 +11,7 @@
 #include "messagebox.h"
 #include "numbertext.h"
 #include "placement.h"
+#include "setupactions.h"
 #include "surfaceview.h"
 #include "twips.h"
 
@@ -285,6 +286,7 @@ Form1::Form1(QWidget* parent)
     buildMenus();
     connectHandlers();
     Form1_Load();
+    setupActions_ = new SetupActions(*this);
 
     // The speed chosen last time; a value that is no choice of the menu
     // counts as no limit.
@@ -748,6 +750,35 @@ QWidget* Form1::placed(QWidget* window) const
                            : QRect(frameGeometry().topLeft(), QSize(1 << 15, 1 << 15));
     window->move(placeBeside(frame, frameGeometry(), commands, taken, area, window->pos()));
     return window;
+}
+
+void Form1::applySetup(const Setup& setup)
+{
+    auto show = [this](const QString& name, const QString& text) {
+        QLineEdit* box = textBox(name);
+        box->setText(text);
+        box->setCursorPosition(0);
+    };
+    for (auto it = setup.inputs.cbegin(); it != setup.inputs.cend(); ++it)
+        if (setupInputBoxes().contains(it.key())) show(it.key(), it.value());
+    if (setup.picture) show(QStringLiteral("Text21"), *setup.picture);
+    if (setup.formula) {
+        switch (*setup.formula) {
+        case FormulaMode::ShockWave:
+            Option1->setChecked(true);
+            break;
+        case FormulaMode::Retarded:
+            Option2->setChecked(true);
+            break;
+        case FormulaMode::Lorentz:
+            Option3->setChecked(true);
+            break;
+        }
+    }
+    for (auto it = setup.checks.cbegin(); it != setup.checks.cend(); ++it)
+        if (setupCheckBoxes().contains(it.key())) checkBox(it.key())->setChecked(it.value());
+    if (setup.checks.value(QStringLiteral("Check2"))) Check3->setChecked(false);
+    if (setup.checks.value(QStringLiteral("Check3"))) Check2->setChecked(false);
 }
 
 void Form1::Check2_Click()
