@@ -42,9 +42,9 @@ void computeFrequencies(ExperimentState& s, std::int32_t i, FormulaSource& formu
     const std::int32_t next = checkedAdd(i, 1);
     auto byDoppler = [&] {
         row.reached = Step::v1n;
-        s.v1n(i) = doppler(s, i);
+        row.v1n = s.v1n(i) = doppler(s, i);
         row.reached = Step::v1k;
-        s.v1k(i) = doppler(s, next);
+        row.v1k = s.v1k(i) = doppler(s, next);
     };
     if (formula.mode() != FormulaMode::ShockWave) {
         byDoppler();
@@ -52,14 +52,13 @@ void computeFrequencies(ExperimentState& s, std::int32_t i, FormulaSource& formu
     }
     row.reached = Step::v1n;
     s.v1n(i) = W1(s, i) * s.v0;
-    s.v1n(i) = s.v1n(i) / W2(s, i);
+    row.v1n = s.v1n(i) = s.v1n(i) / W2(s, i);
     row.reached = Step::v1k;
     s.v1k(i) = W1(s, next) * s.v0;
-    s.v1k(i) = s.v1k(i) / W2(s, next);
+    row.v1k = s.v1k(i) = s.v1k(i) / W2(s, next);
     // Either box replaces the square-root form, which has been computed (and may
     // have failed) all the same.
-    if (formula.dopplerReplacesShockWave())
-        byDoppler();
+    if (formula.dopplerReplacesShockWave()) byDoppler();
 }
 
 TimePlace cut(const ExperimentState& s, const TimePlace& r)
@@ -82,8 +81,7 @@ private:
 
 } // namespace
 
-void EvaluatePeriod(ExperimentState& s, std::int32_t i, FormulaSource& formula,
-                    PeriodValues& row)
+void EvaluatePeriod(ExperimentState& s, std::int32_t i, FormulaSource& formula, PeriodValues& row)
 {
     row = PeriodValues{};
     row.i = i;
@@ -106,8 +104,6 @@ void EvaluatePeriod(ExperimentState& s, std::int32_t i, FormulaSource& formula,
     row.v = observedFrequency(s, i);
 
     computeFrequencies(s, i, formula, row);
-    row.v1n = s.v1n(i);
-    row.v1k = s.v1k(i);
 
     row.reached = Step::v1;
     s.v1(i) = (s.v1n(i) + s.v1k(i)) / 2;

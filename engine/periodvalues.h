@@ -78,8 +78,7 @@ struct PeriodValues
 // v1n(i) and v1k(i), then v1(i)), so a failure keeps what came before it:
 // dT(i) when v1n(i) fails; in the shock-wave form the numerator W1 v0 when the
 // division by W2 fails. Throws Failure at the failing operation.
-void EvaluatePeriod(ExperimentState& s, std::int32_t i, FormulaSource& formula,
-                    PeriodValues& row);
+void EvaluatePeriod(ExperimentState& s, std::int32_t i, FormulaSource& formula, PeriodValues& row);
 
 // The periods whose reception has ended, 1..lastClosed-1, evaluated as a
 // report with that formula would evaluate them, on a copy of s: the state is

@@ -110,8 +110,8 @@ QString closingTable(const std::vector<PeriodValues>& rows)
         crlf;
     for (const PeriodValues& row : rows)
         text += QStringLiteral("   ") + integer(row.i) + QStringLiteral("         ") +
-                numberText(cutDecimals(row.Q, 100)) + QStringLiteral("         ") +
-                plain(row.v) + QStringLiteral("        ") + plain(row.v1) + crlf;
+                numberText(cutDecimals(row.Q, 100)) + QStringLiteral("         ") + plain(row.v) +
+                QStringLiteral("        ") + plain(row.v1) + crlf;
     return text;
 }
 
