@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
           libgtest-dev googletest libbenchmark-dev fonts-dejavu-core
-          qt6-translations-l10n)
+          qt6-translations-l10n qt6-svg-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -9,6 +9,8 @@
 #include "form3.h"
 #include "messagebox.h"
 #include "numbertext.h"
+#include "resultswindow.h"
+#include "savefiles.h"
 #include "surfaceview.h"
 #include "twips.h"
 
@@ -95,7 +97,10 @@ Form1::Form1(QWidget* parent)
       canvas_(std::make_shared<DrawingSurface>(canvasWidth, canvasHeight)),
       report_(std::make_shared<DrawingSurface>(reportInitialWidth, reportHeight)),
       about_(windows_.add([] { return new Form2; })),
-      calculator_(windows_.add([this] { return new Form3(calculatorState_); }))
+      calculator_(windows_.add([this] { return new Form3(calculatorState_); })),
+      results_(windows_.add([this] {
+          return new ResultsWindow(state_, printedReport_, [this] { return formulaChoice(); });
+      }))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ondix1"));
@@ -417,6 +422,8 @@ int Form1::pumpEvents()
 
 void Form1::printOnReport(double x, double y, const QString& text)
 {
+    printedReport_.print(y, text);
+    postResultsRefresh();
     if (closed_) return;
     report_->CurrentX = x;
     report_->CurrentY = y;
@@ -428,6 +435,69 @@ void Form1::DrawFrame()
     if (closed_) return;
     // A failure goes on to the stepping loop's trap.
     ondix::DrawFrame(state_, *canvas_, sineCurve_);
+}
+
+// The results window and the saves.
+
+void Form1::openResults()
+{
+    windows_.show(results_);
+}
+
+ResultsWindow* Form1::resultsWindow() const
+{
+    return windows_.window<ResultsWindow>(results_);
+}
+
+bool Form1::saveReport()
+{
+    return saveReportAs(this, printedReport_);
+}
+
+bool Form1::saveTablesCsv()
+{
+    return saveTablesAs(this, state_);
+}
+
+bool Form1::saveCanvasAs()
+{
+    return ondix::saveCanvasAs(this, canvas_->image());
+}
+
+FormulaChoice Form1::formulaChoice()
+{
+    return {formulaMode(), Check2->isChecked(), Check3->isChecked()};
+}
+
+void Form1::periodClosed()
+{
+    refreshResults();
+}
+
+void Form1::reportBuilt()
+{
+    refreshResults();
+}
+
+void Form1::refreshResults()
+{
+    resultsRefreshPosted_ = false;
+    if (ResultsWindow* results = resultsWindow()) results->refresh();
+}
+
+// A print starts a new experiment's legend or a report, which may fail before
+// it is built in full; once the engine is back in the event loop the results
+// window shows what was printed. One refresh at most is on its way.
+void Form1::postResultsRefresh()
+{
+    if (resultsRefreshPosted_ || !resultsWindow()) return;
+    resultsRefreshPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (resultsRefreshPosted_) refreshResults();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace ondix

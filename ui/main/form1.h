@@ -3,6 +3,8 @@
 #include "calculatorlogic.h"
 #include "drawingsurface.h"
 #include "experimenthost.h"
+#include "periodvalues.h"
+#include "printedreport.h"
 #include "scene.h"
 #include "windowset.h"
 
@@ -21,6 +23,7 @@ namespace ondix {
 
 class Form2;
 class Form3;
+class ResultsWindow;
 class SurfaceView;
 
 // The main window: the experiment's boxes, the formula choice, the commands, the
@@ -68,6 +71,23 @@ public:
     Form2* aboutWindow() const;
     Form3* calculatorWindow() const;
 
+    // The results window and the saves. The menu items call these: Окна →
+    // Результаты (Ctrl+R) openResults, Файл → Сохранить отчет… saveReport,
+    // Сохранить таблицы CSV… saveTablesCsv, Сохранить картинку как… saveCanvasAs.
+    void openResults();
+    bool saveReport();
+    bool saveTablesCsv();
+    bool saveCanvasAs();
+    // The results window while it is open, else nullptr.
+    ResultsWindow* resultsWindow() const;
+    // The text of the last run as printed on the report panel.
+    const PrintedReport& printedReport() const { return printedReport_; }
+    // The formula the window selects now.
+    FormulaChoice formulaChoice();
+    // The host hears of each close and each report: the results window follows.
+    void periodClosed() override;
+    void reportBuilt() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,11 +123,18 @@ private:
     const std::shared_ptr<DrawingSurface> report_;
     SineCurveCache sineCurve_;
 
-    // The calculator's state outlives its window, which the set deletes.
+    // The calculator's state outlives its window, which the set deletes; so
+    // do the state and the printed report that the results window shows.
     CalculatorState calculatorState_;
+    PrintedReport printedReport_;
     WindowSet windows_;
     const WindowSet::Kind about_;
     const WindowSet::Kind calculator_;
+    const WindowSet::Kind results_;
+    // A refresh of the results window is on its way from the event loop.
+    bool resultsRefreshPosted_ = false;
+    void refreshResults();
+    void postResultsRefresh();
 
     QHash<QString, QLineEdit*> boxes_;
     QHash<QString, QCheckBox*> checks_;
