@@ -68,7 +68,10 @@ TEST_F(ResultsTest, SeriesAndTableAreThePeriodTablesInEveryMode)
         answerer.questions = 0;
 
         EXPECT_EQ(w->formula(), m.formula);
+        // The tab in view has the values; the other takes them in when shown.
+        w->tabs()->setCurrentIndex(0);
         EXPECT_EQ(w->plot()->formula(), m.formula);
+        w->tabs()->setCurrentIndex(1);
         EXPECT_TRUE(w->summary().startsWith("Периоды 1–4 по формуле " + formulaName(m.formula)));
         const PlotSeries& p = w->plot()->series();
         const PeriodTableModel& t = *w->tableModel();
@@ -112,12 +115,13 @@ TEST_F(ResultsTest, SeriesAndTableAreThePeriodTablesInEveryMode)
 TEST_F(ResultsTest, ShowsThePeriodsClosedSoFarBeforeTheReport)
 {
     ResultsWindow* w = openResults();
+    w->tabs()->setCurrentIndex(1);
     std::vector<std::vector<PeriodValues>> seen;
-    QList<int> plotted;
+    QList<int> rows;
     form->afterClose = [&] {
         EXPECT_EQ(w->periods().size(), std::size_t(form->state().lastClosed - 1));
         seen.push_back(w->periods());
-        plotted << int(w->plot()->series().computed.size());
+        rows << w->tableModel()->rowCount();
         // A row chosen now stays chosen as rows come.
         if (form->state().lastClosed == 3)
             w->tableView()->selectionModel()->select(w->tableModel()->index(0, 9),
@@ -125,8 +129,10 @@ TEST_F(ResultsTest, ShowsThePeriodsClosedSoFarBeforeTheReport)
     };
     play(fiveCloses({"--formula", "lorentz"}));
     ASSERT_EQ(seen.size(), 5u);
-    EXPECT_EQ(plotted, (QList<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(rows, (QList<int>{0, 1, 2, 3, 4}));
     EXPECT_TRUE(w->tableView()->selectionModel()->isSelected(w->tableModel()->index(0, 9)));
+    w->tabs()->setCurrentIndex(0);
+    EXPECT_EQ(w->plot()->series().computed.size(), 4);
 
     // Each close showed a prefix of what the report then found, and the
     // report's stored values are those the window evaluated.
@@ -185,12 +191,14 @@ TEST_F(ResultsTest, AFailingPeriodIsShownWhereTheReportStops)
     // The receiver, faster than the signal, fails the square root: v1n or v1k.
     ASSERT_TRUE(last.reached == Step::v1n || last.reached == Step::v1k);
     const int failing = column(last.reached == Step::v1n ? "v1n" : "v1k");
+    w->tabs()->setCurrentIndex(1);
     const PeriodTableModel& t = *w->tableModel();
     EXPECT_EQ(t.cellText(5, failing), "ошибка");
     EXPECT_EQ(t.cellText(5, column("v1")), "");
     EXPECT_EQ(t.cellText(5, column("v")), numberText(last.v));
     EXPECT_EQ(t.fullText(5, column("v1")), "");
     // The plot has the observed frequency of period 6, not its computed one.
+    w->tabs()->setCurrentIndex(0);
     EXPECT_EQ(w->plot()->series().observed.size(), 6);
     EXPECT_EQ(w->plot()->series().computed.size(), 5);
 }
@@ -301,6 +309,27 @@ TEST_F(ResultsTest, OneWindowThatRemembersItsSizePlaceAndTab)
     // A new window shows the experiment as it stands.
     EXPECT_EQ(again->periods().size(), 0u);
     EXPECT_TRUE(again->summary().startsWith("Нет периодов"));
+}
+
+TEST_F(ResultsTest, TakesTheValuesInAtOnceAndRepaintsAtMostEveryInterval)
+{
+    ResultsWindow* w = openResults();
+    QTest::qWait(ResultsWindow::repaintInterval + 20);
+    play(fiveCloses({}));
+    // The closes came faster than the interval: the screen waits...
+    EXPECT_TRUE(w->repaintHeld());
+    EXPECT_EQ(w->periods().size(), 4u);
+    EXPECT_EQ(w->plot()->series().computed.size(), 4);
+    // ...and follows once the interval has passed.
+    QTest::qWait(ResultsWindow::repaintInterval + 50);
+    EXPECT_FALSE(w->repaintHeld());
+    EXPECT_TRUE(w->tabs()->updatesEnabled());
+    // A refresh after a quiet interval (the release was a repaint) is painted at once.
+    QTest::qWait(ResultsWindow::repaintInterval + 20);
+    w->refresh();
+    EXPECT_FALSE(w->repaintHeld());
+    w->refresh();
+    EXPECT_TRUE(w->repaintHeld());
 }
 
 TEST_F(ResultsTest, ExitClosesTheResultsWindowToo)

@@ -4,6 +4,7 @@
 
 #include <QIODevice>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgGenerator>
@@ -132,14 +133,17 @@ class Painter
 public:
     Painter(QPainter& p, const QRectF& area, const PlotSeries& s, FormulaChoice formula,
             int lastPeriod)
-        : p_(p), area_(area), s_(s), formula_(formula), fm_(p.font()), lastPeriod_(lastPeriod)
+        : p_(p), area_(area), s_(s), formula_(formula), fm_(p.font()), lastPeriod_(lastPeriod),
+          vector_(p.paintEngine() && p.paintEngine()->type() == QPaintEngine::SVG)
     {
     }
 
     void paint()
     {
         p_.fillRect(area_, Qt::white);
-        p_.setRenderHint(QPainter::Antialiasing);
+        // Straight lines and fills are drawn crisp, without antialiasing, which
+        // costs more than all the rest: only the curves and the markers are smoothed.
+        p_.setRenderHint(QPainter::Antialiasing, false);
         if (lastPeriod_ < 1) {
             p_.setPen(Qt::darkGray);
             p_.drawText(area_, Qt::AlignCenter,
@@ -174,8 +178,12 @@ private:
         const double left = area_.left() + line * 1.6 + labels + 10;
         const double right = area_.right() - 16;
 
-        top_ = QRectF(QPointF(left, plotTop), QPointF(right, plotTop + upperShare));
-        bottom_ = QRectF(QPointF(left, top_.bottom() + gap), QPointF(right, plotBottom));
+        // Frames on the pixel grid, so that their crisp lines fall on whole pixels.
+        auto onGrid = [](double v) { return std::round(v) + 0.5; };
+        top_ = QRectF(QPointF(onGrid(left), onGrid(plotTop)),
+                      QPointF(onGrid(right), onGrid(plotTop + upperShare)));
+        bottom_ = QRectF(QPointF(onGrid(left), onGrid(top_.bottom() + gap)),
+                         QPointF(onGrid(right), onGrid(plotBottom)));
         frequency_.bottom = top_.bottom(), frequency_.top = top_.top();
         difference_.bottom = bottom_.bottom(), difference_.top = bottom_.top();
         periods_.last = lastPeriod_ + 0.5;
@@ -196,33 +204,63 @@ private:
             x += fm_.horizontalAdvance(text) + 22;
         };
         entry(QStringLiteral("v — наблюдаемая частота"), [&](const QRectF& r) {
-            lineSample(r, observedColour);
+            lineSample(r, observedColour, 1);
             marker(r.center(), observedColour, false);
         });
         entry(QStringLiteral("v1 — по формуле ") + formulaName(formula_), [&](const QRectF& r) {
-            p_.fillRect(r, bandColour);
-            lineSample(r, computedColour);
-            marker(r.center(), computedColour, true);
+            lineSample(r, computedColour, 2.5);
+            if (lastPeriod_ <= 40) marker(r.center(), computedColour, true);
         });
         entry(QStringLiteral("v1n … v1k"), [&](const QRectF& r) { p_.fillRect(r, bandColour); });
     }
 
-    void lineSample(const QRectF& r, const QColor& colour)
+    void lineSample(const QRectF& r, const QColor& colour, double width)
     {
-        p_.setPen(QPen(colour, 2));
+        p_.setPen(QPen(colour, width));
         p_.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
     }
 
+    double markerRadius() const { return lastPeriod_ > 50 ? 1.8 : 3; }
+
+    void drawMarker(QPainter& p, const QPointF& at, const QColor& colour, bool square) const
+    {
+        const double r = markerRadius();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(colour, 1));
+        p.setBrush(colour);
+        if (square)
+            p.drawRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r));
+        else
+            p.drawEllipse(at, r + 0.4, r + 0.4);
+    }
+
+    // On a picture, each marker is the same small image, drawn once; in an
+    // SVG each is a shape of its own.
     void marker(const QPointF& at, const QColor& colour, bool square)
     {
-        const double r = lastPeriod_ > 50 ? 1.8 : 3;
-        p_.setPen(QPen(colour, 1));
-        p_.setBrush(colour);
-        if (square)
-            p_.drawRect(QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r));
-        else
-            p_.drawEllipse(at, r + 0.4, r + 0.4);
-        p_.setBrush(Qt::NoBrush);
+        if (vector_) {
+            p_.save();
+            drawMarker(p_, at, colour, square);
+            p_.restore();
+            return;
+        }
+        const QImage& sprite = markerImage(colour, square);
+        const double half = sprite.width() / 2.0;
+        p_.drawImage(QPointF(std::round(at.x() - half), std::round(at.y() - half)), sprite);
+    }
+
+    const QImage& markerImage(const QColor& colour, bool square)
+    {
+        Sprite& s = square ? squareSprite_ : roundSprite_;
+        if (s.image.isNull() || s.colour != colour) {
+            const int size = int(std::ceil(2 * markerRadius() + 3));
+            s.image = QImage(size, size, QImage::Format_ARGB32_Premultiplied);
+            s.image.fill(Qt::transparent);
+            QPainter p(&s.image);
+            drawMarker(p, QPointF(size / 2.0, size / 2.0), colour, square);
+            s.colour = colour;
+        }
+        return s.image;
     }
 
     // The frame, the grid, the value labels and, under the lower panel, the periods.
@@ -231,7 +269,7 @@ private:
         p_.setPen(QPen(gridColour, 1));
         const double st = step(a);
         for (double t : a.ticks(tickCount)) {
-            const double y = a.pixel(t);
+            const double y = std::round(a.pixel(t)) + 0.5;
             p_.setPen(QPen(std::abs(t) < st * 1e-9 && periodLabels ? frameColour : gridColour, 1));
             p_.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
             p_.setPen(Qt::black);
@@ -241,7 +279,7 @@ private:
                 text);
         }
         for (int i : periods_.ticks(periodTickCount)) {
-            const double x = periods_.pixel(i);
+            const double x = std::round(periods_.pixel(i)) + 0.5;
             p_.setPen(QPen(gridColour, 1));
             p_.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
             if (!periodLabels) continue;
@@ -272,13 +310,43 @@ private:
         return {periods_.pixel(v.x()), a.pixel(v.y())};
     }
 
-    void curve(const QList<QPointF>& points, const Axis& a, const QPen& pen)
+    // A curve through the points, smoothed, drawn as separate segments with
+    // round ends (a polyline with joins costs more to fill).
+    void curve(const QList<QPointF>& points, const Axis& a, QPen pen)
     {
-        QPolygonF line;
-        for (const QPointF& v : points)
-            line << at(v, a);
+        QList<QLineF> segments;
+        for (qsizetype k = 1; k < points.size(); ++k)
+            segments << QLineF(at(points[k - 1], a), at(points[k], a));
+        pen.setCapStyle(Qt::RoundCap);
         p_.setPen(pen);
-        p_.drawPolyline(line);
+        p_.setRenderHint(QPainter::Antialiasing);
+        p_.drawLines(segments);
+        p_.setRenderHint(QPainter::Antialiasing, false);
+    }
+
+    // A curve about 2.5 pixels wide: the segments three times side by side, a
+    // thin smoothed line each, a tenth of the cost of one wide smoothed line.
+    // In an SVG, one wide line.
+    void wideCurve(const QList<QPointF>& points, const Axis& a, const QColor& colour)
+    {
+        if (vector_) {
+            curve(points, a, QPen(colour, 2.5));
+            return;
+        }
+        QList<QLineF> segments;
+        for (qsizetype k = 1; k < points.size(); ++k) {
+            const QLineF l(at(points[k - 1], a), at(points[k], a));
+            const double length = l.length();
+            if (length == 0) continue;
+            const QPointF across(-l.dy() / length * 0.75, l.dx() / length * 0.75);
+            segments << l << l.translated(across) << l.translated(-across);
+        }
+        QPen pen(colour, 1);
+        pen.setCapStyle(Qt::RoundCap);
+        p_.setPen(pen);
+        p_.setRenderHint(QPainter::Antialiasing);
+        p_.drawLines(segments);
+        p_.setRenderHint(QPainter::Antialiasing, false);
     }
 
     void markers(const QList<QPointF>& points, const Axis& a, const QColor& colour, bool square)
@@ -304,9 +372,11 @@ private:
         p_.setBrush(Qt::NoBrush);
         curve(s_.start, frequency_, QPen(bandEdgeColour, 1));
         curve(s_.end, frequency_, QPen(bandEdgeColour, 1));
-        curve(s_.computed, frequency_, QPen(computedColour, 2));
-        markers(s_.computed, frequency_, computedColour, true);
-        curve(s_.observed, frequency_, QPen(observedColour, 2));
+        // The formula's line under the observed one, which is thin, so that
+        // both show where they agree.
+        wideCurve(s_.computed, frequency_, computedColour);
+        if (lastPeriod_ <= 40) markers(s_.computed, frequency_, computedColour, true);
+        curve(s_.observed, frequency_, QPen(observedColour, 1));
         markers(s_.observed, frequency_, observedColour, false);
         p_.restore();
     }
@@ -315,7 +385,7 @@ private:
     {
         p_.save();
         p_.setClipRect(bottom_.adjusted(1, 1, -1, -1));
-        curve(s_.difference, difference_, QPen(differenceColour, 1.5));
+        curve(s_.difference, difference_, QPen(differenceColour, 1));
         markers(s_.difference, difference_, differenceColour, false);
         p_.restore();
     }
@@ -329,6 +399,13 @@ private:
     const FormulaChoice formula_;
     const QFontMetricsF fm_;
     const int lastPeriod_;
+    const bool vector_;
+    struct Sprite
+    {
+        QColor colour;
+        QImage image;
+    };
+    Sprite roundSprite_, squareSprite_;
     QRectF top_, bottom_;
     Axis frequency_, difference_;
     PeriodAxis periods_;

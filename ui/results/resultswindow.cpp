@@ -15,7 +15,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -28,6 +30,55 @@ const QString geometryKey = QStringLiteral("results/geometry");
 const QString tabKey = QStringLiteral("results/tab");
 
 enum Tab { PlotTab, TableTab, ReportTab };
+
+// The line above the tabs. Its label is placed by hand: a label in a layout
+// asks the whole window to be laid out again whenever its text changes, which
+// it does at every close.
+class SummaryBar : public QWidget
+{
+public:
+    explicit SummaryBar(QWidget* parent) : QWidget(parent), label_(new QLabel(this))
+    {
+        label_->setObjectName(QStringLiteral("summary"));
+        label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setFixedHeight(label_->sizeHint().height() + 4);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QLabel* label() const { return label_; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { label_->setGeometry(rect()); }
+
+private:
+    QLabel* label_;
+};
+
+// A cell's text, right-aligned, on the selection's colour when selected; a
+// failure in red. Lighter than the style's item, which lays each text out anew
+// at every repaint.
+class PeriodCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected) painter->fillRect(option.rect, option.palette.highlight());
+        const QString text = index.data().toString();
+        QColor ink = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        if (text == failureText) ink = selected ? ink : QColor(190, 0, 0);
+        painter->setPen(ink);
+        painter->setFont(option.font);
+        painter->drawText(option.rect.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
+                          text);
+        if (option.state & QStyle::State_HasFocus) {
+            painter->setPen(QPen(option.palette.color(QPalette::Highlight), 1, Qt::DotLine));
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        }
+    }
+};
 
 // The table copies its selection in its own way: Ctrl+C (or the platform's
 // copy key) is the view's own key, which would copy the current cell's text.
@@ -65,15 +116,21 @@ ResultsWindow::ResultsWindow(const ExperimentState& state, const PrintedReport& 
     setWindowTitle(QStringLiteral("Результаты Ondix1"));
     setWindowIcon(appIcon());
 
-    summary_ = new QLabel(this);
-    summary_->setObjectName(QStringLiteral("summary"));
-    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    content_ = new QWidget(this);
+    auto* summaryBar = new SummaryBar(content_);
+    summary_ = summaryBar->label();
     buildTabs();
+    auto* inner = new QVBoxLayout(content_);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(summaryBar);
+    inner->addWidget(tabs_, 1);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(summary_);
-    layout->addWidget(tabs_, 1);
+    layout->addWidget(content_, 1);
     layout->addWidget(buildButtons());
+
+    repaintTimer_.setSingleShot(true);
+    connect(&repaintTimer_, &QTimer::timeout, this, &ResultsWindow::releaseRepaint);
 
     restorePlace();
     refresh();
@@ -86,7 +143,7 @@ ResultsWindow::~ResultsWindow()
 
 void ResultsWindow::buildTabs()
 {
-    tabs_ = new QTabWidget(this);
+    tabs_ = new QTabWidget(content_);
     tabs_->setObjectName(QStringLiteral("tabs"));
 
     plot_ = new FrequencyPlot(tabs_);
@@ -96,6 +153,7 @@ void ResultsWindow::buildTabs()
     table_ = new PeriodTableView([this] { copySelection(); }, tabs_);
     table_->setObjectName(QStringLiteral("periodTable"));
     table_->setModel(model_);
+    table_->setItemDelegate(new PeriodCellDelegate(table_));
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setDefaultSectionSize(118);
@@ -112,9 +170,7 @@ void ResultsWindow::buildTabs()
     report_ = new ReportView(tabs_);
     tabs_->addTab(report_, QStringLiteral("Отчет"));
 
-    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (tab == ReportTab) showReportText();
-    });
+    connect(tabs_, &QTabWidget::currentChanged, this, &ResultsWindow::showTab);
 }
 
 QWidget* ResultsWindow::buildButtons()
@@ -138,17 +194,49 @@ QWidget* ResultsWindow::buildButtons()
 
 void ResultsWindow::refresh()
 {
+    holdRepaint();
     formula_ = formulaOfNow_();
-    const std::vector<PeriodValues> periods = EvaluatePeriods(state_, formula_);
-    model_->setPeriods(periods);
-    plot_->setPeriods(periods, formula_);
+    periods_ = EvaluatePeriods(state_, formula_);
     summary_->setText(summary());
-    if (tabs_->currentIndex() == ReportTab) showReportText();
+    showTab(tabs_->currentIndex());
 }
 
-const std::vector<PeriodValues>& ResultsWindow::periods() const
+// Only the tab in view takes the new values in; the others do when shown.
+void ResultsWindow::showTab(int tab)
 {
-    return model_->periods();
+    switch (tab) {
+    case PlotTab:
+        plot_->setPeriods(periods_, formula_);
+        break;
+    case TableTab:
+        model_->setPeriods(periods_);
+        break;
+    case ReportTab:
+        showReportText();
+        break;
+    }
+}
+
+// The first refresh after a quiet interval is painted at once; those that
+// follow within the interval are painted together at its end.
+void ResultsWindow::holdRepaint()
+{
+    if (held_) return;
+    if (!sinceRepaint_.isValid() || sinceRepaint_.elapsed() >= repaintInterval) {
+        sinceRepaint_.start();
+        return;
+    }
+    held_ = true;
+    content_->setUpdatesEnabled(false);
+    repaintTimer_.start(int(repaintInterval - sinceRepaint_.elapsed()));
+}
+
+void ResultsWindow::releaseRepaint()
+{
+    if (!held_) return;
+    held_ = false;
+    content_->setUpdatesEnabled(true); // repaints the content
+    sinceRepaint_.start();
 }
 
 QString ResultsWindow::summary() const

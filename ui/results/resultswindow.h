@@ -2,6 +2,8 @@
 
 #include "periodvalues.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -41,15 +43,21 @@ public:
     ~ResultsWindow() override;
 
     // Evaluates the periods closed so far and shows them; takes the printed
-    // report in when it has changed.
+    // report in when it has changed. The values are taken in at once; the
+    // screen follows at most every repaintInterval, so that a fast run, which
+    // closes many periods a second, does not spend its time repainting.
     void refresh();
+    static constexpr int repaintInterval = 200; // ms
+    // Whether a repaint is held back until the interval has passed.
+    bool repaintHeld() const { return held_; }
 
     // The buttons under the tabs; true when a file was written.
     bool saveReport();
     bool saveTables();
     bool savePlot();
 
-    const std::vector<PeriodValues>& periods() const;
+    // The periods as evaluated at the last refresh; the tab in view shows them.
+    const std::vector<PeriodValues>& periods() const { return periods_; }
     FormulaChoice formula() const { return formula_; }
     FrequencyPlot* plot() const { return plot_; }
     PeriodTableModel* tableModel() const { return model_; }
@@ -65,15 +73,20 @@ private:
     void buildTabs();
     QWidget* buildButtons();
     void copySelection();
+    void showTab(int tab);
     void showReportText();
     void rememberPlace();
     void restorePlace();
+    void holdRepaint();
+    void releaseRepaint();
 
     const ExperimentState& state_;
     const PrintedReport& printed_;
     const FormulaOfNow formulaOfNow_;
     FormulaChoice formula_;
+    std::vector<PeriodValues> periods_;
 
+    QWidget* content_ = nullptr; // the summary and the tabs
     QLabel* summary_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     FrequencyPlot* plot_ = nullptr;
@@ -84,6 +97,10 @@ private:
     // one in when it is shown.
     std::uint64_t reportShown_ = 0;
     bool reportTaken_ = false;
+    // The repaints of the content: the last one, and the one held back.
+    QElapsedTimer sinceRepaint_;
+    QTimer repaintTimer_;
+    bool held_ = false;
 };
 
 } // namespace ondix
