@@ -156,9 +156,14 @@ void ResultsWindow::buildTabs()
     table_->setItemDelegate(new PeriodCellDelegate(table_));
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setDefaultSectionSize(118);
-    table_->horizontalHeader()->resizeSection(0, 44);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    fitColumns(0, -1);
+    // Columns widen to the numbers that come; they narrow again at a new set.
+    connect(model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { fitColumns(first, last); });
+    connect(model_, &QAbstractItemModel::modelReset, this,
+            [this] { fitColumns(0, model_->rowCount() - 1); });
     auto* copy = new QAction(QStringLiteral("Копировать"), table_);
     copy->setShortcuts(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
@@ -190,6 +195,25 @@ QWidget* ResultsWindow::buildButtons()
     button("savePlot", QStringLiteral("Сохранить график…"), &ResultsWindow::savePlot);
     layout->addStretch(1);
     return row;
+}
+
+// Each column as wide as its name and its widest number among the rows
+// first..last; with first = 0, as narrow as that allows.
+void ResultsWindow::fitColumns(int first, int last)
+{
+    const QFontMetrics fm = table_->fontMetrics();
+    const int padding = 12;
+    QHeaderView* header = table_->horizontalHeader();
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        int width = first == 0
+                        ? fm.horizontalAdvance(PeriodTableModel::columnNames()[c]) + 2 * padding
+                        : header->sectionSize(c);
+        if (first == 0 && c > 0)
+            width = std::max(width, fm.horizontalAdvance(QStringLiteral("0,0000000")) + padding);
+        for (int r = first; r <= last; ++r)
+            width = std::max(width, fm.horizontalAdvance(model_->cellText(r, c)) + padding);
+        if (width != header->sectionSize(c)) header->resizeSection(c, width);
+    }
 }
 
 void ResultsWindow::refresh()

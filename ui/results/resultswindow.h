@@ -73,6 +73,7 @@ private:
     void buildTabs();
     QWidget* buildButtons();
     void copySelection();
+    void fitColumns(int first, int last);
     void showTab(int tab);
     void showReportText();
     void rememberPlace();
