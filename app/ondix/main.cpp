@@ -9,7 +9,12 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Where the program's choices are remembered (QSettings).
+    QApplication::setOrganizationName(QStringLiteral("Ondix"));
+    QApplication::setApplicationName(QStringLiteral("ondix"));
     QApplication::setWindowIcon(ondix::appIcon());
+    // Lets the desktop match the windows to the installed menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.ondix"));
     // The program ends when the last of its three windows closes.
     QApplication::setQuitOnLastWindowClosed(true);
 

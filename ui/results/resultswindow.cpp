@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -327,14 +328,14 @@ void ResultsWindow::closeEvent(QCloseEvent* event)
 
 void ResultsWindow::rememberPlace()
 {
-    ProgramSettings settings;
+    QSettings settings;
     settings.setValue(geometryKey, saveGeometry());
     settings.setValue(tabKey, tabs_->currentIndex());
 }
 
 void ResultsWindow::restorePlace()
 {
-    ProgramSettings settings;
+    QSettings settings;
     if (!restoreGeometry(settings.value(geometryKey).toByteArray())) resize(920, 620);
     const int tab = settings.value(tabKey, int(PlotTab)).toInt();
     if (tab >= 0 && tab < tabs_->count()) tabs_->setCurrentIndex(tab);

@@ -4,15 +4,14 @@
 #include "messagebox.h"
 #include "printedreport.h"
 #include "records.h"
+#include "safefile.h"
 
-#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
-#include <csignal>
+#include <QSettings>
 
 namespace ondix {
 
@@ -22,7 +21,7 @@ const QString lastFolderKey = QStringLiteral("files/lastFolder");
 
 QString lastFolder()
 {
-    const QString folder = ProgramSettings().value(lastFolderKey).toString();
+    const QString folder = QSettings().value(lastFolderKey).toString();
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::currentPath();
 }
 
@@ -66,62 +65,18 @@ std::optional<SaveChoice> askSaveFile(QWidget* parent, const QString& caption, c
     SaveChoice choice;
     choice.path = dialog.selectedFiles().constFirst();
     choice.kind = qMax(0, int(filters.indexOf(dialog.selectedNameFilter())));
-    ProgramSettings().setValue(lastFolderKey, QFileInfo(choice.path).absolutePath());
+    QSettings().setValue(lastFolderKey, QFileInfo(choice.path).absolutePath());
     return choice;
-}
-
-namespace {
-
-// A write beyond the file size limit must fail as a write does, not end the
-// program by its signal.
-class FileSizeSignalIgnored
-{
-public:
-    FileSizeSignalIgnored() { previous_ = std::signal(SIGXFSZ, SIG_IGN); }
-    ~FileSizeSignalIgnored() { std::signal(SIGXFSZ, previous_); }
-    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-
-private:
-    void (*previous_)(int) = SIG_DFL;
-};
-
-} // namespace
-
-QString writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>& write)
-{
-    // The contents are made in memory first: a writer that fails leaves no
-    // trace on the disk.
-    QByteArray data;
-    QBuffer buffer(&data);
-    if (!buffer.open(QIODevice::WriteOnly) || !write(buffer))
-        return QStringLiteral("содержимое файла не получено");
-    buffer.close();
-
-    QSaveFile file(path);
-    // Never straight into the target: a failure must leave the old file whole.
-    file.setDirectWriteFallback(false);
-    // Unbuffered, so that a short write shows here: a buffered one would be
-    // flushed by commit, which misses it and puts a cut-off file in place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
-    const FileSizeSignalIgnored sizeLimitIsAnError;
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit()) return file.errorString();
-    return {};
 }
 
 bool saveWithMessage(QWidget* parent, const QString& path,
                      const std::function<bool(QIODevice&)>& write)
 {
-    const QString reason = writeFileSafely(path, write);
-    if (reason.isEmpty()) return true;
+    const SaveResult saved = saveFile(path, write);
+    if (saved) return true;
     showMessageBox(parent,
                    QStringLiteral("Файл не сохранен: ") + QDir::toNativeSeparators(path) +
-                       QStringLiteral("\n") + reason,
+                       QStringLiteral("\n") + saved.reason(),
                    messages::title);
     return false;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QSettings>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -14,14 +13,6 @@ namespace ondix {
 
 class PrintedReport;
 struct PeriodTables;
-
-// The program's own settings: the results window's place and tab, the folder
-// of the last save.
-class ProgramSettings : public QSettings
-{
-public:
-    ProgramSettings() : QSettings(QStringLiteral("Ondix"), QStringLiteral("Ondix1")) {}
-};
 
 // A kind of file a save can write: its filter in the dialog ("PNG (*.png)")
 // and its suffix ("png").
@@ -50,13 +41,9 @@ QString proposedFileName(const QString& base, const QString& suffix);
 std::optional<SaveChoice> askSaveFile(QWidget* parent, const QString& caption, const QString& base,
                                       const QList<FileKind>& kinds);
 
-// The one writer of the program's saves. `write` puts the file's bytes on a
-// temporary file beside `path`, which replaces the file only once complete:
-// a failed save keeps an existing file as it was. Returns why the save
-// failed, or an empty text when the file is written.
-QString writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>& write);
-
-// writeFileSafely, and after a failure the message box "Ondix1" that says why.
+// The file written through the program's one writer (saveFile: whole or not
+// at all, an existing file kept as it was when the save fails), and after a
+// failure the message box "Ondix1" that says why.
 bool saveWithMessage(QWidget* parent, const QString& path,
                      const std::function<bool(QIODevice&)>& write);
 
