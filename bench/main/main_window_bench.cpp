@@ -163,9 +163,8 @@ void BM_PumpBoundStep(benchmark::State& bs)
     }
     bs.SetItemsProcessed(bs.iterations() * steps);
     // Seconds per step, printed with an SI prefix ("1.3us").
-    bs.counters["time/step"] =
-        benchmark::Counter(double(bs.iterations() * steps),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bs.counters["time/step"] = benchmark::Counter(
+        double(bs.iterations() * steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     bs.counters["paints"] = double(paints);
     bs.counters["maxRSS_MB"] = residentMegabytes();
 }
