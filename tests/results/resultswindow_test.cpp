@@ -262,8 +262,11 @@ TEST_F(ResultsTest, ReportTabIsFixedPitchUnwrappedReadOnlyAndFinds)
     activate(w);
     EXPECT_GT(text->horizontalScrollBar()->maximum(), 0);
 
-    text->setFocus();
-    QTest::keyClick(text, Qt::Key_F, Qt::ControlModifier);
+    // Ctrl+F from another tab brings the report up with its find bar.
+    w->tabs()->setCurrentIndex(1);
+    w->tableView()->setFocus();
+    QTest::keyClick(w->tableView(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(w->tabs()->currentIndex(), 2);
     ASSERT_TRUE(view->findBox()->isVisible());
     EXPECT_TRUE(view->findBox()->hasFocus());
     QTest::keyClicks(view->findBox(), "v1k(3)");

@@ -101,7 +101,6 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent)
         connect(a, &QAction::triggered, this, slot);
         addAction(a);
     };
-    action(QKeySequence::keyBindings(QKeySequence::Find), [this] { openFind(); });
     action(QKeySequence::keyBindings(QKeySequence::FindNext), [this] { findNext(false); });
     action(QKeySequence::keyBindings(QKeySequence::FindPrevious), [this] { findNext(true); });
     action({QKeySequence(Qt::Key_Escape)}, [this] {

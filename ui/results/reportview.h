@@ -10,9 +10,10 @@ class QPlainTextEdit;
 namespace ondix {
 
 // The whole report as text: read-only, in a fixed-pitch font so that its
-// columns line up, never wrapped, scrolled both ways. Ctrl+F opens a find bar
-// under it: Enter (or F3) finds the next match, Shift+Enter (Shift+F3) the
-// previous one, wrapping round the text; Escape closes the bar.
+// columns line up, never wrapped, scrolled both ways. openFind opens a find
+// bar under it (the results window does at Ctrl+F): Enter (or F3) finds the
+// next match, Shift+Enter (Shift+F3) the previous one, wrapping round the
+// text; Escape closes the bar.
 class ReportView : public QWidget
 {
     Q_OBJECT

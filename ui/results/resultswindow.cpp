@@ -177,6 +177,16 @@ void ResultsWindow::buildTabs()
     tabs_->addTab(report_, QStringLiteral("Отчет"));
 
     connect(tabs_, &QTabWidget::currentChanged, this, &ResultsWindow::showTab);
+
+    // Ctrl+F anywhere in the window finds in the report.
+    auto* find = new QAction(this);
+    find->setShortcuts(QKeySequence::Find);
+    find->setShortcutContext(Qt::WindowShortcut);
+    connect(find, &QAction::triggered, this, [this] {
+        tabs_->setCurrentIndex(ReportTab);
+        report_->openFind();
+    });
+    addAction(find);
 }
 
 QWidget* ResultsWindow::buildButtons()
