@@ -6,9 +6,10 @@
 build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
                 fonts-dejavu-core qt6-translations-l10n help2man qt6-svg-dev)
 # The test suite and the benchmarks; the Debian package's computed dependencies
-# (dpkg-dev) and the checks of the desktop metadata and the icon.
+# (dpkg-dev) and the checks of the desktop metadata (with the setup files' MIME
+# type) and the icon.
 test_packages=(libgtest-dev googletest libbenchmark-dev dpkg-dev appstream desktop-file-utils
-               librsvg2-bin)
+               shared-mime-info librsvg2-bin)
 # tools/screenshot.sh: a virtual screen, a window manager, the screen grabber,
 # key presses and the Russian locale.
 screenshot_packages=(xvfb openbox imagemagick xdotool x11-utils locales)

@@ -41,17 +41,22 @@ done
 grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$prefix/share/icons/hicolor/scalable/apps/org.example.ondix.svg" ||
     fail "the scalable icon is no SVG"
 
-# The menu entry starts the installed program, with the installed icon, under
-# the categories of a physics program, named in English and Russian.
+# The menu entry starts the installed program with the file it is given, with
+# the installed icon, under the categories of a physics program, named in
+# English and Russian.
 desktop=$prefix/share/applications/org.example.ondix.desktop
 key() { sed -n "s/^$1=//p" "$desktop"; }
-[ "$(key Exec)" = ondix ] || fail "Exec=$(key Exec)"
+[ "$(key Exec)" = "ondix %f" ] || fail "Exec=$(key Exec)"
 [ "$(key Icon)" = org.example.ondix ] || fail "Icon=$(key Icon)"
 [ "$(key Categories)" = "Education;Science;Physics;" ] || fail "Categories=$(key Categories)"
 for k in Name Comment 'Name\[ru\]' 'Comment\[ru\]'; do
     [ -n "$(key "$k")" ] || fail "no $k in the desktop entry"
 done
 key 'Comment\[ru\]' | grep -q 'Доплер' || fail "the Russian comment is not Russian: $(key 'Comment\[ru\]')"
+# The entry opens the type of the setup files that is installed beside it.
+[ "$(key MimeType)" = "application/x-ondix-setup;" ] || fail "MimeType=$(key MimeType)"
+grep -q '<mime-type type="application/x-ondix-setup">' "$prefix/share/mime/packages/org.example.ondix.xml" ||
+    fail "the installed MIME type is another"
 # The metainfo names the entry that is installed beside it.
 grep -q '<launchable type="desktop-id">org.example.ondix.desktop</launchable>' \
     "$prefix/share/metainfo/org.example.ondix.metainfo.xml" || fail "the metainfo launches another entry"

@@ -5,7 +5,12 @@
 #include "reportview.h"
 #include "resultsfixture.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -333,6 +338,82 @@ TEST_F(ResultsTest, TakesTheValuesInAtOnceAndRepaintsAtMostEveryInterval)
     EXPECT_FALSE(w->repaintHeld());
     w->refresh();
     EXPECT_TRUE(w->repaintHeld());
+}
+
+// The menu items of the results and the saves, chosen while a run goes on:
+// Ctrl+R, pressed while the first period closes, opens the results window from
+// the run's pump; at the second close the three saves are chosen, each from
+// the pump, and write what the window holds at that moment. The run goes on
+// to the same end as the batch runner's.
+TEST_F(ResultsTest, MenuItemsRunTheirHandlersDuringARun)
+{
+    const QStringList args = {"--set", "Text10=0", "--auto", "--stop-after", "30000"};
+    activate(form.get());
+    QAction* saveReport = control<QAction>("actionSaveReport");
+    QAction* saveTables = control<QAction>("actionSaveTables");
+    QAction* saveCanvas = control<QAction>("actionSaveCanvas");
+    // The items lie in their menus in this order, each with a mnemonic of its own.
+    const QList<QAction*> file = form->menu("Файл")->actions();
+    const qsizetype at = file.indexOf(saveReport);
+    ASSERT_GT(at, 0);
+    EXPECT_TRUE(file[at - 1]->isSeparator());
+    EXPECT_EQ(file.mid(at, 5), (QList<QAction*>{saveReport, saveTables, saveCanvas, file[at + 3],
+                                                control<QAction>("actionExit")}));
+    EXPECT_TRUE(file[at + 3]->isSeparator());
+    EXPECT_EQ(form->menu("Окна")->actions().value(0), control<QAction>("actionResults"));
+    QSet<QChar> letters;
+    for (QAction* a : file)
+        if (!a->isSeparator()) letters << a->text().at(a->text().indexOf('&') + 1).toLower();
+    EXPECT_EQ(letters.size(), file.size() - 2); // two separators
+
+    int closes = 0;
+    bool openedInRun = false, savedInRun = false;
+    QByteArray csvThen, reportThen;
+    QImage canvasThen;
+    answerer.files = {{filePath("run.txt")}, {filePath("run.csv")}, {filePath("run.bmp"), "BMP (*.bmp)"}};
+    form->afterClose = [&] {
+        ++closes;
+        if (closes == 1) {
+            EXPECT_EQ(form->resultsWindow(), nullptr);
+            QCoreApplication::postEvent(form.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_R,
+                                                                  Qt::ControlModifier));
+        } else if (closes == 2) {
+            openedInRun = form->resultsWindow() && form->runInProgress();
+            QMetaObject::invokeMethod(
+                form.get(),
+                [&] {
+                    savedInRun = form->runInProgress();
+                    reportThen = form->printedReport().utf8Text();
+                    csvThen = tablesCsv(form->state());
+                    canvasThen = form->canvas().image().convertToFormat(QImage::Format_RGB32);
+                    saveReport->trigger();
+                    saveTables->trigger();
+                    saveCanvas->trigger();
+                },
+                Qt::QueuedConnection);
+        }
+    };
+    play(args);
+    EXPECT_GT(closes, 2);
+    EXPECT_TRUE(openedInRun);
+    EXPECT_TRUE(savedInRun);
+    ASSERT_EQ(answerer.dialogs.size(), 3);
+    EXPECT_TRUE(answerer.messages.isEmpty());
+    auto contents = [](const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return f.readAll();
+    };
+    // The legend of the run, no report yet; the tables of two closes.
+    EXPECT_FALSE(reportThen.isEmpty());
+    EXPECT_EQ(contents(filePath("run.txt")), reportThen);
+    EXPECT_EQ(contents(filePath("run.csv")), csvThen);
+    EXPECT_TRUE(contents(filePath("run.bmp")).startsWith("BM"));
+    EXPECT_EQ(QImage(filePath("run.bmp")).convertToFormat(QImage::Format_RGB32), canvasThen);
+
+    batch::test::ExperimentScript batch(args);
+    EXPECT_EQ(tablesCsv(form->state()), tablesCsv(batch.state()));
+    EXPECT_EQ(form->resultsWindow()->periods(), EvaluatePeriods(batch.state(), {}));
 }
 
 TEST_F(ResultsTest, ExitClosesTheResultsWindowToo)

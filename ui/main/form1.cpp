@@ -12,6 +12,7 @@
 #include "placement.h"
 #include "resultswindow.h"
 #include "savefiles.h"
+#include "setupactions.h"
 #include "surfaceview.h"
 #include "twips.h"
 
@@ -244,6 +245,8 @@ Form1::Form1(QWidget* parent)
     buildMenus();
     connectHandlers();
     Form1_Load();
+    setupActions_ = new SetupActions(*this);
+    buildResultsItems();
 
     // The speed chosen last time; a value that is no choice of the menu
     // counts as no limit.
@@ -423,6 +426,42 @@ void Form1::buildMenus()
     item("Окна", "actionCalculator", "&Калькулятор", QKeySequence(Qt::Key_F9),
          &Form1::Command9_Click);
     item("Справка", "actionAbout", "&About", QKeySequence(Qt::Key_F1), &Form1::Command8_Click);
+}
+
+// The saves and the results window, below the setup commands. The saves ask
+// for a file in a modal dialog, and so work during a run as the buttons do:
+// the run waits in the pump until the dialog is closed.
+void Form1::buildResultsItems()
+{
+    auto item = [this](const char* name, const char* caption, const char* tip,
+                       const QKeySequence& keys, auto handler) {
+        auto* action = new QAction(QString::fromUtf8(caption), this);
+        action->setObjectName(QString::fromUtf8(name));
+        action->setShortcut(keys);
+        action->setStatusTip(QString::fromUtf8(tip));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    addMenuItem(QStringLiteral("Файл"), separator);
+    addMenuItem(QStringLiteral("Файл"),
+                item("actionSaveReport", "Сохранить о&тчет…",
+                     "Сохранить отчет последнего запуска в текстовый файл", QKeySequence(),
+                     [this] { saveReport(); }));
+    addMenuItem(QStringLiteral("Файл"),
+                item("actionSaveTables", "Сохранить т&аблицы CSV…",
+                     "Сохранить таблицы периодов в файл CSV для электронной таблицы",
+                     QKeySequence(), [this] { saveTablesCsv(); }));
+    addMenuItem(QStringLiteral("Файл"),
+                item("actionSaveCanvas", "Сохранить &картинку как…",
+                     "Сохранить рисунок эксперимента в файл PNG или BMP", QKeySequence(),
+                     [this] { saveCanvasAs(); }));
+    addMenuItem(QStringLiteral("Окна"),
+                item("actionResults", "&Результаты",
+                     "Окно результатов: график, таблица и отчет по периодам",
+                     QKeySequence(Qt::CTRL | Qt::Key_R), [this] { openResults(); }),
+                findChild<QAction*>(QStringLiteral("actionCalculator")));
 }
 
 void Form1::buildSpeedMenu(QMenu* experiment)
@@ -705,6 +744,35 @@ QWidget* Form1::placed(QWidget* window) const
                            : QRect(frameGeometry().topLeft(), QSize(1 << 15, 1 << 15));
     window->move(placeBeside(frame, frameGeometry(), commands, taken, area, window->pos()));
     return window;
+}
+
+void Form1::applySetup(const Setup& setup)
+{
+    auto show = [this](const QString& name, const QString& text) {
+        QLineEdit* box = textBox(name);
+        box->setText(text);
+        box->setCursorPosition(0);
+    };
+    for (auto it = setup.inputs.cbegin(); it != setup.inputs.cend(); ++it)
+        if (setupInputBoxes().contains(it.key())) show(it.key(), it.value());
+    if (setup.picture) show(QStringLiteral("Text21"), *setup.picture);
+    if (setup.formula) {
+        switch (*setup.formula) {
+        case FormulaMode::ShockWave:
+            Option1->setChecked(true);
+            break;
+        case FormulaMode::Retarded:
+            Option2->setChecked(true);
+            break;
+        case FormulaMode::Lorentz:
+            Option3->setChecked(true);
+            break;
+        }
+    }
+    for (auto it = setup.checks.cbegin(); it != setup.checks.cend(); ++it)
+        if (setupCheckBoxes().contains(it.key())) checkBox(it.key())->setChecked(it.value());
+    if (setup.checks.value(QStringLiteral("Check2"))) Check3->setChecked(false);
+    if (setup.checks.value(QStringLiteral("Check3"))) Check2->setChecked(false);
 }
 
 void Form1::Check2_Click()

@@ -6,6 +6,7 @@
 #include "periodvalues.h"
 #include "printedreport.h"
 #include "scene.h"
+#include "setupfile.h"
 #include "windowset.h"
 
 #include <QElapsedTimer>
@@ -30,6 +31,7 @@ namespace ondix {
 class Form2;
 class Form3;
 class ResultsWindow;
+class SetupActions;
 class SurfaceView;
 
 // The main window: the experiment's boxes, the formula choice, the commands, the
@@ -103,6 +105,18 @@ public:
     // open beside this one in the same area.
     void fitToScreen(const QRect& area);
 
+    // Setups: the window's commands that open and save setup files and
+    // scenarios (SetupActions), and what they need of the window.
+    SetupActions& setupActions() const { return *setupActions_; }
+    // Shows a setup in the controls: the input boxes, the formula's option
+    // button, the check boxes and the picture number it holds, each as it
+    // stands; whatever it leaves out keeps its value. A check box that the
+    // setup checks clears the one it excludes, as a click does. Output boxes
+    // are never written.
+    void applySetup(const Setup& setup);
+    // True while an experiment runs: its loop reads the boxes as it goes.
+    bool runInProgress() const { return state_.runDepth > 0; }
+
     // The client area with every control, 792 x 559 pixels, and the scroll area
     // that holds it.
     QWidget* clientArea() const { return client_; }
@@ -157,6 +171,7 @@ private:
     void buildSurfaces();
     void buildMenus();
     void buildSpeedMenu(QMenu* experiment);
+    void buildResultsItems();
     void describeControls();
     void connectHandlers();
     QLineEdit* textBox(const QString& name) const;
@@ -199,6 +214,7 @@ private:
     QHash<QString, QMenu*> menus_;
     QHash<QString, QAction*> menuEnds_; // where addMenuItem puts an item by default
     QActionGroup* speedChoices_ = nullptr;
+    SetupActions* setupActions_ = nullptr; // a child of the window
 
     QHash<QString, QLineEdit*> boxes_;
     QHash<QString, QCheckBox*> checks_;
