@@ -1,9 +1,10 @@
 # The Debian 12 packages Ondix needs, by what they are for, and the function
 # that installs the missing ones. Sourced by the other scripts.
 
-# Building and running the program; help2man makes the man page of ondix-batch.
+# Building and running the program; help2man makes the man page of ondix-batch;
+# qt6-svg-dev the SVG of the results window's plot.
 build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
-                fonts-dejavu-core qt6-translations-l10n help2man)
+                fonts-dejavu-core qt6-translations-l10n help2man qt6-svg-dev)
 # The test suite and the benchmarks; the Debian package's computed dependencies
 # (dpkg-dev) and the checks of the desktop metadata (with the setup files' MIME
 # type) and the icon.

@@ -10,6 +10,8 @@
 #include "messagebox.h"
 #include "numbertext.h"
 #include "placement.h"
+#include "resultswindow.h"
+#include "savefiles.h"
 #include "setupactions.h"
 #include "surfaceview.h"
 #include "twips.h"
@@ -216,7 +218,11 @@ Form1::Form1(QWidget* parent)
     : QMainWindow(parent), canvas_(std::make_shared<DrawingSurface>(canvasWidth, canvasHeight)),
       report_(std::make_shared<DrawingSurface>(reportInitialWidth, reportHeight)),
       about_(windows_.add([this] { return placed(new Form2); })),
-      calculator_(windows_.add([this] { return placed(new Form3(calculatorState_)); }))
+      calculator_(windows_.add([this] { return placed(new Form3(calculatorState_)); })),
+      // The results window opens where it was last left.
+      results_(windows_.add([this] {
+          return new ResultsWindow(state_, printedReport_, [this] { return formulaChoice(); });
+      }))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ondix1"));
@@ -240,6 +246,7 @@ Form1::Form1(QWidget* parent)
     connectHandlers();
     Form1_Load();
     setupActions_ = new SetupActions(*this);
+    buildResultsItems();
 
     // The speed chosen last time; a value that is no choice of the menu
     // counts as no limit.
@@ -421,6 +428,42 @@ void Form1::buildMenus()
     item("Справка", "actionAbout", "&About", QKeySequence(Qt::Key_F1), &Form1::Command8_Click);
 }
 
+// The saves and the results window, below the setup commands. The saves ask
+// for a file in a modal dialog, and so work during a run as the buttons do:
+// the run waits in the pump until the dialog is closed.
+void Form1::buildResultsItems()
+{
+    auto item = [this](const char* name, const char* caption, const char* tip,
+                       const QKeySequence& keys, auto handler) {
+        auto* action = new QAction(QString::fromUtf8(caption), this);
+        action->setObjectName(QString::fromUtf8(name));
+        action->setShortcut(keys);
+        action->setStatusTip(QString::fromUtf8(tip));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    addMenuItem(QStringLiteral("Файл"), separator);
+    addMenuItem(QStringLiteral("Файл"),
+                item("actionSaveReport", "Сохранить о&тчет…",
+                     "Сохранить отчет последнего запуска в текстовый файл", QKeySequence(),
+                     [this] { saveReport(); }));
+    addMenuItem(QStringLiteral("Файл"),
+                item("actionSaveTables", "Сохранить т&аблицы CSV…",
+                     "Сохранить таблицы периодов в файл CSV для электронной таблицы",
+                     QKeySequence(), [this] { saveTablesCsv(); }));
+    addMenuItem(QStringLiteral("Файл"),
+                item("actionSaveCanvas", "Сохранить &картинку как…",
+                     "Сохранить рисунок эксперимента в файл PNG или BMP", QKeySequence(),
+                     [this] { saveCanvasAs(); }));
+    addMenuItem(QStringLiteral("Окна"),
+                item("actionResults", "&Результаты",
+                     "Окно результатов: график, таблица и отчет по периодам",
+                     QKeySequence(Qt::CTRL | Qt::Key_R), [this] { openResults(); }),
+                findChild<QAction*>(QStringLiteral("actionCalculator")));
+}
+
 void Form1::buildSpeedMenu(QMenu* experiment)
 {
     QMenu* speed = experiment->addMenu(QStringLiteral("&Скорость анимации"));
@@ -559,12 +602,14 @@ void Form1::showRunning()
 void Form1::periodClosed()
 {
     if (runShown_ && state_.stopRequested == 0) showRunning();
+    refreshResults();
 }
 
 void Form1::reportBuilt()
 {
     runShown_ = false;
     showStatus(status::stopped(state_.k));
+    refreshResults();
 }
 
 void Form1::showStatus(const QString& text)
@@ -875,6 +920,8 @@ int Form1::pumpEvents()
 
 void Form1::printOnReport(double x, double y, const QString& text)
 {
+    printedReport_.print(y, text);
+    postResultsRefresh();
     if (closed_) return;
     report_->CurrentX = x;
     report_->CurrentY = y;
@@ -886,6 +933,59 @@ void Form1::DrawFrame()
     if (closed_) return;
     // A failure goes on to the stepping loop's trap.
     ondix::DrawFrame(state_, *canvas_, sineCurve_);
+}
+
+// The results window and the saves.
+
+void Form1::openResults()
+{
+    windows_.show(results_);
+}
+
+ResultsWindow* Form1::resultsWindow() const
+{
+    return windows_.window<ResultsWindow>(results_);
+}
+
+bool Form1::saveReport()
+{
+    return saveReportAs(this, printedReport_);
+}
+
+bool Form1::saveTablesCsv()
+{
+    return saveTablesAs(this, state_);
+}
+
+bool Form1::saveCanvasAs()
+{
+    return ondix::saveCanvasAs(this, canvas_->image());
+}
+
+FormulaChoice Form1::formulaChoice()
+{
+    return {formulaMode(), Check2->isChecked(), Check3->isChecked()};
+}
+
+void Form1::refreshResults()
+{
+    resultsRefreshPosted_ = false;
+    if (ResultsWindow* results = resultsWindow()) results->refresh();
+}
+
+// A print starts a new experiment's legend or a report, which may fail before
+// it is built in full; once the engine is back in the event loop the results
+// window shows what was printed. One refresh at most is on its way.
+void Form1::postResultsRefresh()
+{
+    if (resultsRefreshPosted_ || !resultsWindow()) return;
+    resultsRefreshPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (resultsRefreshPosted_) refreshResults();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace ondix
