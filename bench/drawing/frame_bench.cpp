@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <map>
 
 namespace {
@@ -60,6 +61,50 @@ BENCHMARK(BM_DrawFrameComputingTheSineCurve)
     ->Arg(50)
     ->Arg(99)
     ->Unit(benchmark::kMicrosecond);
+
+// The default experiment in Auto mode, NC0 = 20, from the start to the close
+// of its last period, every frame drawn as the window draws it: the time of
+// the frames alone, their mean over the run and over the last period.
+class TimedRun : public CanvasRun
+{
+public:
+    TimedRun() { checks["Check1"] = 1; }
+
+    double seconds = 0, lastPeriodSeconds = 0;
+    long long lastPeriodFrames = 0;
+
+    void DrawFrame() override
+    {
+        ++frames;
+        const auto begin = std::chrono::steady_clock::now();
+        ondix::DrawFrame(s, canvas, sineCurve);
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        seconds += took;
+        if (s.k == lastPeriod) lastPeriodSeconds += took, ++lastPeriodFrames;
+    }
+};
+
+void BM_FramesOfTheDefaultAutoRun(benchmark::State& state)
+{
+    double seconds = 0, lastPeriodSeconds = 0;
+    long long frames = 0, lastPeriodFrames = 0;
+    for (auto _ : state) {
+        TimedRun run;
+        run.start();
+        if (!run.messages.isEmpty() || run.s.k != lastPeriod) state.SkipWithError("run failed");
+        state.SetIterationTime(run.seconds);
+        seconds += run.seconds, lastPeriodSeconds += run.lastPeriodSeconds;
+        frames += run.frames, lastPeriodFrames += run.lastPeriodFrames;
+    }
+    state.counters["frames"] = double(frames) / double(state.iterations());
+    state.counters["mean_frame_us"] = seconds / double(frames) * 1e6;
+    state.counters["mean_frame_k99_us"] = lastPeriodSeconds / double(lastPeriodFrames) * 1e6;
+}
+BENCHMARK(BM_FramesOfTheDefaultAutoRun)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DrawGrid(benchmark::State& state)
 {
