@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QSaveFile>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -58,6 +59,12 @@ DrawingSurface& DrawingSurface::operator=(const DrawingSurface& other)
 
 DrawingSurface::~DrawingSurface() = default;
 
+std::uint64_t DrawingSurface::newId()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 int DrawingSurface::width() const
 {
     return image_.width();
@@ -84,6 +91,7 @@ void DrawingSurface::replaced()
 {
     // The size may have changed too, which a view must follow even while it
     // still has a repaint pending.
+    ++changes_;
     dirty_ = true;
     if (listener_) listener_();
 }
@@ -94,6 +102,7 @@ void DrawingSurface::SetScale(Real x1, Real y1, Real x2, Real y2)
     ScaleTop = y1;
     ScaleWidth = x2 - x1;
     ScaleHeight = y2 - y1;
+    ++changes_;
 }
 
 std::int32_t DrawingSurface::column(Real x) const
@@ -256,6 +265,7 @@ void DrawingSurface::setFont(const QFont& font)
 {
     if (GlyphCache::effectiveFont(font) == glyphs_->font()) return;
     glyphs_ = std::make_unique<GlyphCache>(font);
+    ++changes_;
 }
 
 QFont DrawingSurface::font() const

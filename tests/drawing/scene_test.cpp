@@ -289,14 +289,15 @@ TEST_F(Scene, SineCurveFromTheCacheIsTheCurveComputedAfresh)
     };
     const QSize full(canvasWidth, canvasHeight);
     const Case cases[] = {
-        {"all periods remembered", run.sineCurve, {}, full},
-        {"period 1 remembered, period 2 new", earlier.sineCurve, {}, full},
+        {"all periods remembered", run.layers.sineCurve(), {}, full},
+        {"period 1 remembered, period 2 new", earlier.layers.sineCurve(), {}, full},
         {"nothing remembered", {}, {}, full},
-        {"another scale", run.sineCurve, [](ExperimentState& st) { st.scale = 4; }, full},
-        {"another source start", run.sineCurve, [](ExperimentState& st) { st.Xn2(1) = 3; }, full},
-        {"another frequency", run.sineCurve, [](ExperimentState& st) { st.Nv0 = st.Nv0 * 2; },
+        {"another scale", run.layers.sineCurve(), [](ExperimentState& st) { st.scale = 4; }, full},
+        {"another source start", run.layers.sineCurve(), [](ExperimentState& st) { st.Xn2(1) = 3; },
          full},
-        {"a smaller canvas", run.sineCurve, {}, QSize(400, 200)},
+        {"another frequency", run.layers.sineCurve(),
+         [](ExperimentState& st) { st.Nv0 = st.Nv0 * 2; }, full},
+        {"a smaller canvas", run.layers.sineCurve(), {}, QSize(400, 200)},
     };
     for (const Case& c : cases) {
         ExperimentState st = base;

@@ -427,7 +427,7 @@ void Form1::DrawFrame()
 {
     if (closed_) return;
     // A failure goes on to the stepping loop's trap.
-    ondix::DrawFrame(state_, *canvas_, sineCurve_);
+    ondix::DrawFrame(state_, *canvas_, frameLayers_);
 }
 
 } // namespace ondix

@@ -101,7 +101,7 @@ private:
     // Shared with the views that show them (SurfaceView).
     const std::shared_ptr<DrawingSurface> canvas_;
     const std::shared_ptr<DrawingSurface> report_;
-    SineCurveCache sineCurve_;
+    FrameLayers frameLayers_;
 
     // The calculator's state outlives its window, which the set deletes.
     CalculatorState calculatorState_;

@@ -1,0 +1,367 @@
+// The window's frames, drawn by their moving parts over layers of the still
+// ones, against the frame drawn whole (referenceframe.h): after every frame of
+// long stretches of real runs, the same canvas byte for byte, the same RwPrev
+// and markerStep, the same failures.
+
+#include "canvasrun.h"
+#include "guiapp.h"
+#include "referenceframe.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ondixtest;
+
+bool sameBytes(const QImage& a, const QImage& b)
+{
+    return a.size() == b.size() && a.format() == b.format() && a.sizeInBytes() == b.sizeInBytes() &&
+           std::memcmp(a.constBits(), b.constBits(), std::size_t(a.sizeInBytes())) == 0;
+}
+
+bool sameBits(Real a, Real b)
+{
+    const double x = a.value(), y = b.value();
+    return std::memcmp(&x, &y, sizeof x) == 0;
+}
+
+// A run whose chosen frames are drawn twice: by the layers on the canvas, and
+// whole on a copy of the canvas as it stood before the frame, from a copy of
+// the state. Every other frame is drawn by the layers only.
+class TwinRun : public CanvasRun
+{
+public:
+    std::function<bool(std::int32_t k, int frameInPeriod)> compared;
+    int comparedFrames = 0, differing = 0, failures = 0;
+    std::string firstDifference;
+
+protected:
+    void drawFrame() override
+    {
+        if (!compared || !compared(s.k, framesInPeriod)) {
+            CanvasRun::drawFrame();
+            return;
+        }
+        ExperimentState whole = s;
+        DrawingSurface wholeCanvas = canvas;
+        bool wholeFailed = false, failed = false;
+        try {
+            referenceDrawFrame(whole, wholeCanvas, wholeSine_);
+        } catch (const Failure&) {
+            wholeFailed = true;
+        }
+        try {
+            CanvasRun::drawFrame();
+        } catch (const Failure&) {
+            failed = true;
+        }
+        ++comparedFrames;
+        failures += failed ? 1 : 0;
+        if (failed != wholeFailed || !sameBytes(canvas.image(), wholeCanvas.image()) ||
+            !sameBits(s.RwPrev, whole.RwPrev) || !sameBits(s.markerStep, whole.markerStep)) {
+            if (differing++ == 0)
+                firstDifference = "k " + std::to_string(s.k) + ", frame " +
+                                  std::to_string(framesInPeriod) + " of the period";
+        }
+        if (failed) fail();
+    }
+
+private:
+    SineCurveCache wholeSine_;
+};
+
+struct Situation
+{
+    const char* name;
+    FormulaMode mode;
+    bool autoMode;
+    QList<std::pair<QString, QString>> inputs; // over the window's defaults
+    std::function<bool(std::int32_t k, int frameInPeriod)> compared;
+    // Where the run is ended (as by closing the window); k = 0: at its end.
+    std::int32_t stopK = 0;
+    int stopFrame = 0;
+    // Before a frame, as a click in the pump between two frames would.
+    std::function<void(TwinRun&)> beforeFrame = {};
+    // After the run has ended: another run on the same canvas.
+    std::function<void(TwinRun&)> then = {};
+    bool plusK = false;
+};
+
+std::ostream& operator<<(std::ostream& out, const Situation& s)
+{
+    return out << s.name;
+}
+
+const Situation situations[] = {
+    {"DefaultAuto",
+     FormulaMode::Retarded,
+     true,
+     {},
+     [](std::int32_t k, int) { return k <= 2 || k == 50 || k >= 98; }},
+    {"DefaultManual",
+     FormulaMode::Retarded,
+     false,
+     {},
+     [](std::int32_t k, int frame) { return k <= 2 || ((k == 40 || k == 99) && frame <= 300); }},
+    {"LorentzAuto",
+     FormulaMode::Lorentz,
+     true,
+     {},
+     [](std::int32_t k, int) { return k <= 3 || k >= 98; }},
+    {"LorentzManual",
+     FormulaMode::Lorentz,
+     false,
+     {},
+     [](std::int32_t k, int) { return k <= 5; },
+     6,
+     1},
+    {"ShockWave",
+     FormulaMode::ShockWave,
+     false,
+     {},
+     [](std::int32_t k, int) { return k <= 4 || k == 30; },
+     31,
+     1},
+    {"ShockWaveWithRetardedAngle",
+     FormulaMode::ShockWave,
+     true,
+     {},
+     [](std::int32_t k, int) { return k <= 4; },
+     5,
+     1,
+     {},
+     {},
+     true},
+    // Both surfaces cleared and the grid drawn again, in the middle of a
+    // period and just before the first frame of the next.
+    {"ClearedInTheMiddle",
+     FormulaMode::Retarded,
+     false,
+     {},
+     [](std::int32_t k, int) { return k >= 2 && k <= 4; },
+     5,
+     1,
+     [](TwinRun& run) {
+         if ((run.s.k == 3 && run.framesInPeriod == 120) ||
+             (run.s.k == 4 && run.framesInPeriod == 1)) {
+             DrawingSurface panel(reportWidth, reportHeight);
+             ClearDrawings(panel, run.canvas);
+         }
+     }},
+    // A second experiment with another scale, over the first one's picture,
+    // started in the same period with the same records.
+    {"ChangedScale",
+     FormulaMode::Retarded,
+     true,
+     {},
+     [](std::int32_t k, int) { return k <= 3; },
+     1,
+     200,
+     {},
+     [](TwinRun& run) {
+         run.inputs.insert("Text19", "4");
+         run.startAgain();
+     }},
+    // Both bodies moving to the left: the wavefront held until the source has
+    // passed its start, the receiver's numbers to the right.
+    {"MovingLeft",
+     FormulaMode::Retarded,
+     false,
+     {{"Text2", "150"}, {"Text4", "-10"}, {"Text3", "-6"}},
+     [](std::int32_t k, int) { return k <= 4; },
+     5,
+     1},
+    // Both bodies moving across the grid's lines: each frame's paths leave
+    // pixels of the last frame's, on the grid or beside it.
+    {"Oblique",
+     FormulaMode::Retarded,
+     true,
+     {{"Text7", "3"}, {"Text8", "2"}},
+     [](std::int32_t k, int) { return k <= 4; },
+     5,
+     1},
+    // The source moving along Y only: the marker step is 0, every sine point
+    // and source period number at one x.
+    {"SourceAlongY",
+     FormulaMode::Lorentz,
+     false,
+     {{"Text4", "0"}, {"Text8", "4"}},
+     [](std::int32_t k, int) { return k <= 4; },
+     5,
+     1},
+    // A frame at every step: paths that grow by less than a pixel.
+    {"FrameAtEveryStep",
+     FormulaMode::Retarded,
+     false,
+     {{"Text10", "1"}},
+     [](std::int32_t k, int frame) { return k == 1 && frame <= 700; },
+     1,
+     700},
+};
+
+class LayeredFrames : public ::testing::TestWithParam<Situation>
+{
+protected:
+    void SetUp() override { guiApp(); }
+};
+
+TEST_P(LayeredFrames, AreTheFramesDrawnWholeFrameByFrame)
+{
+    const Situation& c = GetParam();
+    TwinRun run;
+    run.mode = c.mode;
+    run.checks["Check1"] = c.autoMode ? 1 : 0;
+    run.checks["Check2"] = c.plusK ? 1 : 0;
+    for (const auto& [box, text] : c.inputs)
+        run.inputs.insert(box, text);
+    run.compared = c.compared;
+    if (c.beforeFrame) run.beforeFrame = [&c, &run](const CanvasRun&) { c.beforeFrame(run); };
+    if (c.stopK > 0)
+        run.runToFrame(c.stopK, c.stopFrame);
+    else
+        run.start();
+    if (c.then) c.then(run);
+
+    EXPECT_EQ(run.messages, QStringList());
+    EXPECT_EQ(run.differing, 0) << "first at " << run.firstDifference;
+    EXPECT_GE(run.comparedFrames, 400);
+    EXPECT_EQ(run.failures, 0);
+    // The layers did draw most of the frames.
+    EXPECT_GT(run.layers.movingFrames(), 10 * run.layers.wholeFrames());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, LayeredFrames, ::testing::ValuesIn(situations),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LayeredFrames, EveryInputOfTheStillPartsIsDrawnWhenItChanges)
+{
+    guiApp();
+    // After 50 frames of period 3 drawn by the layers, one input of the still
+    // parts changes before the next frame.
+    struct Case
+    {
+        const char* what;
+        std::function<void(ExperimentState&)> change;
+        QString VX2 = "10";
+    };
+    const Case cases[] = {
+        {"scale", [](ExperimentState& st) { st.scale = 4; }},
+        // The marker step is then 0 at either scale.
+        {"scale, the source at rest along X", [](ExperimentState& st) { st.scale = 4; }, "0"},
+        {"period", [](ExperimentState& st) { st.k = 2; }},
+        {"sign of VX1", [](ExperimentState& st) { st.sgnVX1 = -1; }},
+        {"sign of VX2", [](ExperimentState& st) { st.sgnVX2 = -1; }},
+        {"frequency", [](ExperimentState& st) { st.Nv0 = st.Nv0 * 2; }},
+        {"conditional period", [](ExperimentState& st) { st.Tc = st.Tc * 1.5; }},
+        {"source speed", [](ExperimentState& st) { st.VX2 = 12; }},
+        {"Tn1(0)", [](ExperimentState& st) { st.Tn1(0) = 3; }},
+        {"Tn2(3)", [](ExperimentState& st) { st.Tn2(3) = st.Tn2(3) + 1; }},
+        {"Tk1(1)", [](ExperimentState& st) { st.Tk1(1) = st.Tk1(1) + 1; }},
+        {"Xn1(2)", [](ExperimentState& st) { st.Xn1(2) = st.Xn1(2) + 7; }},
+        {"Yn1(1)", [](ExperimentState& st) { st.Yn1(1) = st.Yn1(1) - 7; }},
+        {"Xn2(3)", [](ExperimentState& st) { st.Xn2(3) = st.Xn2(3) + 7; }},
+        {"Yn2(2)", [](ExperimentState& st) { st.Yn2(2) = st.Yn2(2) + 7; }},
+        {"Xk1(0)", [](ExperimentState& st) { st.Xk1(0) = st.Xk1(0) - 7; }},
+        {"Yk1(1)", [](ExperimentState& st) { st.Yk1(1) = st.Yk1(1) - 7; }},
+        {"Xk2(1)", [](ExperimentState& st) { st.Xk2(1) = st.Xk2(1) - 7; }},
+        {"Yk2(2)", [](ExperimentState& st) { st.Yk2(2) = st.Yk2(2) + 7; }},
+        {"a source reception hidden again", [](ExperimentState& st) { st.X2 = st.Xk2(2) - 0.001; }},
+    };
+    for (const Case& c : cases) {
+        CanvasRun run;
+        run.inputs["Text4"] = c.VX2;
+        run.runToFrame(3, 50);
+        ExperimentState st = run.s;
+        c.change(st);
+        ExperimentState whole = st;
+        DrawingSurface wholeCanvas = run.canvas;
+        SineCurveCache sine;
+        referenceDrawFrame(whole, wholeCanvas, sine);
+
+        DrawFrame(st, run.canvas, run.layers);
+        EXPECT_TRUE(sameBytes(run.canvas.image(), wholeCanvas.image())) << c.what;
+        EXPECT_TRUE(sameBits(st.markerStep, whole.markerStep)) << c.what;
+    }
+}
+
+TEST(LayeredFrames, LabelsFollowALocaleChangedBetweenFrames)
+{
+    guiApp();
+    // Frames with a decimal point, then one with the comma, whose tail the
+    // point's pixels do not cover.
+    const QLocale russian;
+    QLocale::setDefault(QLocale::c());
+    CanvasRun run; // its input texts in that locale
+    run.runToFrame(3, 50);
+    QLocale::setDefault(russian);
+    ExperimentState st = run.s, whole = st;
+    DrawingSurface wholeCanvas = run.canvas;
+    SineCurveCache sine;
+    referenceDrawFrame(whole, wholeCanvas, sine);
+    DrawFrame(st, run.canvas, run.layers);
+    EXPECT_TRUE(sameBytes(run.canvas.image(), wholeCanvas.image()));
+}
+
+TEST(LayeredFramesOfAWholeRun, EndWithTheCanvasOfFramesDrawnWhole)
+{
+    guiApp();
+    // The default Auto run to the close of its last period, once drawn by the
+    // layers, once every frame drawn whole.
+    class WholeRun : public CanvasRun
+    {
+        void drawFrame() override { referenceDrawFrame(s, canvas, sine_); }
+        SineCurveCache sine_;
+    };
+    CanvasRun layered;
+    WholeRun whole;
+    for (CanvasRun* run : {static_cast<CanvasRun*>(&layered), static_cast<CanvasRun*>(&whole)}) {
+        run->checks["Check1"] = 1;
+        run->start();
+    }
+    EXPECT_EQ(layered.s.k, lastPeriod);
+    EXPECT_GT(layered.frames, 20000);
+    EXPECT_EQ(layered.frames, whole.frames);
+    EXPECT_TRUE(sameBytes(layered.canvas.image(), whole.canvas.image()));
+}
+
+TEST(LayeredFrames, AFailingFrameLeavesTheCanvasOfTheFrameDrawnWhole)
+{
+    guiApp();
+    // A frame of period 3 that cannot be drawn, after 50 frames drawn by the
+    // layers: it fails, and leaves what the frame drawn whole leaves.
+    struct Case
+    {
+        const char* what;
+        std::function<void(ExperimentState&)> change;
+    };
+    const Case cases[] = {
+        {"receiver beyond every pixel", [](ExperimentState& st) { st.X1 = 1e300; }},
+        {"source beyond every pixel", [](ExperimentState& st) { st.Y2 = -1e300; }},
+        {"wavefront beyond every pixel", [](ExperimentState& st) { st.Rw = 1e300; }},
+        {"previous wavefront beyond every pixel", [](ExperimentState& st) { st.RwPrev = 1e300; }},
+        {"a record beyond every pixel", [](ExperimentState& st) { st.Xk1(1) = 1e300; }},
+        {"a marker step that overflows", [](ExperimentState& st) { st.VX2 = 1e308; }},
+        {"scale 0", [](ExperimentState& st) { st.scale = 0; }},
+        {"a period outside the tables", [](ExperimentState& st) { st.k = 101; }},
+    };
+    for (const Case& c : cases) {
+        CanvasRun run;
+        run.runToFrame(3, 50);
+        ASSERT_GT(run.layers.movingFrames(), 40) << c.what;
+        ExperimentState st = run.s;
+        st.X1 = st.X1 + 0.5, st.X2 = st.X2 + 0.5, st.Rw = st.Rw + 0.5;
+        c.change(st);
+        ExperimentState whole = st;
+        DrawingSurface wholeCanvas = run.canvas;
+        SineCurveCache sine;
+        EXPECT_THROW(referenceDrawFrame(whole, wholeCanvas, sine), Failure) << c.what;
+
+        EXPECT_THROW(DrawFrame(st, run.canvas, run.layers), Failure) << c.what;
+        EXPECT_TRUE(sameBytes(run.canvas.image(), wholeCanvas.image())) << c.what;
+        EXPECT_TRUE(sameBits(st.RwPrev, whole.RwPrev)) << c.what;
+        EXPECT_TRUE(sameBits(st.markerStep, whole.markerStep)) << c.what;
+    }
+}
+
+} // namespace
