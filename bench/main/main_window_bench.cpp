@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -233,6 +234,7 @@ void BM_DefaultAutoRun(benchmark::State& bs)
     bs.counters["canvas_paints/s"] = perSecond("Picture1");
     bs.counters["report_paints/s"] = perSecond("picMain");
     bs.counters["Text17_paints/s"] = perSecond("Text17");
+    bs.counters["screen_Hz"] = QApplication::primaryScreen()->refreshRate();
     bs.counters["maxRSS_MB"] = residentMegabytes();
 }
 BENCHMARK(BM_DefaultAutoRun)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);

@@ -95,7 +95,8 @@ Form1::Form1(QWidget* parent)
       canvas_(std::make_shared<DrawingSurface>(canvasWidth, canvasHeight)),
       report_(std::make_shared<DrawingSurface>(reportInitialWidth, reportHeight)),
       about_(windows_.add([] { return new Form2; })),
-      calculator_(windows_.add([this] { return new Form3(calculatorState_); }))
+      calculator_(windows_.add([this] { return new Form3(calculatorState_); })),
+      pace_(this, [this] { return !closed_; })
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ondix1"));
@@ -193,6 +194,9 @@ void Form1::buildSurfaces()
     vsbScroll->setGeometry(twipsRect(5220, 0, 210, 3135));
     vsbScroll->raise();
 
+    pace_.addView(Picture1);
+    pace_.addView(picMain);
+
     picMain->installEventFilter(this);
     picBoxArea->installEventFilter(this);
     vsbScroll->installEventFilter(this);
@@ -235,10 +239,12 @@ void Form1::Form1_Load()
 }
 
 // The engine entries run straight from their clicks and trap their own
-// failures, so none reaches the event loop that delivered the click.
+// failures, so none reaches the event loop that delivered the click. Once a run
+// has returned, the window shows its last state.
 void Form1::Command1_Click()
 {
     StartExperiment(state_, *this);
+    pace_.showNow();
 }
 
 void Form1::Command2_Click()
@@ -249,11 +255,13 @@ void Form1::Command2_Click()
 void Form1::Command3_Click()
 {
     ContinueExperiment(state_, *this);
+    pace_.showNow();
 }
 
 void Form1::Command4_Click()
 {
     RunNC0Steps(state_, *this);
+    pace_.showNow();
 }
 
 void Form1::Command5_Click()
@@ -375,11 +383,7 @@ QString Form1::inputText(const QString& box)
 void Form1::setOutputText(const QString& box, const QString& text)
 {
     if (closed_) return;
-    QLineEdit* edit = textBox(box);
-    // An unchanged text needs no repaint.
-    if (!edit || edit->text() == text) return;
-    edit->setText(text);
-    edit->setCursorPosition(0);
+    if (QLineEdit* edit = textBox(box)) pace_.setText(edit, text);
 }
 
 FormulaMode Form1::formulaMode()
@@ -399,12 +403,14 @@ int Form1::askYesNo(const QString& prompt, const QString& title)
 {
     // Nobody is left to answer for a closed window: the run stops.
     if (closed_) return replyNo;
+    pace_.showNow();
     return askYesNoBox(this, prompt, title);
 }
 
 void Form1::showMessage(const QString& prompt, const QString& title)
 {
     if (closed_) return;
+    pace_.showNow();
     showMessageBox(this, prompt, title);
 }
 

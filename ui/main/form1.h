@@ -4,6 +4,7 @@
 #include "drawingsurface.h"
 #include "experimenthost.h"
 #include "scene.h"
+#include "screenpace.h"
 #include "windowset.h"
 
 #include <QHash>
@@ -123,6 +124,8 @@ private:
     QWidget* picBoxArea = nullptr;
     SurfaceView* picMain = nullptr;
     QScrollBar* vsbScroll = nullptr;
+    // The surfaces' views and the output boxes reach the screen at its pace.
+    ScreenPace pace_;
 
     bool closed_ = false;
     int wheelRemainder_ = 0;
