@@ -101,7 +101,7 @@ void FrameLayers::makeBlank(std::optional<DrawingSurface>& layer, const DrawingS
         layer->font() != Picture1.font())
         layer.emplace(Picture1);
     QImage& image = layer->image_;
-    std::memset(image.bits(), 0, std::size_t(image.sizeInBytes()));
+    if (!image.isNull()) std::memset(image.bits(), 0, std::size_t(image.sizeInBytes()));
     layer->ScaleLeft = Picture1.ScaleLeft, layer->ScaleTop = Picture1.ScaleTop;
     layer->ScaleWidth = Picture1.ScaleWidth, layer->ScaleHeight = Picture1.ScaleHeight;
 }
