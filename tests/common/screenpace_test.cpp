@@ -123,9 +123,12 @@ TEST_F(PacedWindow, TheFirstChangeIsShownAtTheNextTurnOfTheEventLoop)
     viewPaints.paints = 0;
     surface->DrawLine(0, 0, 199, 99, qRgb(255, 0, 0));
     pace->setText(box, QStringLiteral("1"));
+    EXPECT_TRUE(pace->showingDue());
     QTest::qWait(20);
     EXPECT_EQ(viewPaints.paints, 1);
     EXPECT_EQ(box->text(), QStringLiteral("1"));
+    // Everything shown: nothing waits, and the pace rests.
+    EXPECT_FALSE(pace->showingDue());
 }
 
 TEST_F(PacedWindow, ShowingsComeOnceAnIntervalWhileTheDrawingGoesOn)
@@ -149,6 +152,24 @@ TEST_F(PacedWindow, ShowingsComeOnceAnIntervalWhileTheDrawingGoesOn)
     bool ok = false;
     const int shown = box->text().toInt(&ok);
     EXPECT_TRUE(ok && shown >= 1 && shown <= writes);
+}
+
+TEST(ScreenPaceInterval, IsOneRefreshRoundedUpToWholeMilliseconds)
+{
+    const struct
+    {
+        double rate;
+        long long ms;
+    } cases[] = {
+        {60, 17},  // 16.67 ms: never two showings within one refresh
+        {50, 20},  // exactly 20 ms
+        {144, 7},  // 6.94 ms
+        {1, 1000}, // the slowest rate taken as it is
+        {0.5, 17}, // below 1 Hz: as 60 Hz
+        {0, 17},   {-75, 17}, {std::nan(""), 17},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScreenPace::intervalOf(c.rate).count(), c.ms) << c.rate;
 }
 
 TEST_F(PacedWindow, TheIntervalIsOneRefreshOfTheScreen)

@@ -74,9 +74,9 @@ private:
 struct Situation
 {
     const char* name;
-    FormulaMode mode;
-    bool autoMode;
-    QList<std::pair<QString, QString>> inputs; // over the window's defaults
+    FormulaMode mode = FormulaMode::Retarded;
+    bool autoMode = false, plusK = false;
+    QList<std::pair<QString, QString>> inputs = {}; // over the window's defaults
     std::function<bool(std::int32_t k, int frameInPeriod)> compared;
     // Where the run is ended (as by closing the window); k = 0: at its end.
     std::int32_t stopK = 0;
@@ -85,7 +85,6 @@ struct Situation
     std::function<void(TwinRun&)> beforeFrame = {};
     // After the run has ended: another run on the same canvas.
     std::function<void(TwinRun&)> then = {};
-    bool plusK = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const Situation& s)
@@ -94,110 +93,95 @@ std::ostream& operator<<(std::ostream& out, const Situation& s)
 }
 
 const Situation situations[] = {
-    {"DefaultAuto",
-     FormulaMode::Retarded,
-     true,
-     {},
-     [](std::int32_t k, int) { return k <= 2 || k == 50 || k >= 98; }},
-    {"DefaultManual",
-     FormulaMode::Retarded,
-     false,
-     {},
-     [](std::int32_t k, int frame) { return k <= 2 || ((k == 40 || k == 99) && frame <= 300); }},
-    {"LorentzAuto",
-     FormulaMode::Lorentz,
-     true,
-     {},
-     [](std::int32_t k, int) { return k <= 3 || k >= 98; }},
-    {"LorentzManual",
-     FormulaMode::Lorentz,
-     false,
-     {},
-     [](std::int32_t k, int) { return k <= 5; },
-     6,
-     1},
-    {"ShockWave",
-     FormulaMode::ShockWave,
-     false,
-     {},
-     [](std::int32_t k, int) { return k <= 4 || k == 30; },
-     31,
-     1},
-    {"ShockWaveWithRetardedAngle",
-     FormulaMode::ShockWave,
-     true,
-     {},
-     [](std::int32_t k, int) { return k <= 4; },
-     5,
-     1,
-     {},
-     {},
-     true},
+    {.name = "DefaultAuto",
+     .autoMode = true,
+     .compared = [](std::int32_t k, int) { return k <= 2 || k == 50 || k >= 98; }},
+    {.name = "DefaultManual",
+     .compared = [](std::int32_t k,
+                    int frame) { return k <= 2 || ((k == 40 || k == 99) && frame <= 300); }},
+    {.name = "LorentzAuto",
+     .mode = FormulaMode::Lorentz,
+     .autoMode = true,
+     .compared = [](std::int32_t k, int) { return k <= 3 || k >= 98; }},
+    {.name = "LorentzManual",
+     .mode = FormulaMode::Lorentz,
+     .compared = [](std::int32_t k, int) { return k <= 5; },
+     .stopK = 6,
+     .stopFrame = 1},
+    {.name = "ShockWave",
+     .mode = FormulaMode::ShockWave,
+     .compared = [](std::int32_t k, int) { return k <= 4 || k == 30; },
+     .stopK = 31,
+     .stopFrame = 1},
+    {.name = "ShockWaveWithRetardedAngle",
+     .mode = FormulaMode::ShockWave,
+     .autoMode = true,
+     .plusK = true,
+     .compared = [](std::int32_t k, int) { return k <= 4; },
+     .stopK = 5,
+     .stopFrame = 1},
     // Both surfaces cleared and the grid drawn again, in the middle of a
     // period and just before the first frame of the next.
-    {"ClearedInTheMiddle",
-     FormulaMode::Retarded,
-     false,
-     {},
-     [](std::int32_t k, int) { return k >= 2 && k <= 4; },
-     5,
-     1,
-     [](TwinRun& run) {
-         if ((run.s.k == 3 && run.framesInPeriod == 120) ||
-             (run.s.k == 4 && run.framesInPeriod == 1)) {
-             DrawingSurface panel(reportWidth, reportHeight);
-             ClearDrawings(panel, run.canvas);
-         }
-     }},
+    {.name = "ClearedInTheMiddle",
+     .compared = [](std::int32_t k, int) { return k >= 2 && k <= 4; },
+     .stopK = 5,
+     .stopFrame = 1,
+     .beforeFrame =
+         [](TwinRun& run) {
+             if ((run.s.k == 3 && run.framesInPeriod == 120) ||
+                 (run.s.k == 4 && run.framesInPeriod == 1)) {
+                 DrawingSurface panel(reportWidth, reportHeight);
+                 ClearDrawings(panel, run.canvas);
+             }
+         }},
     // A second experiment with another scale, over the first one's picture,
     // started in the same period with the same records.
-    {"ChangedScale",
-     FormulaMode::Retarded,
-     true,
-     {},
-     [](std::int32_t k, int) { return k <= 3; },
-     1,
-     200,
-     {},
-     [](TwinRun& run) {
-         run.inputs.insert("Text19", "4");
-         run.startAgain();
-     }},
+    {.name = "ChangedScale",
+     .autoMode = true,
+     .compared = [](std::int32_t k, int) { return k <= 3; },
+     .stopK = 1,
+     .stopFrame = 200,
+     .then =
+         [](TwinRun& run) {
+             run.inputs.insert("Text19", "4");
+             run.startAgain();
+         }},
     // Both bodies moving to the left: the wavefront held until the source has
     // passed its start, the receiver's numbers to the right.
-    {"MovingLeft",
-     FormulaMode::Retarded,
-     false,
-     {{"Text2", "150"}, {"Text4", "-10"}, {"Text3", "-6"}},
-     [](std::int32_t k, int) { return k <= 4; },
-     5,
-     1},
+    {.name = "MovingLeft",
+     .inputs = {{"Text2", "150"}, {"Text4", "-10"}, {"Text3", "-6"}},
+     .compared = [](std::int32_t k, int) { return k <= 4; },
+     .stopK = 5,
+     .stopFrame = 1},
     // Both bodies moving across the grid's lines: each frame's paths leave
     // pixels of the last frame's, on the grid or beside it.
-    {"Oblique",
-     FormulaMode::Retarded,
-     true,
-     {{"Text7", "3"}, {"Text8", "2"}},
-     [](std::int32_t k, int) { return k <= 4; },
-     5,
-     1},
+    {.name = "Oblique",
+     .autoMode = true,
+     .inputs = {{"Text7", "3"}, {"Text8", "2"}},
+     .compared = [](std::int32_t k, int) { return k <= 4; },
+     .stopK = 5,
+     .stopFrame = 1},
     // The source moving along Y only: the marker step is 0, every sine point
     // and source period number at one x.
-    {"SourceAlongY",
-     FormulaMode::Lorentz,
-     false,
-     {{"Text4", "0"}, {"Text8", "4"}},
-     [](std::int32_t k, int) { return k <= 4; },
-     5,
-     1},
-    // A frame at every step: paths that grow by less than a pixel.
-    {"FrameAtEveryStep",
-     FormulaMode::Retarded,
-     false,
-     {{"Text10", "1"}},
-     [](std::int32_t k, int frame) { return k == 1 && frame <= 700; },
-     1,
-     700},
+    {.name = "SourceAlongY",
+     .mode = FormulaMode::Lorentz,
+     .inputs = {{"Text4", "0"}, {"Text8", "4"}},
+     .compared = [](std::int32_t k, int) { return k <= 4; },
+     .stopK = 5,
+     .stopFrame = 1},
+    // A frame at every step: paths that grow by less than a pixel, and a
+    // wavefront so small that its erase circles come within a pixel of its
+    // centre, there off the grid lines.
+    {.name = "FrameAtEveryStep",
+     .inputs = {{"Text10", "1"}},
+     .compared = [](std::int32_t k, int frame) { return k == 1 && frame <= 700; },
+     .stopK = 1,
+     .stopFrame = 700},
+    {.name = "FrameAtEveryStepOffTheGrid",
+     .inputs = {{"Text10", "1"}, {"Text2", "12,5"}, {"Text6", "27,5"}, {"Text8", "1"}},
+     .compared = [](std::int32_t k, int frame) { return k == 1 && frame <= 500; },
+     .stopK = 1,
+     .stopFrame = 500},
 };
 
 class LayeredFrames : public ::testing::TestWithParam<Situation>

@@ -52,8 +52,12 @@ std::chrono::milliseconds ScreenPace::interval() const
 {
     if (fixed_) return *fixed_;
     const QScreen* screen = window_->screen();
-    double rate = screen ? screen->refreshRate() : usualRefreshRate;
-    if (!(rate >= 1)) rate = usualRefreshRate;
+    return intervalOf(screen ? screen->refreshRate() : usualRefreshRate);
+}
+
+std::chrono::milliseconds ScreenPace::intervalOf(double refreshRate)
+{
+    const double rate = refreshRate >= 1 ? refreshRate : usualRefreshRate;
     return std::chrono::milliseconds(std::int64_t(std::ceil(1000 / rate)));
 }
 

@@ -49,6 +49,11 @@ public:
     // screen, rounded up to whole milliseconds, unless a fixed one is set.
     std::chrono::milliseconds interval() const;
     void setFixedInterval(std::optional<std::chrono::milliseconds> interval);
+    // The interval for a screen of that refresh rate (Hz); a rate below 1 Hz,
+    // as a screen that does not know its own reports, counts as 60 Hz.
+    static std::chrono::milliseconds intervalOf(double refreshRate);
+    // Whether something waits for the next showing.
+    bool showingDue() const { return timer_.isActive(); }
 
 private:
     void due();
