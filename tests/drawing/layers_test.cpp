@@ -287,6 +287,29 @@ TEST(LayeredFrames, LabelsFollowALocaleChangedBetweenFrames)
     EXPECT_TRUE(sameBytes(run.canvas.image(), wholeCanvas.image()));
 }
 
+TEST(LayeredFrames, FollowTheCanvasToAnotherFont)
+{
+    guiApp();
+    // The source's path runs through the period numbers on the axis, in the
+    // canvas's font: frames after the change, the first drawn whole.
+    CanvasRun run;
+    run.runToFrame(3, 50);
+    run.canvas.setFont(DrawingSurface::surfaceFont(9));
+    ExperimentState st = run.s;
+    SineCurveCache sine;
+    const std::int64_t whole = run.layers.wholeFrames(), moving = run.layers.movingFrames();
+    for (int frame = 0; frame < 3; ++frame) {
+        st.X2 = st.X2 + 0.5, st.X1 = st.X1 + 0.3, st.Rw = st.Rw + 0.4;
+        ExperimentState reference = st;
+        DrawingSurface wholeCanvas = run.canvas;
+        referenceDrawFrame(reference, wholeCanvas, sine);
+        DrawFrame(st, run.canvas, run.layers);
+        EXPECT_TRUE(sameBytes(run.canvas.image(), wholeCanvas.image())) << frame;
+    }
+    EXPECT_EQ(run.layers.wholeFrames(), whole + 1);
+    EXPECT_EQ(run.layers.movingFrames(), moving + 2);
+}
+
 TEST(LayeredFramesOfAWholeRun, EndWithTheCanvasOfFramesDrawnWhole)
 {
     guiApp();
