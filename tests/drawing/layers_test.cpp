@@ -218,54 +218,87 @@ TEST_P(LayeredFrames, AreTheFramesDrawnWholeFrameByFrame)
 INSTANTIATE_TEST_SUITE_P(Runs, LayeredFrames, ::testing::ValuesIn(situations),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Three frames on from the state and the canvas as they are, each 0.5 m
+// further, against the frame drawn whole; the number of the first that
+// differs, or 0.
+int firstFrameUnlikeTheWhole(ExperimentState& st, CanvasRun& run)
+{
+    SineCurveCache sine;
+    for (int frame = 1; frame <= 3; ++frame) {
+        st.X1 = st.X1 + 0.5, st.Y1 = st.Y1 + 0.5, st.X2 = st.X2 + 0.5, st.Rw = st.Rw + 0.5;
+        ExperimentState whole = st;
+        DrawingSurface wholeCanvas = run.canvas;
+        referenceDrawFrame(whole, wholeCanvas, sine);
+        DrawFrame(st, run.canvas, run.layers);
+        if (!sameBytes(run.canvas.image(), wholeCanvas.image()) ||
+            !sameBits(st.markerStep, whole.markerStep) || !sameBits(st.RwPrev, whole.RwPrev))
+            return frame;
+    }
+    return 0;
+}
+
 TEST(LayeredFrames, EveryInputOfTheStillPartsIsDrawnWhenItChanges)
 {
     guiApp();
     // After 50 frames of period 3 drawn by the layers, one input of the still
-    // parts changes before the next frame.
+    // parts changes: the next frame is drawn whole, the two after it over the
+    // new layers.
     struct Case
     {
         const char* what;
-        std::function<void(ExperimentState&)> change;
-        QString VX2 = "10";
+        std::function<void(ExperimentState&, DrawingSurface&)> change;
+        QList<std::pair<QString, QString>> inputs = {};
     };
     const Case cases[] = {
-        {"scale", [](ExperimentState& st) { st.scale = 4; }},
+        {"scale", [](ExperimentState& st, DrawingSurface&) { st.scale = 4; }},
         // The marker step is then 0 at either scale.
-        {"scale, the source at rest along X", [](ExperimentState& st) { st.scale = 4; }, "0"},
-        {"period", [](ExperimentState& st) { st.k = 2; }},
-        {"sign of VX1", [](ExperimentState& st) { st.sgnVX1 = -1; }},
-        {"sign of VX2", [](ExperimentState& st) { st.sgnVX2 = -1; }},
-        {"frequency", [](ExperimentState& st) { st.Nv0 = st.Nv0 * 2; }},
-        {"conditional period", [](ExperimentState& st) { st.Tc = st.Tc * 1.5; }},
-        {"source speed", [](ExperimentState& st) { st.VX2 = 12; }},
-        {"Tn1(0)", [](ExperimentState& st) { st.Tn1(0) = 3; }},
-        {"Tn2(3)", [](ExperimentState& st) { st.Tn2(3) = st.Tn2(3) + 1; }},
-        {"Tk1(1)", [](ExperimentState& st) { st.Tk1(1) = st.Tk1(1) + 1; }},
-        {"Xn1(2)", [](ExperimentState& st) { st.Xn1(2) = st.Xn1(2) + 7; }},
-        {"Yn1(1)", [](ExperimentState& st) { st.Yn1(1) = st.Yn1(1) - 7; }},
-        {"Xn2(3)", [](ExperimentState& st) { st.Xn2(3) = st.Xn2(3) + 7; }},
-        {"Yn2(2)", [](ExperimentState& st) { st.Yn2(2) = st.Yn2(2) + 7; }},
-        {"Xk1(0)", [](ExperimentState& st) { st.Xk1(0) = st.Xk1(0) - 7; }},
-        {"Yk1(1)", [](ExperimentState& st) { st.Yk1(1) = st.Yk1(1) - 7; }},
-        {"Xk2(1)", [](ExperimentState& st) { st.Xk2(1) = st.Xk2(1) - 7; }},
-        {"Yk2(2)", [](ExperimentState& st) { st.Yk2(2) = st.Yk2(2) + 7; }},
-        {"a source reception hidden again", [](ExperimentState& st) { st.X2 = st.Xk2(2) - 0.001; }},
+        {"scale, the source at rest along X",
+         [](ExperimentState& st, DrawingSurface&) { st.scale = 4; },
+         {{"Text4", "0"}}},
+        {"period", [](ExperimentState& st, DrawingSurface&) { st.k = 2; }},
+        {"sign of VX1", [](ExperimentState& st, DrawingSurface&) { st.sgnVX1 = -1; }},
+        {"sign of VX2", [](ExperimentState& st, DrawingSurface&) { st.sgnVX2 = -1; }},
+        {"frequency", [](ExperimentState& st, DrawingSurface&) { st.Nv0 = st.Nv0 * 2; }},
+        {"conditional period", [](ExperimentState& st, DrawingSurface&) { st.Tc = st.Tc * 1.5; }},
+        {"source speed", [](ExperimentState& st, DrawingSurface&) { st.VX2 = 12; }},
+        {"Tn1(0)", [](ExperimentState& st, DrawingSurface&) { st.Tn1(0) = 3; }},
+        {"Tn2(3)", [](ExperimentState& st, DrawingSurface&) { st.Tn2(3) = st.Tn2(3) + 1; }},
+        {"Tk1(1)", [](ExperimentState& st, DrawingSurface&) { st.Tk1(1) = st.Tk1(1) + 1; }},
+        {"Xn1(2)", [](ExperimentState& st, DrawingSurface&) { st.Xn1(2) = st.Xn1(2) + 7; }},
+        {"Yn1(1)", [](ExperimentState& st, DrawingSurface&) { st.Yn1(1) = st.Yn1(1) - 7; }},
+        {"Xn2(3)", [](ExperimentState& st, DrawingSurface&) { st.Xn2(3) = st.Xn2(3) + 7; }},
+        {"Yn2(2)", [](ExperimentState& st, DrawingSurface&) { st.Yn2(2) = st.Yn2(2) + 7; }},
+        {"Xk1(0)", [](ExperimentState& st, DrawingSurface&) { st.Xk1(0) = st.Xk1(0) - 7; }},
+        {"Yk1(1)", [](ExperimentState& st, DrawingSurface&) { st.Yk1(1) = st.Yk1(1) - 7; }},
+        {"Xk2(1)", [](ExperimentState& st, DrawingSurface&) { st.Xk2(1) = st.Xk2(1) - 7; }},
+        {"Yk2(2)", [](ExperimentState& st, DrawingSurface&) { st.Yk2(2) = st.Yk2(2) + 7; }},
+        {"a source reception hidden again",
+         [](ExperimentState& st, DrawingSurface&) { st.X2 = st.Xk2(2) - 2; }},
+        // The paths start at index 0, the line of time 0 at the source's
+        // index 1; the two hold one point, unless changed apart. The source
+        // moves off the axis, so that its path leaves every point of it.
+        {"the source's start apart from period 1's",
+         [](ExperimentState& st, DrawingSurface&) {
+             st.Xn2(1) = st.Xn2(1) + 3, st.Yn2(1) = st.Yn2(1) + 9;
+         },
+         {{"Text8", "2"}}},
+        // The source's path runs through the period numbers on the axis.
+        {"the canvas's font",
+         [](ExperimentState&, DrawingSurface& canvas) {
+             canvas.setFont(DrawingSurface::surfaceFont(9));
+         }},
     };
     for (const Case& c : cases) {
         CanvasRun run;
-        run.inputs["Text4"] = c.VX2;
+        for (const auto& [box, text] : c.inputs)
+            run.inputs.insert(box, text);
         run.runToFrame(3, 50);
         ExperimentState st = run.s;
-        c.change(st);
-        ExperimentState whole = st;
-        DrawingSurface wholeCanvas = run.canvas;
-        SineCurveCache sine;
-        referenceDrawFrame(whole, wholeCanvas, sine);
-
-        DrawFrame(st, run.canvas, run.layers);
-        EXPECT_TRUE(sameBytes(run.canvas.image(), wholeCanvas.image())) << c.what;
-        EXPECT_TRUE(sameBits(st.markerStep, whole.markerStep)) << c.what;
+        c.change(st, run.canvas);
+        const std::int64_t whole = run.layers.wholeFrames(), moving = run.layers.movingFrames();
+        EXPECT_EQ(firstFrameUnlikeTheWhole(st, run), 0) << c.what;
+        EXPECT_EQ(run.layers.wholeFrames(), whole + 1) << c.what;
+        EXPECT_EQ(run.layers.movingFrames(), moving + 2) << c.what;
     }
 }
 
@@ -285,29 +318,6 @@ TEST(LayeredFrames, LabelsFollowALocaleChangedBetweenFrames)
     referenceDrawFrame(whole, wholeCanvas, sine);
     DrawFrame(st, run.canvas, run.layers);
     EXPECT_TRUE(sameBytes(run.canvas.image(), wholeCanvas.image()));
-}
-
-TEST(LayeredFrames, FollowTheCanvasToAnotherFont)
-{
-    guiApp();
-    // The source's path runs through the period numbers on the axis, in the
-    // canvas's font: frames after the change, the first drawn whole.
-    CanvasRun run;
-    run.runToFrame(3, 50);
-    run.canvas.setFont(DrawingSurface::surfaceFont(9));
-    ExperimentState st = run.s;
-    SineCurveCache sine;
-    const std::int64_t whole = run.layers.wholeFrames(), moving = run.layers.movingFrames();
-    for (int frame = 0; frame < 3; ++frame) {
-        st.X2 = st.X2 + 0.5, st.X1 = st.X1 + 0.3, st.Rw = st.Rw + 0.4;
-        ExperimentState reference = st;
-        DrawingSurface wholeCanvas = run.canvas;
-        referenceDrawFrame(reference, wholeCanvas, sine);
-        DrawFrame(st, run.canvas, run.layers);
-        EXPECT_TRUE(sameBytes(run.canvas.image(), wholeCanvas.image())) << frame;
-    }
-    EXPECT_EQ(run.layers.wholeFrames(), whole + 1);
-    EXPECT_EQ(run.layers.movingFrames(), moving + 2);
 }
 
 TEST(LayeredFramesOfAWholeRun, EndWithTheCanvasOfFramesDrawnWhole)
