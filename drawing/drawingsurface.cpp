@@ -1,11 +1,13 @@
 #include "drawingsurface.h"
 
 #include "glyphcache.h"
+#include "linebreak.h"
 #include "numbertext.h"
 #include "raster.h"
+#include "safefile.h"
 
+#include <QBuffer>
 #include <QPainter>
-#include <QSaveFile>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -14,7 +16,6 @@ namespace ondix {
 
 namespace {
 
-const QString lineBreakText = QStringLiteral("\r\n");
 
 // A pixel position from its exact value: the nearest pixel, halves rounded up;
 // one that is not finite or does not fit a 32-bit integer is a failure.
@@ -196,11 +197,11 @@ void DrawingSurface::PrintText(const QString& text)
 {
     QStringView rest(text);
     for (;;) {
-        const qsizetype end = rest.indexOf(lineBreakText);
+        const qsizetype end = rest.indexOf(crlf);
         printLine(end < 0 ? rest : rest.left(end));
         lineBreak();
         if (end < 0) break;
-        rest = rest.mid(end + lineBreakText.size());
+        rest = rest.mid(end + crlf.size());
     }
 }
 
@@ -217,18 +218,13 @@ void DrawingSurface::Clear()
     changed();
 }
 
-bool DrawingSurface::SaveBitmap(const QString& path) const
+SaveResult DrawingSurface::SaveBitmap(const QString& path) const
 {
-    // Written to a temporary file beside the target and renamed over it only
-    // when complete, so a failed save leaves the old picture and no remnant.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!image_.save(&file, "BMP")) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    if (!buffer.open(QIODevice::WriteOnly) || !image_.save(&buffer, "BMP"))
+        return SaveResult::failed(QStringLiteral("the picture cannot be written as BMP"));
+    return saveFile(path, bitmap);
 }
 
 const QImage& DrawingSurface::image() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "real.h"
+#include "safefile.h"
 
 #include <QFont>
 #include <QImage>
@@ -49,9 +50,9 @@ public:
     void PrintNumber(std::int32_t n);
 
     void Clear();
-    // Writes the image as BMP at the path, replacing a file of that name; false
-    // on any failure, leaving an existing file untouched.
-    bool SaveBitmap(const QString& path) const;
+    // Writes the image as BMP at the path through saveFile, replacing a file
+    // of that name; on any failure an existing file is left untouched.
+    SaveResult SaveBitmap(const QString& path) const;
 
     const QImage& image() const;
 

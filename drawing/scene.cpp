@@ -224,7 +224,7 @@ bool SavePicture(const DrawingSurface& Picture1, const QString& text21)
     // The picture is a file of the current directory: a number holding a
     // directory separator, of either kind, names no such file.
     if (text21.contains(u'/') || text21.contains(u'\\') || text21.contains(QChar(0))) return false;
-    return Picture1.SaveBitmap(pictureFileName(text21));
+    return static_cast<bool>(Picture1.SaveBitmap(pictureFileName(text21)));
 }
 
 } // namespace ondix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "experimentstate.h"
+#include "linebreak.h"
 
 #include <QString>
 #include <cstdint>
@@ -18,9 +19,6 @@ inline constexpr std::int32_t lastPeriod = 99;
 // The most runs of the stepping loop on the stack at once; a press beyond it
 // does nothing.
 inline constexpr std::int32_t maxRunDepth = 64;
-
-// The line break of the texts printed on the report panel and of the help text.
-inline const QString crlf = QStringLiteral("\r\n");
 
 // The messages and the title of the program's message boxes.
 namespace messages {

@@ -14,8 +14,7 @@ void ExperimentState::setConstants()
 Real DirectionAngle(Real x, Real y, Real degPerRad)
 {
     Real a = y >= 0 ? 90 : 270;
-    if (x == 0)
-        return a;
+    if (x == 0) return a;
     a = atan(y / x) * degPerRad;
     if (x < 0)
         a = a + 180;

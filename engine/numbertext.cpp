@@ -1,8 +1,8 @@
 #include "numbertext.h"
 
 #include <QLocale>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace ondix {
@@ -14,12 +14,10 @@ Real readNumber(const QString& text)
     // Under a decimal comma a point is read as the separator too, as people
     // type it; a text with both is no number either way.
     QString typed = text;
-    if (locale.decimalPoint() == u',')
-        typed.replace(u'.', u',');
+    if (locale.decimalPoint() == u',') typed.replace(u'.', u',');
     bool ok = false;
     const double v = locale.toDouble(typed, &ok);
-    if (!ok || !std::isfinite(v))
-        fail();
+    if (!ok || !std::isfinite(v)) fail();
     return Real(v);
 }
 
@@ -35,16 +33,14 @@ std::int32_t readInteger(const QString& text)
 QString numberText(Real x)
 {
     double v = x.value();
-    if (v == 0.0)
-        v = 0.0; // negative zero is written "0"
+    if (v == 0.0) v = 0.0; // negative zero is written "0"
     // to_chars formats as %.15g in the "C" locale, whatever the process's C
     // locale is (the GUI application sets it from the environment).
     char buf[32];
     const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr;
     QString text = QString::fromLatin1(buf, end - buf).toUpper();
     const qsizetype point = text.indexOf(u'.');
-    if (point >= 0)
-        text.replace(point, 1, QLocale().decimalPoint());
+    if (point >= 0) text.replace(point, 1, QLocale().decimalPoint());
     return text;
 }
 

@@ -27,8 +27,7 @@ public:
     friend Real operator*(Real a, Real b) { return checked(a.v_ * b.v_); }
     friend Real operator/(Real a, Real b)
     {
-        if (b.v_ == 0.0)
-            fail(); // x / 0 and 0 / 0 alike
+        if (b.v_ == 0.0) fail(); // x / 0 and 0 / 0 alike
         return checked(a.v_ / b.v_);
     }
     friend constexpr Real operator-(Real a) { return Real(-a.v_); }
@@ -49,15 +48,26 @@ private:
 
 inline Real sqrt(Real x)
 {
-    if (x.value() < 0.0)
-        fail();
+    if (x.value() < 0.0) fail();
     return Real(std::sqrt(x.value()));
 }
-inline Real sin(Real x) { return Real::checked(std::sin(x.value())); }
-inline Real cos(Real x) { return Real::checked(std::cos(x.value())); }
-inline Real atan(Real x) { return Real::checked(std::atan(x.value())); }
+inline Real sin(Real x)
+{
+    return Real::checked(std::sin(x.value()));
+}
+inline Real cos(Real x)
+{
+    return Real::checked(std::cos(x.value()));
+}
+inline Real atan(Real x)
+{
+    return Real::checked(std::atan(x.value()));
+}
 // Drops the fraction, toward zero.
-inline Real trunc(Real x) { return Real(std::trunc(x.value())); }
+inline Real trunc(Real x)
+{
+    return Real(std::trunc(x.value()));
+}
 
 // 32-bit signed integer arithmetic that fails on overflow.
 inline std::int32_t checkedAdd(std::int32_t a, std::int32_t b)

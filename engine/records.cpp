@@ -65,10 +65,24 @@ const std::array<StateField, 3> constants{{
 using T = PeriodTables;
 
 const std::array<TableColumn, 18> columns{{
-    {"Tn2", &T::Tn2}, {"Xn2", &T::Xn2}, {"Yn2", &T::Yn2}, {"Tn1", &T::Tn1}, {"Xn1", &T::Xn1},
-    {"Yn1", &T::Yn1}, {"Tk1", &T::Tk1}, {"Xk1", &T::Xk1}, {"Yk1", &T::Yk1}, {"Xk2", &T::Xk2},
-    {"Yk2", &T::Yk2}, {"Q", &T::Q},     {"Qn1", &T::Qn1}, {"Qn2", &T::Qn2}, {"dT", &T::dT},
-    {"v1n", &T::v1n}, {"v1k", &T::v1k}, {"v1", &T::v1},
+    {"Tn2", &T::Tn2},
+    {"Xn2", &T::Xn2},
+    {"Yn2", &T::Yn2},
+    {"Tn1", &T::Tn1},
+    {"Xn1", &T::Xn1},
+    {"Yn1", &T::Yn1},
+    {"Tk1", &T::Tk1},
+    {"Xk1", &T::Xk1},
+    {"Yk1", &T::Yk1},
+    {"Xk2", &T::Xk2},
+    {"Yk2", &T::Yk2},
+    {"Q", &T::Q},
+    {"Qn1", &T::Qn1},
+    {"Qn2", &T::Qn2},
+    {"dT", &T::dT},
+    {"v1n", &T::v1n},
+    {"v1k", &T::v1k},
+    {"v1", &T::v1},
 }};
 
 } // namespace

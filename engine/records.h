@@ -40,7 +40,7 @@ std::span<const StateField> stateConstants();
 struct TableColumn
 {
     std::string_view name;
-    PeriodTable PeriodTables::* table;
+    PeriodTable PeriodTables::*table;
 };
 
 // All eighteen tables, in the order of the CSV: Tn2 Xn2 Yn2 Tn1 Xn1 Yn1 Tk1 Xk1

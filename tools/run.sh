@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and opens the program.
+# Installs what building and running need, builds the program, and opens it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh

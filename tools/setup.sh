@@ -1,25 +1,38 @@
 #!/usr/bin/env bash
-# Installs what Ondix needs to build, test and run on Debian 12, then configures
-# and builds it. Installs nothing when everything is already there.
+# Installs what Ondix needs on Debian 12, then configures and builds it.
+# Installs nothing when everything is already there.
+#
+#   bash tools/setup.sh [--tests] [CMAKE ARGS...]
+#
+# Without --tests it installs and builds the program alone (what tools/run.sh
+# needs); with it, also the test suite and the benchmarks (tools/test.sh).
 set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/packages.sh
 
-packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
-          libgtest-dev googletest libbenchmark-dev fonts-dejavu-core
-          qt6-translations-l10n)
+tests=0
+if [ "${1:-}" = "--tests" ]; then
+  tests=1
+  shift
+fi
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+if ((tests)); then
+  install_packages "${build_packages[@]}" "${test_packages[@]}"
+  options=(-DBUILD_TESTING=ON -DONDIX_BENCHMARKS=ON)
+else
+  install_packages "${build_packages[@]}"
+  options=(-DBUILD_TESTING=OFF -DONDIX_BENCHMARKS=OFF)
 fi
 
 build_dir=${BUILD_DIR:-build}
-# The benchmarks are built too (they are off by default in CMake); later
-# arguments can turn them off again.
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DONDIX_BENCHMARKS=ON "$@"
-cmake --build "$build_dir" -j "$(nproc)"
+# A folder configured for the tests before keeps them: building the program
+# alone then leaves it as it was.
+if ((!tests)) && grep -qs '^BUILD_TESTING:BOOL=ON' "$build_dir/CMakeCache.txt"; then
+  options=()
+fi
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" "$@"
+if ((tests)); then
+  cmake --build "$build_dir" -j "$(nproc)"
+else
+  cmake --build "$build_dir" -j "$(nproc)" --target ondix ondix-batch
+fi

@@ -1,7 +1,13 @@
 #include "batchoptions.h"
 
 #include "calculatorlogic.h"
+#include "sweepoptions.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <climits>
+#include <cstdlib>
 #include <limits>
 
 namespace ondix::batch {
@@ -21,17 +27,35 @@ struct UsageError
     QString message;
 };
 
-QString quoted(const QString& s)
+// Where a file name leads: the canonical path of an existing file, else the
+// real path of its folder with the name in it, else the cleaned absolute path.
+// The folder is taken from the name as written and resolved by the system:
+// "link/../out" is out in the folder above link's target, not beside link.
+QString fileIdentity(const QString& name)
 {
-    return u'\'' + s + u'\'';
+    const QString canonical = QFileInfo(name).canonicalFilePath();
+    if (!canonical.isEmpty()) return canonical;
+    const qsizetype slash = name.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QStringLiteral(".") : name.left(slash + 1);
+    char real[PATH_MAX];
+    if (::realpath(QFile::encodeName(folder).constData(), real))
+        return QFile::decodeName(real) + u'/' + name.mid(slash + 1);
+    return QDir::cleanPath(QFileInfo(name).absoluteFilePath());
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    return fileIdentity(a) == fileIdentity(b);
 }
 
 std::pair<QString, QString> parseSetting(const QString& value, const QStringList& boxes)
 {
     const qsizetype eq = value.indexOf(u'=');
-    if (eq < 0) throw UsageError{QStringLiteral("--set needs BOX=TEXT, got ") + quoted(value)};
+    if (eq < 0)
+        throw UsageError{QStringLiteral("--set needs BOX=TEXT, got ") + quotedArgument(value)};
     const QString box = value.left(eq);
-    if (!boxes.contains(box)) throw UsageError{QStringLiteral("unknown box ") + quoted(box)};
+    if (!boxes.contains(box))
+        throw UsageError{QStringLiteral("unknown box ") + quotedArgument(box)};
     return {box, value.mid(eq + 1)};
 }
 
@@ -40,14 +64,15 @@ FormulaMode parseFormula(const QString& value)
     if (value == u"shockwave") return FormulaMode::ShockWave;
     if (value == u"retarded") return FormulaMode::Retarded;
     if (value == u"lorentz") return FormulaMode::Lorentz;
-    throw UsageError{QStringLiteral("unknown formula ") + quoted(value)};
+    throw UsageError{QStringLiteral("unknown formula ") + quotedArgument(value)};
 }
 
 QString parseAnswers(const QString& value)
 {
     for (QChar c : value)
         if (c != u'y' && c != u'n')
-            throw UsageError{QStringLiteral("--answers takes only y and n, got ") + quoted(value)};
+            throw UsageError{QStringLiteral("--answers takes only y and n, got ") +
+                             quotedArgument(value)};
     return value;
 }
 
@@ -59,12 +84,15 @@ std::int64_t parseCount(const QString& option, const QString& value)
     for (QChar c : digits)
         allDigits = allDigits && c >= u'0' && c <= u'9';
     if (!allDigits)
-        throw UsageError{option + QStringLiteral(" needs a whole number, got ") + quoted(value)};
+        throw UsageError{option + QStringLiteral(" needs a whole number, got ") +
+                         quotedArgument(value)};
     if (negative)
-        throw UsageError{option + QStringLiteral(" cannot be negative, got ") + quoted(value)};
+        throw UsageError{option + QStringLiteral(" cannot be negative, got ") +
+                         quotedArgument(value)};
     bool ok = false;
     const qlonglong n = digits.toLongLong(&ok);
-    if (!ok) throw UsageError{option + QStringLiteral(" is too large, got ") + quoted(value)};
+    if (!ok)
+        throw UsageError{option + QStringLiteral(" is too large, got ") + quotedArgument(value)};
     return n;
 }
 
@@ -77,7 +105,7 @@ QList<Item> parseList(const QString& option, const QString& value, Lookup lookup
     for (const QString& name : value.split(u',')) {
         Item item;
         if (!lookup(name, item))
-            throw UsageError{QStringLiteral("unknown item ") + quoted(name) +
+            throw UsageError{QStringLiteral("unknown item ") + quotedArgument(name) +
                              QStringLiteral(" in ") + option};
         items.append(item);
     }
@@ -129,7 +157,7 @@ bool takesValue(bool calculator, const QString& name)
     static const QStringList experimentValued = {
         QStringLiteral("--set"),        QStringLiteral("--formula"), QStringLiteral("--answers"),
         QStringLiteral("--stop-after"), QStringLiteral("--run"),     QStringLiteral("--tables"),
-        QStringLiteral("--canvas")};
+        QStringLiteral("--canvas"),     QStringLiteral("--setup")};
     static const QStringList calculatorValued = {QStringLiteral("--set"), QStringLiteral("--do")};
     return (calculator ? calculatorValued : experimentValued).contains(name);
 }
@@ -149,9 +177,9 @@ void applyExperimentOption(ExperimentOptions& o, const QString& name, const QStr
     else if (name == u"--auto")
         o.autoMode = true;
     else if (name == u"--plus-k")
-        o.plusK = true;
+        o.plusK = true, o.plusL = false; // over a setup's +L
     else if (name == u"--plus-l")
-        o.plusL = true;
+        o.plusL = true, o.plusK = false;
     else if (name == u"--answers")
         o.answers = parseAnswers(value);
     else if (name == u"--stop-after")
@@ -167,7 +195,7 @@ void applyExperimentOption(ExperimentOptions& o, const QString& name, const QStr
     else if (name == u"--canvas")
         o.canvasFile = requireNonEmpty(name, value);
     else
-        throw UsageError{QStringLiteral("unknown option ") + quoted(name)};
+        throw UsageError{QStringLiteral("unknown option ") + quotedArgument(name)};
 }
 
 void applyCalculatorOption(CalculatorOptions& o, const QString& name, const QString& value)
@@ -179,8 +207,29 @@ void applyCalculatorOption(CalculatorOptions& o, const QString& name, const QStr
     else if (name == u"--state")
         o.state = true;
     else
-        throw UsageError{QStringLiteral("unknown option ") + quoted(name) +
+        throw UsageError{QStringLiteral("unknown option ") + quotedArgument(name) +
                          QStringLiteral(" for calc")};
+}
+
+using Given = QList<std::pair<QString, QString>>; // option name, value
+
+// The setups first, whatever their place on the line, then the rest in order.
+void applyExperimentOptions(ExperimentOptions& o, const Given& given)
+{
+    for (const auto& [name, value] : given)
+        if (name == u"--setup")
+            if (const QString error = applySetupFile(requireNonEmpty(name, value), o);
+                !error.isEmpty())
+                throw UsageError{error};
+    qsizetype plusK = 0, plusL = 0;
+    for (const auto& [name, value] : given) {
+        if (name == u"--setup") continue;
+        applyExperimentOption(o, name, value);
+        plusK += name == u"--plus-k";
+        plusL += name == u"--plus-l";
+    }
+    if (plusK > 0 && plusL > 0)
+        throw UsageError{QStringLiteral("--plus-k and --plus-l exclude each other")};
 }
 
 void parseInto(CommandLine& line, const QStringList& args)
@@ -193,6 +242,7 @@ void parseInto(CommandLine& line, const QStringList& args)
         ++i;
     }
     const bool calculator = line.kind == CommandLine::Kind::Calculator;
+    Given given;
     for (; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (arg == u"--help") {
@@ -200,7 +250,7 @@ void parseInto(CommandLine& line, const QStringList& args)
             return;
         }
         if (!arg.startsWith(u"--"))
-            throw UsageError{QStringLiteral("unexpected argument ") + quoted(arg)};
+            throw UsageError{QStringLiteral("unexpected argument ") + quotedArgument(arg)};
         // Both "--name value" and "--name=value".
         const qsizetype eq = arg.indexOf(u'=');
         const QString name = eq < 0 ? arg : arg.left(eq);
@@ -213,7 +263,7 @@ void parseInto(CommandLine& line, const QStringList& args)
             else
                 throw UsageError{name + QStringLiteral(" needs a value")};
         } else if (!isFlag(calculator, name)) {
-            throw UsageError{QStringLiteral("unknown option ") + quoted(name) +
+            throw UsageError{QStringLiteral("unknown option ") + quotedArgument(name) +
                              (calculator ? QStringLiteral(" for calc") : QString())};
         } else if (eq >= 0) {
             throw UsageError{name + QStringLiteral(" takes no value")};
@@ -221,13 +271,80 @@ void parseInto(CommandLine& line, const QStringList& args)
         if (calculator)
             applyCalculatorOption(line.calculator, name, value);
         else
-            applyExperimentOption(line.experiment, name, value);
+            given.append({name, value});
     }
-    if (line.experiment.plusK && line.experiment.plusL)
-        throw UsageError{QStringLiteral("--plus-k and --plus-l exclude each other")};
+    applyExperimentOptions(line.experiment, given);
+    const ExperimentOptions& o = line.experiment;
+    // One would overwrite the other.
+    if (!o.tablesFile.isEmpty() && !o.canvasFile.isEmpty() && sameFile(o.tablesFile, o.canvasFile))
+        throw UsageError{QStringLiteral("--tables and --canvas name the same file ") +
+                         quotedArgument(o.canvasFile)};
 }
 
 } // namespace
+
+QString escapedForMessage(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\':
+            escaped += QStringLiteral("\\\\");
+            continue;
+        case u'\n':
+            escaped += QStringLiteral("\\n");
+            continue;
+        case u'\t':
+            escaped += QStringLiteral("\\t");
+            continue;
+        case u'\r':
+            escaped += QStringLiteral("\\r");
+            continue;
+        }
+        switch (c.category()) {
+        case QChar::Other_Control: // C0, DEL and C1: all below 0x100
+            escaped += QStringLiteral("\\x%1").arg(uint(c.unicode()), 2, 16, QChar(u'0'));
+            break;
+        case QChar::Other_Format: // direction overrides and other invisible marks
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            escaped += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QChar(u'0'));
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+QString quotedArgument(const QString& text)
+{
+    return u'\'' + escapedForMessage(text) + u'\'';
+}
+
+void applySetup(const Setup& setup, ExperimentOptions& options)
+{
+    for (const QString& box : setupInputBoxes())
+        if (setup.inputs.contains(box)) options.texts.append({box, setup.inputs.value(box)});
+    if (setup.formula) options.formula = *setup.formula;
+    const auto check = [&setup](const char* box, bool& value) {
+        const auto it = setup.checks.find(QString::fromLatin1(box));
+        if (it != setup.checks.end()) value = *it;
+    };
+    check("Check1", options.autoMode);
+    check("Check2", options.plusK);
+    check("Check3", options.plusL);
+    if (setup.checks.value(QStringLiteral("Check2"))) options.plusL = false;
+    if (setup.checks.value(QStringLiteral("Check3"))) options.plusK = false;
+}
+
+QString applySetupFile(const QString& path, ExperimentOptions& options)
+{
+    const SetupReading reading = openSetupFile(path);
+    if (reading.setup) applySetup(*reading.setup, options);
+    return reading.error;
+}
 
 CommandLine parseCommandLine(const QStringList& args)
 {
@@ -247,6 +364,7 @@ QString usageText()
     return QStringLiteral(
         "Usage: ondix-batch [experiment] OPTIONS\n"
         "       ondix-batch calc OPTIONS\n"
+        "       ondix-batch sweep OPTIONS\n"
         "       ondix-batch --help\n"
         "\n"
         "Drives the experiment engine (or the calculator) without a window and writes\n"
@@ -254,11 +372,15 @@ QString usageText()
         "written in the user's locale (LANG, LC_ALL).\n"
         "\n"
         "Experiment options:\n"
+        "  --setup FILE         apply a setup file (.ondix) first: its texts, formula\n"
+        "                       and check boxes, which the options below override;\n"
+        "                       repeatable, later files override earlier ones\n"
         "  --set BOX=TEXT       text of an input box: Text1..Text12, Text19 (repeatable)\n"
         "  --formula MODE       shockwave, retarded (default) or lorentz\n"
         "  --auto               check Auto (Check1)\n"
-        "  --plus-k             check +K (Check2)\n"
-        "  --plus-l             check +L (Check3); not together with --plus-k\n"
+        "  --plus-k             check +K (Check2), clearing a setup's +L\n"
+        "  --plus-l             check +L (Check3), clearing a setup's +K;\n"
+        "                       not together with --plus-k\n"
         "  --answers SEQ        replies to the continue questions, y and n; then No\n"
         "  --stop-after N       in every run, press Stop after step N of that run;\n"
         "                       0: never (default 10000000)\n"
@@ -274,8 +396,10 @@ QString usageText()
         "                       1 (Command1), 2 (Command2)\n"
         "  --state              print the final calculator state\n"
         "\n"
-        "Exit status: 0 when the script is done, 1 when an output file cannot be\n"
-        "written, 2 on bad usage.\n");
+        "Exit status: 0 when the script is done, 1 when an output file or standard\n"
+        "output cannot be written, 2 on bad usage (--tables and --canvas naming one\n"
+        "file, an argument that is not valid text in the locale's encoding).\n"
+        "\n") + sweepUsageText();
 }
 
 } // namespace ondix::batch

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "experimentstate.h"
+#include "setupfile.h"
 
 #include <QList>
 #include <QString>
@@ -51,10 +52,30 @@ struct CommandLine
     QString error; // one line, for Kind::Error
 };
 
-// The arguments after the program name.
+// The arguments after the program name. Every --setup file is read and
+// applied first, in the order given, then the other options in theirs.
 CommandLine parseCommandLine(const QStringList& args);
+
+// A setup applied to the options as the window applies it to its controls:
+// its input texts after the texts already set (a later text wins), its formula
+// and check boxes in place of the options'. Checking Check2 or Check3 clears
+// the other, as the window does, and so does a later --plus-k or --plus-l.
+// Applied before a command line's other options, which then override it. The
+// picture number, title and description do not concern a script.
+void applySetup(const Setup& setup, ExperimentOptions& options);
+
+// openSetupFile, then applySetup. Returns the message naming the file and the
+// problem when the file is refused (options unchanged), else an empty text.
+QString applySetupFile(const QString& path, ExperimentOptions& options);
 
 // What --help prints.
 QString usageText();
+
+// Text for a one-line message: line breaks, tabs, other control characters,
+// invisible format marks and the backslash written as escapes (\n, \t, \x1b,
+// \u202e, \\), so that what a user typed cannot break or recolour the line.
+QString escapedForMessage(const QString& text);
+// An argument as a message echoes it: escaped, in single quotes.
+QString quotedArgument(const QString& text);
 
 } // namespace ondix::batch

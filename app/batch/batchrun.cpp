@@ -3,9 +3,9 @@
 #include "experiment.h"
 #include "experimenthost.h"
 #include "numbertext.h"
+#include "safefile.h"
 #include "scene.h"
 
-#include <QFile>
 #include <charconv>
 #include <initializer_list>
 #include <utility>
@@ -167,18 +167,16 @@ void CalculatorBatch::runItems()
 
 namespace {
 
-bool writeFile(const QString& path, const QByteArray& data)
+// One line on errorOut when an output file was not written; true when it was.
+bool reportUnwritten(std::FILE* errorOut, const char* what, const QString& path,
+                     const SaveResult& result)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(data) == data.size() && file.flush();
-}
-
-void reportUnwritable(std::FILE* errorOut, const QString& what, const QString& path)
-{
+    if (result) return true;
     if (errorOut)
-        std::fprintf(errorOut, "ondix-batch: cannot write %s '%s'\n", qPrintable(what),
-                     qPrintable(path));
+        std::fprintf(errorOut, "ondix-batch: cannot write %s to %s: %s\n", what,
+                     quotedArgument(path).toUtf8().constData(),
+                     escapedForMessage(result.reason()).toUtf8().constData());
+    return false;
 }
 
 } // namespace
@@ -190,14 +188,14 @@ int runExperimentScript(const ExperimentOptions& options, Transcript& transcript
     batch.runActions();
     if (options.state) writeExperimentState(batch.state(), transcript);
     int status = 0;
-    if (!options.tablesFile.isEmpty() && !writeFile(options.tablesFile, tablesCsv(batch.state()))) {
-        reportUnwritable(errorOut, QStringLiteral("the tables to"), options.tablesFile);
+    if (!options.tablesFile.isEmpty() &&
+        !reportUnwritten(errorOut, "the tables", options.tablesFile,
+                         saveFile(options.tablesFile, tablesCsv(batch.state()))))
         status = 1;
-    }
-    if (!options.canvasFile.isEmpty() && !batch.canvas().SaveBitmap(options.canvasFile)) {
-        reportUnwritable(errorOut, QStringLiteral("the canvas to"), options.canvasFile);
+    if (!options.canvasFile.isEmpty() &&
+        !reportUnwritten(errorOut, "the canvas", options.canvasFile,
+                         batch.canvas().SaveBitmap(options.canvasFile)))
         status = 1;
-    }
     return status;
 }
 

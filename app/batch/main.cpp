@@ -1,30 +1,108 @@
 #include "batchoptions.h"
 #include "batchrun.h"
+#include "safefile.h"
+#include "sweep.h"
 #include "transcript.h"
 
 #include <QGuiApplication>
+#include <QStringDecoder>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <optional>
 
 using namespace ondix::batch;
 
-int main(int argc, char** argv)
+namespace {
+
+// Standard error carries the runner's own lines only: the toolkit's warnings
+// ("XDG_RUNTIME_DIR not set" and the like) say nothing about the script. A
+// fatal message ends the program, so that one is shown.
+void keepQtMessagesOffStandardError(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "ondix-batch: %s\n", escapedForMessage(text).toUtf8().constData());
+}
+
+void usageError(const QString& message)
+{
+    std::fprintf(stderr, "ondix-batch: %s (see --help)\n", message.toUtf8().constData());
+}
+
+// The bytes of an argument as a message shows them: ASCII with the escapes of
+// escapedForMessage, every other byte as \xHH.
+QString bytesForMessage(const char* bytes)
+{
+    QString text;
+    for (const char* p = bytes; *p; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        text += byte < 0x80 ? escapedForMessage(QString(QChar(byte)))
+                            : QStringLiteral("\\x%1").arg(uint(byte), 2, 16, QChar(u'0'));
+    }
+    return u'\'' + text + u'\'';
+}
+
+// The arguments after the program name as text in the locale's encoding, or
+// nothing when one of them is not valid text in it (a file could not be named
+// as the user meant it); that one is reported.
+std::optional<QStringList> argumentsAsText(int argc, char** argv)
 {
     QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
-    const CommandLine line = parseCommandLine(args);
+    for (int i = 1; i < argc; ++i) {
+        QStringDecoder decode(QStringDecoder::System);
+        QString arg = decode(QByteArrayView(argv[i]));
+        if (decode.hasError()) {
+            usageError(
+                QStringLiteral("argument %1 is not valid text in the locale's encoding: ").arg(i) +
+                bytesForMessage(argv[i]));
+            return std::nullopt;
+        }
+        args.append(std::move(arg));
+    }
+    return args;
+}
+
+// Everything meant for standard output has reached it; otherwise one line on
+// standard error and status 1.
+int finish(int status, bool written, int error)
+{
+    if (written) return status;
+    std::fprintf(stderr, "ondix-batch: cannot write standard output: %s\n",
+                 error ? ondix::systemErrorText(error).toUtf8().constData() : "write error");
+    return 1;
+}
+
+int finish(int status, Transcript& transcript)
+{
+    const bool written = transcript.flush();
+    return finish(status, written, transcript.error());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qInstallMessageHandler(keepQtMessagesOffStandardError);
+    const std::optional<QStringList> args = argumentsAsText(argc, argv);
+    if (!args) return 2;
+    if (!args->isEmpty() && args->first() == u"sweep")
+        return sweepMain(args->mid(1), stdout, stderr);
+    const CommandLine line = parseCommandLine(*args);
 
     switch (line.kind) {
-    case CommandLine::Kind::Help:
-        std::fputs(usageText().toUtf8().constData(), stdout);
-        return 0;
+    case CommandLine::Kind::Help: {
+        errno = 0;
+        const bool written = std::fputs(usageText().toUtf8().constData(), stdout) >= 0 &&
+                             std::fflush(stdout) == 0 && !std::ferror(stdout);
+        return finish(0, written, errno);
+    }
     case CommandLine::Kind::Error:
-        std::fprintf(stderr, "ondix-batch: %s (see --help)\n", line.error.toUtf8().constData());
+        usageError(line.error);
         return 2;
     case CommandLine::Kind::Calculator: {
         Transcript transcript(stdout);
-        return runCalculatorScript(line.calculator, transcript);
+        const int status = runCalculatorScript(line.calculator, transcript);
+        return finish(status, transcript);
     }
     case CommandLine::Kind::Experiment:
         break;
@@ -41,7 +119,6 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
 
     Transcript transcript(stdout);
-    int status = runExperimentScript(line.experiment, transcript, stderr);
-    if (!transcript.flush()) status = 1;
-    return status;
+    const int status = runExperimentScript(line.experiment, transcript, stderr);
+    return finish(status, transcript);
 }

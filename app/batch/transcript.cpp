@@ -1,5 +1,7 @@
 #include "transcript.h"
 
+#include <cerrno>
+
 namespace ondix::batch {
 
 namespace {
@@ -39,11 +41,18 @@ void Transcript::flushIfLarge()
 bool Transcript::flush()
 {
     if (!out_) return true;
+    errno = 0;
     if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size())
-        failed_ = true;
+        fail();
     buffer_.clear();
-    if (std::fflush(out_) != 0) failed_ = true;
+    if (std::fflush(out_) != 0) fail();
     return !failed_;
+}
+
+void Transcript::fail()
+{
+    if (!failed_) error_ = errno;
+    failed_ = true;
 }
 
 } // namespace ondix::batch

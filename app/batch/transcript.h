@@ -20,18 +20,24 @@ public:
     void line(const QString& text);
     void line(std::string_view utf8);
 
-    // Writes what is buffered to the file; false when the write failed.
+    // Writes what is buffered to the file; false when this or an earlier
+    // write failed.
     bool flush();
+    // The errno of the first write that failed; 0 when none did (or when the
+    // system gave no reason).
+    int error() const { return error_; }
 
     // Everything written, when there is no file.
     const std::string& text() const { return buffer_; }
 
 private:
     void flushIfLarge();
+    void fail();
 
     std::FILE* out_;
     std::string buffer_;
     bool failed_ = false;
+    int error_ = 0;
 };
 
 } // namespace ondix::batch

@@ -61,7 +61,8 @@ void BM_RunToTheLastPeriod(benchmark::State& bs)
         host.idle = idle;
         host.state = &s;
         StartExperiment(s, host);
-        if (host.failures != 0 || s.lastClosed != 99) bs.SkipWithError("the run did not end at period 99");
+        if (host.failures != 0 || s.lastClosed != 99)
+            bs.SkipWithError("the run did not end at period 99");
         steps += s.stepCount;
         benchmark::DoNotOptimize(s.t);
     }

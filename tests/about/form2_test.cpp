@@ -4,6 +4,7 @@
 #include "helptext.h"
 #include "windowset.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -85,7 +86,7 @@ TEST_F(AboutWindow, ControlsStandWhereTheLayoutPutsThem)
         EXPECT_EQ(widget->geometry(), QRect(qRound(t.x() / 15.0), qRound(t.y() / 15.0),
                                             qRound(t.width() / 15.0), qRound(t.height() / 15.0)));
     }
-    EXPECT_EQ(w->findChild<QPushButton*>("Command1")->text(), "Закрыть");
+    EXPECT_EQ(w->findChild<QPushButton*>("Command1")->text(), "&Закрыть");
     const QString terms = w->findChild<QLabel*>("Label2")->text();
     EXPECT_FALSE(terms.isEmpty());
     EXPECT_FALSE(terms.contains(u'\n'));
@@ -163,6 +164,29 @@ TEST_F(AboutWindow, ShowingAnOpenWindowBuildsNothingNew)
     EXPECT_EQ(show(), w.data());
     EXPECT_EQ(text()->toPlainText(), edited);
     EXPECT_EQ(QApplication::topLevelWidgets().count(w.data()), 1);
+}
+
+TEST_F(AboutWindow, EscapeClosesAndTheTextIsNamed)
+{
+    QAccessibleInterface* face =
+        QAccessible::queryAccessibleInterface(w->findChild<QPlainTextEdit*>("Text1"));
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), "Справка");
+    EXPECT_FALSE(face->text(QAccessible::Description).isEmpty());
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(AboutWindow, EnterOnTheButtonCloses)
+{
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* close = w->findChild<QPushButton*>("Command1");
+    close->setFocus();
+    QTest::keyClick(close, Qt::Key_Return);
+    EXPECT_FALSE(w->isVisible());
 }
 
 } // namespace

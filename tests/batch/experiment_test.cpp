@@ -12,6 +12,22 @@ const QString tableHeader =
 // The default conditional period: R0 / Vs = 100.000000672258 / 20.
 constexpr double Tc = 5.0000000336129;
 
+// A printed text becomes one "| " line per line: an empty first line too, and
+// a final CR LF adds none.
+TEST(BatchExperiment, PrintsSplitAtEveryLineBreak)
+{
+    guiApp();
+    ExperimentState s;
+    DrawingSurface canvas(10, 10);
+    ExperimentOptions options;
+    Transcript transcript;
+    BatchHost host(s, canvas, options, transcript);
+    host.printOnReport(0, 1, "\r\nA\r\n\r\nB  \r\n");
+    host.printOnReport(0, 2, "C");
+    EXPECT_EQ(linesOf(transcript.text()),
+              (QStringList{"print 0 1", "| ", "| A", "| ", "| B  ", "print 0 2", "| C"}));
+}
+
 TEST(BatchExperiment, StartPrintsTheLegendAtItsTwoPositions)
 {
     ExperimentScript run({"--answers", ""});

@@ -2,9 +2,15 @@
 #include "scene.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace ondix::batch::test {
 namespace {
@@ -188,6 +194,109 @@ TEST(BatchCanvas, AnUnwritableFileGivesStatusOne)
     Transcript transcript;
     EXPECT_EQ(runExperimentScript(line.experiment, transcript, nullptr), 1);
     EXPECT_TRUE(transcript.text().empty());
+}
+
+// What a script writes on its error stream, collected in memory.
+class ErrorStream
+{
+public:
+    ErrorStream() : file_(open_memstream(&data_, &size_)) {}
+    ~ErrorStream()
+    {
+        if (file_) std::fclose(file_);
+        std::free(data_);
+    }
+    ErrorStream(const ErrorStream&) = delete;
+    ErrorStream& operator=(const ErrorStream&) = delete;
+
+    std::FILE* file() { return file_; }
+    QString text()
+    {
+        std::fflush(file_);
+        return QString::fromUtf8(data_, qsizetype(size_));
+    }
+
+private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::FILE* file_;
+};
+
+// The kind of a directory entry, and the target of a link.
+QString entryKind(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return "missing";
+    if (S_ISLNK(st.st_mode)) return "link to " + QFileInfo(path).symLinkTarget();
+    return QString::number(st.st_mode & S_IFMT, 8) + " of " + QString::number(st.st_size);
+}
+
+TEST(BatchFiles, OnlyTheCanvasUnwritableGivesStatusOne)
+{
+    guiApp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString tables = dir.filePath("t.csv");
+    const QString canvas = dir.filePath("no/such/dir/c.bmp");
+    const CommandLine line =
+        parseCommandLine({"--run", "", "--tables", tables, "--canvas", canvas});
+    Transcript transcript;
+    ErrorStream errors;
+    EXPECT_EQ(runExperimentScript(line.experiment, transcript, errors.file()), 1);
+    // The tables are there all the same; one line says what was not written.
+    QFile csv(tables);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll().count('\n'), 102);
+    const QString message = errors.text();
+    EXPECT_EQ(message.count(u'\n'), 1) << message.toStdString();
+    EXPECT_TRUE(message.startsWith("ondix-batch: cannot write the canvas to '" + canvas + "': "))
+        << message.toStdString();
+}
+
+TEST(BatchFiles, WhatIsNoRegularFileIsRefusedAndLeftAsItWas)
+{
+    guiApp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto at = [&dir](const char* name) { return dir.filePath(name); };
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at("fifo")).constData(), 0644), 0);
+    ASSERT_EQ(::symlink("loop", QFile::encodeName(at("loop")).constData()), 0);
+    ASSERT_EQ(::symlink("fifo", QFile::encodeName(at("to-fifo")).constData()), 0);
+    // A null device of our own, as --canvas /dev/null would meet it.
+    const bool device =
+        ::mknod(QFile::encodeName(at("null")).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    ASSERT_EQ(::symlink("null", QFile::encodeName(at("to-null")).constData()), 0);
+    QStringList targets = {"folder", "fifo", "loop", "to-fifo"};
+    if (device)
+        targets << "null"
+                << "to-null";
+
+    const QStringList before =
+        QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList kinds;
+    for (const QString& name : before)
+        kinds << entryKind(dir.filePath(name));
+
+    for (const QString& name : targets) {
+        for (const char* option : {"--canvas", "--tables"}) {
+            const std::string what = std::string(option) + ' ' + name.toStdString();
+            const CommandLine line = parseCommandLine({"--run", "", option, dir.filePath(name)});
+            ASSERT_EQ(line.kind, CommandLine::Kind::Experiment) << what;
+            Transcript transcript;
+            ErrorStream errors;
+            EXPECT_EQ(runExperimentScript(line.experiment, transcript, errors.file()), 1) << what;
+            EXPECT_EQ(errors.text().count(u'\n'), 1) << what;
+            EXPECT_TRUE(errors.text().contains(dir.filePath(name))) << what;
+        }
+    }
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              before);
+    for (qsizetype i = 0; i < before.size(); ++i)
+        EXPECT_EQ(entryKind(dir.filePath(before[i])), kinds[i]) << before[i].toStdString();
+    if (!device) GTEST_SKIP() << "no device node can be made here";
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "batchoptions.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace ondix::batch {
 namespace {
@@ -46,6 +50,31 @@ TEST(BatchOptions, EveryExperimentOptionIsRead)
               (QList<RunAction>{RunAction::Start, RunAction::Continue, RunAction::NC0Steps}));
     EXPECT_EQ(o.tablesFile, "t.csv");
     EXPECT_EQ(o.canvasFile, "c.bmp");
+}
+
+TEST(BatchOptions, CountsReadEveryDigit)
+{
+    const struct
+    {
+        const char* text;
+        std::int64_t count;
+    } cases[] = {{"9", 9},
+                 {"19", 19},
+                 {"90", 90},
+                 {"1099", 1099},
+                 {"0123456789", 123456789},
+                 {"9223372036854775807", INT64_MAX}};
+    for (const auto& c : cases) {
+        const CommandLine line = parseCommandLine({"--stop-after", c.text});
+        ASSERT_EQ(line.kind, Kind::Experiment) << c.text << ": " << line.error.toStdString();
+        EXPECT_EQ(line.experiment.stopAfter, c.count) << c.text;
+    }
+    // One past the largest count, and a letter after the digits.
+    EXPECT_EQ(parseCommandLine({"--stop-after", "9223372036854775808"}).kind, Kind::Error);
+    EXPECT_EQ(parseCommandLine({"--stop-after", "9a"}).kind, Kind::Error);
+    // A minus before the digits is named as such.
+    EXPECT_EQ(parseCommandLine({"--stop-after", "-19"}).error,
+              "--stop-after cannot be negative, got '-19'");
 }
 
 TEST(BatchOptions, FormulaNamesSelectTheOptionButtons)
@@ -140,6 +169,81 @@ TEST(BatchOptions, BadUsageIsAnErrorWithAMessage)
         EXPECT_FALSE(line.error.isEmpty());
         EXPECT_FALSE(line.error.contains(u'\n'));
     }
+}
+
+TEST(BatchOptions, EchoedArgumentsShowControlCharactersEscaped)
+{
+    const struct
+    {
+        QString text, shown;
+    } cases[] = {
+        {"plain Кварена 1,5", "plain Кварена 1,5"},
+        {"a\nb", "a\\nb"},
+        {"\tx\r", "\\tx\\r"},
+        {"\x1b[31mred", "\\x1b[31mred"},
+        {QString(QChar(0)) + "\x7f", "\\x00\\x7f"},
+        {QString(QChar(0x9b)), "\\x9b"},                // the one-character CSI
+        {QString(QChar(0x202e)) + "txt", "\\u202etxt"}, // right-to-left override
+        {QString(QChar(0x2028)), "\\u2028"},            // line separator
+        {"C:\\n", "C:\\\\n"},                           // a backslash stays apart from an escape
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(escapedForMessage(c.text), c.shown) << c.shown.toStdString();
+        EXPECT_EQ(quotedArgument(c.text), "'" + c.shown + "'");
+    }
+    // In a usage error.
+    const CommandLine line = parseCommandLine({"--run", "start,\x1b]0;title\x07\nstop"});
+    ASSERT_EQ(line.kind, Kind::Error);
+    EXPECT_EQ(line.error, "unknown item '\\x1b]0;title\\x07\\nstop' in --run");
+    const CommandLine box = parseCommandLine({"--set", "Text1\r\n=1"});
+    EXPECT_EQ(box.error, "unknown box 'Text1\\r\\n'");
+}
+
+TEST(BatchOptions, TablesAndCanvasMustNameTwoFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    ASSERT_TRUE(QDir().mkdir("sub"));
+    {
+        QFile existing("old.csv");
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::symlink("old.csv", "link.bmp"), 0);
+    ASSERT_EQ(::symlink("sub", "folder"), 0);
+    ASSERT_TRUE(QDir().mkdir("sub/deeper"));
+    ASSERT_EQ(::symlink("sub/deeper", "down"), 0);
+    const QString here = dir.path();
+
+    const struct
+    {
+        QString tables, canvas;
+        bool same;
+    } cases[] = {
+        {"out", "out", true},
+        {"out", "./out", true},
+        {"sub/../out", "out", true},
+        {"out", here + "/out", true},
+        {"out", here + "//sub/./../out", true},
+        {"old.csv", "link.bmp", true},   // an existing file and a link to it
+        {"folder/new", "sub/new", true}, // one folder under two names
+        {"out", "Out", false},
+        {"out.csv", "out.bmp", false},
+        {"sub/out", "out", false},
+        {"down/../out", "out", false}, // that is sub/out
+        {"down/../out", "sub/out", true},
+        {"no/such/out", "no/such/../such/out", true},
+    };
+    for (const auto& c : cases) {
+        const std::string what = (c.tables + " | " + c.canvas).toStdString();
+        const CommandLine line = parseCommandLine({"--tables", c.tables, "--canvas", c.canvas});
+        EXPECT_EQ(line.kind, c.same ? Kind::Error : Kind::Experiment) << what;
+        if (c.same) {
+            EXPECT_TRUE(line.error.contains("same file")) << what;
+        }
+    }
+    QDir::setCurrent(previous);
 }
 
 } // namespace

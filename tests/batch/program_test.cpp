@@ -1,7 +1,14 @@
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -11,14 +18,19 @@ struct Result
     QByteArray out, err;
 };
 
-// Runs the real ondix-batch under the given locale.
-Result runProgram(const QStringList& args, const QString& locale = "ru_RU.UTF-8")
+using Prepare = std::function<void(QProcess&, QProcessEnvironment&)>;
+
+// Runs the real ondix-batch under the given locale, after prepare has set up
+// the process and its environment.
+Result runProgram(const QStringList& args, const QString& locale = "ru_RU.UTF-8",
+                  const Prepare& prepare = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LANG", locale);
     env.insert("LC_ALL", locale);
     env.remove("QT_QPA_PLATFORM"); // the program chooses the off-screen platform itself
+    if (prepare) prepare(process, env);
     process.setProcessEnvironment(env);
     process.start(ONDIX_BATCH_PROGRAM, args);
     Result r;
@@ -62,6 +74,163 @@ TEST(BatchProgram, BadUsageWritesOneLineToStandardError)
     }
 }
 
+TEST(BatchProgram, UsageErrorsShowControlCharactersEscaped)
+{
+    const struct
+    {
+        QStringList args;
+        const char* shown;
+    } cases[] = {
+        {{"--bogus\n\x1b[2J"}, "'--bogus\\n\\x1b[2J'"},
+        {{"--set", "Text1\tx=1"}, "'Text1\\tx'"},
+        {{"--run", "start,\r\x1b]0;x\x07"}, "'\\r\\x1b]0;x\\x07'"},
+        {{"calc", "--do", "1,\n2"}, "'\\n2'"},
+        {{"--tables", "a\nb", "--canvas", "a\nb"}, "'a\\nb'"},
+    };
+    // In a folder of its own, where a file named by mistake would show.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Prepare inFolder = [&dir](QProcess& p, QProcessEnvironment&) {
+        p.setWorkingDirectory(dir.path());
+    };
+    for (const auto& c : cases) {
+        const Result r = runProgram(c.args, "ru_RU.UTF-8", inFolder);
+        const std::string what = c.shown;
+        EXPECT_EQ(r.status, 2) << what;
+        EXPECT_TRUE(r.out.isEmpty()) << what;
+        EXPECT_EQ(r.err.count('\n'), 1) << what;
+        EXPECT_TRUE(r.err.endsWith('\n')) << what;
+        EXPECT_TRUE(r.err.contains(c.shown)) << r.err.toStdString();
+        for (char control : {'\r', '\t', '\x1b', '\x07'})
+            EXPECT_FALSE(r.err.contains(control)) << what;
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST(BatchProgram, AnOutputNameThatIsNoTextIsAUsageError)
+{
+    // The byte 0xFF is no UTF-8; the shell passes it on as it stands.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* option : {"--tables", "--canvas"}) {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LC_ALL", "ru_RU.UTF-8");
+        process.setProcessEnvironment(env);
+        process.start("/bin/sh", {"-c", "exec \"$0\" --run '' \"$1\" \"$(printf 'a\\377.out')\"",
+                                  ONDIX_BATCH_PROGRAM, option});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 2) << option;
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty()) << option;
+        const QByteArray err = process.readAllStandardError();
+        EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains("'a\\xff.out'")) << err.toStdString();
+        EXPECT_TRUE(QDir(dir.path()).isEmpty()) << option;
+    }
+}
+
+TEST(BatchProgram, LostStandardOutputIsAnError)
+{
+    // Standard output on a full device: a node of our own like /dev/full,
+    // where one can be made.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString full = dir.filePath("full");
+    if (::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        full = "/dev/full";
+    struct stat st;
+    if (::stat(QFile::encodeName(full).constData(), &st) != 0 || !S_ISCHR(st.st_mode))
+        GTEST_SKIP() << "no full device here";
+
+    const QList<QStringList> cases = {{"--help"}, {"calc", "--do", "1,2"}, {"--run", "start"}};
+    for (const QStringList& args : cases) {
+        const std::string what = args.join(' ').toStdString();
+        const Result r =
+            runProgram(args, "ru_RU.UTF-8", [&full](QProcess& p, QProcessEnvironment&) {
+                p.setStandardOutputFile(full);
+            });
+        EXPECT_EQ(r.status, 1) << what;
+        EXPECT_EQ(r.err, "ondix-batch: cannot write standard output: No space left on device\n")
+            << what << ": " << r.err.toStdString();
+    }
+}
+
+TEST(BatchProgram, StandardErrorCarriesOnlyTheRunnersOwnLines)
+{
+    // Without XDG_RUNTIME_DIR the toolkit warns; with every log category on it
+    // talks a lot. None of it is the runner's.
+    const Prepare talkative = [](QProcess&, QProcessEnvironment& env) {
+        env.remove("XDG_RUNTIME_DIR");
+        env.insert("QT_LOGGING_RULES", "*=true");
+    };
+    for (const QStringList& args :
+         {QStringList{"--answers", "y", "--outputs"}, QStringList{"calc", "--do", "1,2"}}) {
+        const Result r = runProgram(args, "ru_RU.UTF-8", talkative);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_FALSE(r.out.isEmpty());
+        EXPECT_EQ(r.err, "") << r.err.toStdString();
+    }
+    const Result bad = runProgram({"--canvas", "/"}, "ru_RU.UTF-8", talkative);
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err,
+              "ondix-batch: cannot write the canvas to '/': not a regular file but a directory\n");
+}
+
+TEST(BatchProgram, AFailedTablesWriteKeepsTheOldFile)
+{
+    // A file size limit below the size of the tables (102 rows of at least 19
+    // cells, some 4 kB even when all are 0), as
+    // `ulimit -f` sets it.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString tables = dir.filePath("t.csv");
+    {
+        QFile old(tables);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the tables of an earlier run\n");
+    }
+    const Result r = runProgram({"--run", "", "--tables", tables}, "ru_RU.UTF-8",
+                                [](QProcess& p, QProcessEnvironment&) {
+                                    p.setChildProcessModifier([] {
+                                        struct rlimit limit = {1024, 1024};
+                                        ::setrlimit(RLIMIT_FSIZE, &limit);
+                                    });
+                                });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith("ondix-batch: cannot write the tables to '" + tables.toUtf8()))
+        << r.err.toStdString();
+    QFile kept(tables);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the tables of an earlier run\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"t.csv"});
+}
+
+TEST(BatchProgram, ADeviceIsNeverReplaced)
+{
+    // A null device of our own where --canvas /dev/null would write.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString device = dir.filePath("null");
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "no device node can be made here";
+    for (const char* option : {"--canvas", "--tables"}) {
+        const Result r = runProgram({"--run", "", option, device});
+        EXPECT_EQ(r.status, 1) << option;
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.endsWith(": not a regular file but a character device\n"))
+            << r.err.toStdString();
+        struct stat st;
+        ASSERT_EQ(::lstat(QFile::encodeName(device).constData(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode)) << option;
+    }
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"null"});
+}
+
 TEST(BatchProgram, DefaultTextsFollowTheUserLocale)
 {
     // Under a decimal point the defaults are "86.60254" and "0.2"; the run must
@@ -102,6 +271,81 @@ TEST(BatchProgram, FailureOfTheProgramIsPartOfTheTranscript)
     const Result r = runProgram({"--set", "Text9=x"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "press start\nmessage Ondix1: Введите правильно данные\n");
+}
+
+} // namespace
+
+namespace {
+
+// The fly-by scenario as a file, and the options it stands for, written out
+// from that file by hand.
+class BatchProgramSetup : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QString flyBy()
+    {
+        QFile resource(":/scenarios/fly-by.ondix");
+        EXPECT_TRUE(resource.open(QIODevice::ReadOnly));
+        return write("fly-by.ondix", resource.readAll());
+    }
+    static QStringList flyByOptions(const QString& point)
+    {
+        QStringList args;
+        const QStringList sets = {"Text1=50", "Text2=150", "Text3=10",  "Text4=0",
+                                  "Text5=10", "Text6=0",   "Text7=0",   "Text8=0",
+                                  "Text9=1E-3", "Text10=20", "Text11=0" + point + "2",
+                                  "Text12=20", "Text19=10"};
+        for (const QString& set : sets)
+            args << "--set" << set;
+        return args << "--formula" << "retarded" << "--auto";
+    }
+};
+
+TEST_F(BatchProgramSetup, ScenarioFileGivesTheTranscriptOfItsOptions)
+{
+    const QString path = flyBy();
+    const QStringList run = {"--stop-after", "20000", "--state"};
+    for (const auto& [locale, point] : {std::pair{"ru_RU.UTF-8", ","}, {"C.UTF-8", "."}}) {
+        const Result fromFile = runProgram(QStringList{"--setup", path} + run, locale);
+        const Result fromOptions = runProgram(flyByOptions(point) + run, locale);
+        EXPECT_EQ(fromFile.status, 0) << locale;
+        EXPECT_TRUE(fromFile.out.contains("\nstate scale 10\n")) << locale;
+        EXPECT_FALSE(fromFile.out.contains("message ")) << locale;
+        EXPECT_EQ(fromFile.out, fromOptions.out) << locale;
+    }
+}
+
+TEST_F(BatchProgramSetup, OptionsAfterASetupOverrideIt)
+{
+    const QString path = flyBy();
+    const QStringList over = {"--set", "Text19=5", "--formula", "lorentz", "--stop-after", "20000"};
+    const Result fromFile = runProgram(QStringList{"--setup", path} + over);
+    const Result fromOptions = runProgram(flyByOptions(",") + over);
+    EXPECT_EQ(fromFile.status, 0);
+    EXPECT_EQ(fromFile.out, fromOptions.out);
+}
+
+TEST_F(BatchProgramSetup, RefusedSetupIsAUsageErrorOfOneLine)
+{
+    const QString bad = write("bad.ondix", R"({"format": "ondix-setup", "version": 2})");
+    for (const QString& path : {bad, dir.filePath("missing.ondix")}) {
+        const Result r = runProgram({"--setup", path});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(path.toUtf8())) << r.err.toStdString();
+    }
+    EXPECT_TRUE(runProgram({"--setup", bad}).err.contains("версия 2 новее этой программы"));
 }
 
 } // namespace

@@ -157,9 +157,9 @@ TEST_F(CalculatorLogic, RetardedMovesTheSourceBackByTheTravelTime)
 // receiver and V2 = (0, 10): 300 tau^2 - 1000 tau - 10000 = 0.
 TEST_F(CalculatorLogic, RetardedPositionAlongYSolvesTheTravelTime)
 {
-    texts["Text1"] = "0", texts["Text2"] = "50";     // the source now
+    texts["Text1"] = "0", texts["Text2"] = "50";         // the source now
     texts["Text3"] = "86,60254", texts["Text4"] = "100"; // the receiver
-    texts["Text8"] = "0", texts["Text9"] = "10";     // VX2, VY2
+    texts["Text8"] = "0", texts["Text9"] = "10";         // VX2, VY2
     setCartesian(texts);
     const CalculatorOutcome out = CalculateFrequency(s, texts, CalculatorFormula::Retarded);
     ASSERT_TRUE(out.message.isEmpty());
@@ -327,6 +327,7 @@ TEST_F(CalculatorLogic, SetCoordinatesReadingStopsAtTheBadBox)
                 t[c.box] = bad;
                 const CalculatorOutcome out = SetCoordinates(st, t, form);
                 EXPECT_EQ(out.message, messages::input);
+                EXPECT_EQ(out.failedBox, c.box);
                 EXPECT_TRUE(out.outputs.isEmpty());
                 const double typed[] = {86.60254, 50, 50, 0, 61.966, 53.794};
                 for (int i = 0; i < 6; ++i)
@@ -352,6 +353,7 @@ TEST_F(CalculatorLogic, CalculateFrequencyReadingStopsAtTheBadBox)
         t[c.box] = "abc";
         const CalculatorOutcome out = CalculateFrequency(s, t, CalculatorFormula::Retarded);
         EXPECT_EQ(out.message, messages::input);
+        EXPECT_EQ(out.failedBox, c.box);
         EXPECT_TRUE(out.outputs.isEmpty());
         const double typed[] = {6, 0, 10, 0, 20, 0.2};
         for (int i = 0; i < 6; ++i)
@@ -409,6 +411,8 @@ TEST_F(CalculatorLogic, ComputingFailuresWriteNothing)
         s.v1 = -1;
         const CalculatorOutcome out = CalculateFrequency(s, t, c.formula);
         EXPECT_EQ(out.message, messages::computing);
+        // Every box was read: none is to blame.
+        EXPECT_EQ(out.failedBox, QString());
         EXPECT_TRUE(out.outputs.isEmpty());
         EXPECT_EQ(s.v1.value(), -1);
         EXPECT_EQ(s.X2.value(), 50);

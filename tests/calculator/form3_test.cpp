@@ -6,6 +6,7 @@
 #include "windowset.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,8 +65,9 @@ TEST_F(CalculatorWindow, WindowHasItsCaptionSizeAndPlace)
 {
     EXPECT_EQ(w->objectName(), "Form3");
     EXPECT_EQ(w->windowTitle(), "Калькулятор Ondix1 ");
-    // 4845 x 4755 twips at 15 twips a pixel, opening at 6615, 945.
-    EXPECT_EQ(w->size(), QSize(323, 317));
+    // 4845 x 4755 twips at 15 twips a pixel, widened to 5325 for tau's box;
+    // opening at 6615, 945.
+    EXPECT_EQ(w->size(), QSize(355, 317));
     EXPECT_EQ(w->pos(), QPoint(441, 63));
     EXPECT_FALSE(w->windowIcon().isNull());
     EXPECT_TRUE(w->isWindow());
@@ -84,13 +86,13 @@ TEST_F(CalculatorWindow, ControlsStandWhereTheLayoutPutsThem)
         {"Frame1", "Form3", {120, 90, 2535, 495}},
         {"Option1", "Frame1", {120, 240, 1215, 195}},
         {"Option2", "Frame1", {1320, 240, 1095, 195}},
-        {"Frame2", "Form3", {2760, 90, 1935, 495}},
+        {"Frame2", "Form3", {2760, 90, 2055, 495}}, // to the boxes' right edge
         {"Option3", "Frame2", {120, 240, 975, 195}},
-        {"Option4", "Frame2", {990, 240, 930, 195}}, // moved and widened to fit its caption
+        {"Option4", "Frame2", {1080, 240, 960, 195}}, // widened to fit its caption
         {"Label1", "Form3", {120, 720, 495, 255}},
         {"Text1", "Form3", {600, 720, 1695, 285}},
         {"Label2", "Form3", {120, 1080, 495, 375}},
-        {"Text6", "Form3", {960, 2520, 1335, 285}},
+        {"Text6", "Form3", {960, 2520, 1455, 285}}, // widened for 15 digits
         {"Label9", "Form3", {2520, 720, 855, 255}},
         {"Text8", "Form3", {3240, 660, 1575, 285}},
         {"Label7", "Form3", {2520, 1965, 615, 255}}, // 1960 twips: 130.7 px, rounded
@@ -103,7 +105,7 @@ TEST_F(CalculatorWindow, ControlsStandWhereTheLayoutPutsThem)
         {"Text14", "Form3", {480, 4080, 1815, 285}},
         {"Text15", "Form3", {3360, 4080, 1455, 285}},
         {"Label17", "Form3", {0, 4440, 3855, 255}},
-        {"Text16", "Form3", {3840, 4440, 975, 285}},
+        {"Text16", "Form3", {3840, 4440, 1455, 285}}, // widened for 15 digits
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,18 +139,29 @@ TEST_F(CalculatorWindow, OpensWithTheInitialTextsAndSelections)
     EXPECT_EQ(control<QGroupBox>("Frame1")->title(), "Координаты приемника ");
     EXPECT_EQ(control<QGroupBox>("Frame2")->title(), "Формула для расчета");
     EXPECT_EQ(control<QRadioButton>("Option4")->text(), "Кварен");
-    EXPECT_EQ(control<QPushButton>("Command1")->text(), "Задать координаты");
-    EXPECT_EQ(control<QPushButton>("Command2")->text(), "Рассчитать частоту приема");
+    // '&' marks the mnemonic.
+    EXPECT_EQ(control<QPushButton>("Command1")->text(), "&Задать координаты");
+    EXPECT_EQ(control<QPushButton>("Command2")->text(), "&Рассчитать частоту приема");
     EXPECT_EQ(control<QLabel>("Label17")->text(), " при времени движения сигнала до приемника,  с");
     EXPECT_TRUE(control<QLabel>("Label14")->wordWrap());
     EXPECT_TRUE(control<QLabel>("Label14")->text().startsWith("координаты источника"));
 }
 
-TEST_F(CalculatorWindow, EveryCaptionFitsItsControlButOne)
+TEST_F(CalculatorWindow, EveryCaptionAndNumberShowsWhole)
 {
-    // Label17's last letter, the unit, lies under Text16 in the layout
-    // whatever the font.
-    EXPECT_EQ(ondixtest::clippedCaptions(*w), QStringList{"Label17"});
+    EXPECT_EQ(ondixtest::clippedCaptions(*w), QStringList());
+    // The results of the usual presses have 15 digits: 61,9656835228306 in
+    // R, 0,261096635055608 in v1, 4,99999997109794 in tau and so on.
+    click("Command1");
+    EXPECT_EQ(ondixtest::clippedCaptions(*w), QStringList());
+    click("Command2");
+    EXPECT_EQ(ondixtest::clippedCaptions(*w), QStringList());
+    EXPECT_EQ(text("Text16").size(), 16);
+    click("Command2");
+    click("Option2");
+    click("Command1");
+    EXPECT_EQ(ondixtest::clippedCaptions(*w), QStringList());
+    EXPECT_TRUE(answerer.boxes.isEmpty());
 }
 
 TEST_F(CalculatorWindow, TheNoteFitsItsHeight)
@@ -321,6 +334,78 @@ TEST_F(CalculatorWindow, ShowingAnOpenWindowBringsTheSameOne)
     EXPECT_EQ(QApplication::topLevelWidgets().count(again), 1);
     EXPECT_FALSE(again->isModal());
     EXPECT_EQ(again->parentWidget(), nullptr);
+}
+
+TEST_F(CalculatorWindow, AFailedReadFocusesTheBoxWithItsTextSelected)
+{
+    struct Case
+    {
+        const char* box;
+        const char* text;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"Text6", "x", "Command1"},
+        {"Text4", "", "Command1"},
+        {"Text7", "двадцать", "Command2"},
+        {"Text9", "1 000", "Command2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        control<QWidget>("Option1")->setFocus();
+        const QString before = box(c.box)->text();
+        box(c.box)->setText(QString::fromUtf8(c.text));
+        const qsizetype messages = answerer.boxes.size();
+        click(c.command);
+        ASSERT_EQ(answerer.boxes.size(), messages + 1);
+        EXPECT_EQ(answerer.boxes.last().text, "Введите правильно данные");
+        EXPECT_EQ(w->focusWidget(), box(c.box));
+        EXPECT_EQ(box(c.box)->selectedText(), QString::fromUtf8(c.text));
+        box(c.box)->setText(before);
+    }
+    // A computing failure blames no box: the focus stays.
+    control<QWidget>("Command2")->setFocus();
+    box("Text8")->setText("20"); // a = 0
+    click("Command1");
+    click("Command2");
+    EXPECT_EQ(answerer.boxes.last().text, "Ошибка решения");
+    EXPECT_EQ(w->focusWidget(), control<QWidget>("Command2"));
+}
+
+TEST_F(CalculatorWindow, KeyboardPressesCommandsAndEscapeCloses)
+{
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* set = control<QPushButton>("Command1");
+    set->setFocus();
+    QTest::keyClick(set, Qt::Key_Return);
+    EXPECT_NEAR(shown("Text5"), 61.9657, 5e-5); // SetCoordinates ran
+    EXPECT_EQ(QString(control<QPushButton>("Command2")->text()).indexOf('&'), 0);
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_EQ(windows.window(calculator), nullptr);
+}
+
+TEST_F(CalculatorWindow, BoxesAreNamedByTheirLabelsAndResultsShowTheirValue)
+{
+    for (QLabel* label : w->findChildren<QLabel*>()) {
+        if (label->objectName() == "Label14") continue; // the note, no box's label
+        SCOPED_TRACE(label->objectName().toStdString());
+        ASSERT_NE(label->buddy(), nullptr);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label->buddy());
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->text(QAccessible::Name).trimmed(), label->text().trimmed());
+    }
+    for (QLineEdit* edit : w->findChildren<QLineEdit*>())
+        EXPECT_FALSE(edit->toolTip().isEmpty()) << edit->objectName().toStdString();
+    click("Command1");
+    click("Command2");
+    for (const char* result : {"Text13", "Text14", "Text15", "Text16"}) {
+        SCOPED_TRACE(result);
+        EXPECT_TRUE(box(result)->toolTip().endsWith(": " + text(result)));
+        EXPECT_EQ(box(result)->cursorPosition(), 0);
+    }
 }
 
 } // namespace

@@ -4,7 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +117,34 @@ TEST_F(Saving, FailureLeavesWhatWasThereAndNoRemnant)
 
     QStringList expected{"Ondix2.bmp", "Ondix7.bmp", "Ondixbox"};
     EXPECT_EQ(entries(), expected);
+}
+
+TEST_F(Saving, APictureNameThatIsNoRegularFileIsLeftAlone)
+{
+    // A FIFO, a loop of links and a link to the FIFO where pictures would go.
+    ASSERT_EQ(::mkfifo("Ondix1.bmp", 0644), 0);
+    ASSERT_EQ(::symlink("Ondix2.bmp", "Ondix2.bmp"), 0);
+    ASSERT_EQ(::symlink("Ondix1.bmp", "Ondix3.bmp"), 0);
+    for (const char* text21 : {"1", "2", "3"})
+        EXPECT_FALSE(SavePicture(canvas, text21)) << text21;
+    EXPECT_EQ(canvas.SaveBitmap("Ondix1.bmp").reason(), "not a regular file but a FIFO");
+    EXPECT_EQ(canvas.SaveBitmap("Ondix2.bmp").reason(), "a loop of symbolic links");
+    struct stat st;
+    ASSERT_EQ(::lstat("Ondix1.bmp", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(QFileInfo("Ondix2.bmp").symLinkTarget(), QFileInfo("Ondix2.bmp").absoluteFilePath());
+    EXPECT_EQ(QFileInfo("Ondix3.bmp").symLinkTarget(), QFileInfo("Ondix1.bmp").absoluteFilePath());
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"Ondix1.bmp", "Ondix2.bmp", "Ondix3.bmp"}));
+
+    // A link to a picture is followed: the picture is written, the link stays.
+    ASSERT_TRUE(SavePicture(canvas, "4"));
+    ASSERT_EQ(::symlink("Ondix4.bmp", "Ondix5.bmp"), 0);
+    canvas.DrawLine(0, 0, 40, 14, qRgb(255, 0, 255));
+    ASSERT_TRUE(SavePicture(canvas, "5"));
+    EXPECT_TRUE(QFileInfo("Ondix5.bmp").isSymLink());
+    EXPECT_TRUE(sameImage(QImage("Ondix4.bmp", "BMP"), canvas.image()));
 }
 
 } // namespace

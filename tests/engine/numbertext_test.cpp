@@ -30,10 +30,17 @@ TEST(ReadNumber, AcceptsLocaleNumbersAndExponents)
         double value;
     };
     const Case cases[] = {
-        {"86,60254", 86.60254}, {"1E-3", 0.001},    {"1e3", 1000},
-        {"-0", -0.0},           {" 5 ", 5},         {"+5", 5},
-        {"1,7E+308", 1.7e308},  {"1E-320", 1e-320}, // a subnormal is a number
-        {"6.5", 6.5},           {"86.60254", 86.60254}, {"1.5E-3", 0.0015}, // a point, as typed
+        {"86,60254", 86.60254},
+        {"1E-3", 0.001},
+        {"1e3", 1000},
+        {"-0", -0.0},
+        {" 5 ", 5},
+        {"+5", 5},
+        {"1,7E+308", 1.7e308},
+        {"1E-320", 1e-320}, // a subnormal is a number
+        {"6.5", 6.5},
+        {"86.60254", 86.60254},
+        {"1.5E-3", 0.0015}, // a point, as typed
         {"1000", 1000},
     };
     for (const Case& c : cases) {
@@ -45,9 +52,8 @@ TEST(ReadNumber, AcceptsLocaleNumbersAndExponents)
 
 TEST(ReadNumber, RejectsWhatIsNoFiniteNumber)
 {
-    const char* bad[] = {"",      "  ",      "abc",    "1,,2",        "1.2,5",  "1..5", "1.2.3",
-                         "nan",   "NaN",     "inf",    "-Inf",        "INF",    "1E400",
-                         "-1E400", "1E",     "0x10",   "1,2,3",
+    const char* bad[] = {"", "  ", "abc", "1,,2", "1.2,5", "1..5", "1.2.3", "nan", "NaN", "inf",
+                         "-Inf", "INF", "1E400", "-1E400", "1E", "0x10", "1,2,3",
                          // group separators: a blank, the locale's no-break space
                          "1 000", "1\u00a0000", "1 000,5", "10 000 000"};
     for (const char* text : bad)

@@ -189,7 +189,7 @@ TEST(BuildReport, ShockWaveSquareRootFailureEndsTheReport)
     EXPECT_EQ(host.messages[0].prompt, "Ошибка в отчете ");
     EXPECT_EQ(host.messages[0].title, "Ondix1");
     ASSERT_EQ(host.prints.size(), 1u); // block 1 only, no table
-    EXPECT_EQ(host.reports, 0);         // not built in full
+    EXPECT_EQ(host.reports, 0);        // not built in full
     EXPECT_EQ(host.prints[0].y, 591);
     EXPECT_EQ(s.dT(2).value(), 3.5);  // stored before the failure
     EXPECT_NE(s.v1n(2).value(), 0);   // so was the start frequency

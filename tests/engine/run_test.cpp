@@ -1,7 +1,7 @@
 #include "scriptedhost.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 
@@ -342,6 +342,48 @@ TEST(RunExperiment, ContinueAfterAStopBetweenClosesKeepsThePeriod)
     EXPECT_EQ(host.prints.back().y, 581); // period 1 reported
 }
 
+// Stopped before the first close, nothing is closed: Continue and NC0 steps go
+// on with period 1.
+TEST(RunExperiment, ContinueBeforeTheFirstCloseKeepsPeriodOne)
+{
+    for (auto press : {ContinueExperiment, RunNC0Steps}) {
+        ExperimentState s = loadedState();
+        ScriptedHost host(s);
+        host.inputs["Text10"] = "0";
+        host.stopAtPump(100);
+        StartExperiment(s, host);
+        ASSERT_EQ(s.k, 1);
+        EXPECT_EQ(s.lastClosed, 0);
+        host.onPump = nullptr;
+        const std::size_t outputs = host.outputs.size();
+        press(s, host);
+        EXPECT_EQ(s.k, 1);
+        // No k was written before the run: the first output comes from the run.
+        for (std::size_t i = outputs; i < host.outputs.size(); ++i) {
+            if (host.outputs[i].first == "Text20") {
+                EXPECT_NE(host.outputs[i].second, "2");
+            }
+        }
+    }
+}
+
+// The angles of the close are the line of sight less each velocity's angle.
+TEST(RunExperiment, CloseAnglesAreTheLineOfSightLessTheVelocityAngles)
+{
+    ExperimentState s = loadedState();
+    ScriptedHost host(s);
+    host.inputs["Text10"] = "0";
+    host.inputs["Text7"] = "3"; // the receiver's velocity at atan(3/6)
+    host.inputs["Text8"] = "4"; // the source's at atan(4/10)
+    StartExperiment(s, host);
+    ASSERT_GE(s.lastClosed, 1);
+    ASSERT_GT(s.QV1.value(), 20);
+    ASSERT_GT(s.QV2.value(), 20);
+    EXPECT_EQ(s.Qn1(1).value(), (s.Q(1) - s.QV1).value());
+    EXPECT_EQ(s.Qn2(1).value(), (s.Q(1) - s.QV2).value());
+    EXPECT_NE(s.Qn1(1).value(), s.Qn2(1).value());
+}
+
 TEST(RunExperiment, NC0StepsMakesNC0StepsThenReports)
 {
     struct Case
@@ -366,7 +408,7 @@ TEST(RunExperiment, NC0StepsMakesNC0StepsThenReports)
         RunNC0Steps(s, host);
         const int nc0 = QString(c.nc0).toInt();
         EXPECT_EQ(s.NC0, nc0) << c.nc0;
-        EXPECT_EQ(host.prints.size(), printsBefore + 1) << c.nc0; // the report: header only
+        EXPECT_EQ(host.prints.size(), printsBefore + 1) << c.nc0;  // the report: header only
         EXPECT_EQ(host.pumps - pumpsBefore, c.steps - 1) << c.nc0; // none after the last step
         if (nc0 > 0) {
             // The counter carried 101 steps: a display at the first step, then
@@ -435,12 +477,9 @@ TEST(RunExperiment, TheCloseOfPeriod99EndsTheRunWithItsReport)
         FormulaMode mode;
         int auto_;
     };
-    const Case cases[] = {{FormulaMode::Retarded, 1},
-                          {FormulaMode::Retarded, 0},
-                          {FormulaMode::Lorentz, 1},
-                          {FormulaMode::Lorentz, 0},
-                          {FormulaMode::ShockWave, 1},
-                          {FormulaMode::ShockWave, 0}};
+    const Case cases[] = {{FormulaMode::Retarded, 1},  {FormulaMode::Retarded, 0},
+                          {FormulaMode::Lorentz, 1},   {FormulaMode::Lorentz, 0},
+                          {FormulaMode::ShockWave, 1}, {FormulaMode::ShockWave, 0}};
     for (const Case& c : cases) {
         ExperimentState s = loadedState();
         ScriptedHost host(s);
@@ -500,9 +539,8 @@ TEST(RunExperiment, PressesBeyondTheRunLimitDoNothing)
         const char* name;
         void (*press)(ExperimentState&, ExperimentHost&);
     };
-    const Press presses[] = {{"start", StartExperiment},
-                             {"continue", ContinueExperiment},
-                             {"nc0", RunNC0Steps}};
+    const Press presses[] = {
+        {"start", StartExperiment}, {"continue", ContinueExperiment}, {"nc0", RunNC0Steps}};
     for (const Press& press : presses) {
         ExperimentState s = loadedState();
         ScriptedHost host(s);
@@ -514,8 +552,10 @@ TEST(RunExperiment, PressesBeyondTheRunLimitDoNothing)
         // Every pump presses again, as a user hammering the button would.
         host.onPump = [&](int) {
             deepest = std::max(deepest, s.runDepth);
-            if (s.runDepth <= maxRunDepth && statuses.empty()) press.press(s, host);
-            else StopExperiment(s);
+            if (s.runDepth <= maxRunDepth && statuses.empty())
+                press.press(s, host);
+            else
+                StopExperiment(s);
         };
         StartExperiment(s, host);
         EXPECT_EQ(deepest, 64) << press.name;

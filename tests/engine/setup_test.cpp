@@ -181,6 +181,9 @@ TEST(StartExperiment, ClearsEveryRecordTable)
             }
         }
     }
+    // Index 0 of the schedule: the start of the experiment.
+    EXPECT_EQ(s.Tn2(0).value(), 0);
+    EXPECT_EQ(s.Tn1(0).value(), 0);
 }
 
 TEST(StartExperiment, SignalSpeedZeroFailsAfterClearingTheTables)

@@ -9,8 +9,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
+#include <QMenuBar>
 #include <QPointer>
+#include <QScrollArea>
+#include <QStatusBar>
 #include <QWheelEvent>
+#include <sys/stat.h>
 
 using ondix::FormulaMode;
 
@@ -64,9 +68,23 @@ TEST_F(Form1Test, OpensWithItsCaptionPlaceAndSize)
 {
     EXPECT_EQ(form->objectName(), QStringLiteral("Form1"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Ondix1"));
-    // Client area 11880 x 8385 at 60, 450 twips.
-    EXPECT_EQ(form->geometry(), twips(60, 450, 11880, 8385));
     EXPECT_FALSE(form->windowIcon().isNull());
+    // The window opens at 60, 450 twips; its client area, 11880 x 8385 twips,
+    // lies between the menu bar and the status line, which add their heights.
+    EXPECT_EQ(form->pos(), twips(60, 450, 0, 0).topLeft());
+    QWidget* client = form->clientArea();
+    EXPECT_EQ(client->size(), twips(0, 0, 11880, 8385).size());
+    const int menuHeight = form->menuBar()->height();
+    const int statusHeight = form->statusBar()->height();
+    EXPECT_GT(menuHeight, 10);
+    EXPECT_GT(statusHeight, 10);
+    EXPECT_EQ(client->mapTo(form.get(), QPoint(0, 0)), QPoint(0, menuHeight));
+    EXPECT_EQ(form->size(), QSize(792, menuHeight + 559 + statusHeight));
+    EXPECT_EQ(form->statusBar()->geometry().top(), menuHeight + 559);
+    // All of it shows: the scroll area needs no bars.
+    EXPECT_EQ(form->scrollArea()->viewport()->size(), client->size());
+    EXPECT_FALSE(form->scrollArea()->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(form->scrollArea()->verticalScrollBar()->isVisible());
 }
 
 TEST_F(Form1Test, ControlsStandWhereTheLayoutPutsThemWithTheirCaptions)
@@ -163,7 +181,7 @@ TEST_F(Form1Test, ControlsStandWhereTheLayoutPutsThemWithTheirCaptions)
         else if (auto* label = qobject_cast<QLabel*>(w))
             EXPECT_EQ(label->text(), caption);
         else if (auto* b = qobject_cast<QAbstractButton*>(w))
-            EXPECT_EQ(b->text(), caption);
+            EXPECT_EQ(QString(b->text()).remove(u'&'), caption); // '&' marks the mnemonic
         else if (auto* frame = qobject_cast<QGroupBox*>(w))
             EXPECT_EQ(frame->title(), caption);
         else
@@ -171,6 +189,13 @@ TEST_F(Form1Test, ControlsStandWhereTheLayoutPutsThemWithTheirCaptions)
     }
     for (const char* inFrame : {"Option1", "Check2", "Check3", "Option3", "Option2"})
         EXPECT_EQ(control(inFrame)->parentWidget(), control("Frame1")) << inFrame;
+    // The positions above are in the client area.
+    for (const Case& c : cases) {
+        QWidget* parent = control(c.name)->parentWidget();
+        if (parent != control("Frame1") && parent->parentWidget() != control("picBox")) {
+            EXPECT_EQ(parent, form->clientArea()) << c.name;
+        }
+    }
     QWidget* picBox = control("picBox");
     EXPECT_TRUE(picBox->isAncestorOf(control("picMain")));
     EXPECT_TRUE(picBox->isAncestorOf(control("vsbScroll")));
@@ -252,9 +277,11 @@ TEST_F(Form1Test, ManualRunAsksAtEachCloseAndReportsAfterNo)
     EXPECT_NEAR(s.Tk1(1).value(), 8.907, 0.001);
     EXPECT_GT(form->pumps, 8800);
     EXPECT_LT(form->pumps, 9000);
-    // The outputs show the last display.
+    // The outputs show the last display, each from its first character.
     EXPECT_NE(box("Text13")->text(), QStringLiteral("Text13"));
     EXPECT_NE(box("Text17")->text(), QStringLiteral("Text17"));
+    for (const char* output : {"Text13", "Text14", "Text15", "Text16", "Text17", "Text18"})
+        EXPECT_EQ(box(output)->cursorPosition(), 0) << output;
 
     // The legend at the top and, for k = 2, the closing table at y = 581.
     EXPECT_EQ(form->printsAt(599.9), 1);
@@ -304,6 +331,26 @@ TEST_F(Form1Test, ContinueReadsNC0AgainAndResumes)
     EXPECT_EQ(s.stepCount, 2);
     EXPECT_NE(box("Text17")->text(), QStringLiteral("Text17"));
     EXPECT_EQ(form->printsAt(591), 2);
+}
+
+TEST_F(Form1Test, AnUnchangedOutputIsNotWrittenAgain)
+{
+    // Every display writes the receiver's Y, which stays 50 as it moves along
+    // X: a user's selection in that box survives the later displays, while the
+    // time box, whose text changes, is rewritten.
+    control<QCheckBox>("Check1")->setChecked(true);
+    setText("Text10", QStringLiteral("5"));
+    atPump(12, [this] {
+        box("Text15")->selectAll();
+        box("Text17")->selectAll();
+    });
+    clickAtPump(40, "Command2");
+
+    click(button("Command1"));
+
+    EXPECT_EQ(box("Text15")->text(), QStringLiteral("50"));
+    EXPECT_EQ(box("Text15")->selectedText(), QStringLiteral("50"));
+    EXPECT_FALSE(box("Text17")->hasSelectedText());
 }
 
 TEST_F(Form1Test, NC0StepsMakesNC0StepsAndKeepsNC0)
@@ -500,9 +547,8 @@ TEST_F(Form1Test, ClosingForm1DuringRunLeavesItsControlsAlone)
         // Alone: the pump that closed it finds no window open, and the run
         // ends there, silently and without a report.
         {"frame, alone", false, false, 30, 0, false},
-        // The calculator keeps the program alive, but the pump reports no
-        // window from the closed one on: the run ends there all the same.
-        {"frame, calculator open", true, false, 30, 0, true},
+        // Closing by the frame closes the calculator too, as Выход does.
+        {"frame, calculator open", true, false, 30, 0, false},
         {"exit, calculator open", true, true, 30, 0, false},
     };
     for (const Case& c : cases) {
@@ -562,7 +608,8 @@ TEST_F(Form1Test, ClosingForm1BeforeAPeriodCloseAsksNothing)
     const ondix::ExperimentState& s = form->state();
     EXPECT_EQ(s.Tk1(0).value(), 0);
     EXPECT_EQ(s.k, 1);
-    EXPECT_TRUE(calculatorOpen());
+    // The calculator went with the main window.
+    EXPECT_FALSE(calculatorOpen());
 }
 
 TEST_F(Form1Test, SavePictureWritesTheCanvasUnderItsNumber)
@@ -599,6 +646,24 @@ TEST_F(Form1Test, SavePictureWritesTheCanvasUnderItsNumber)
     click(button("Command6"));
     ASSERT_EQ(answerer.boxes.size(), 1);
     EXPECT_EQ(answerer.boxes[0].title, QStringLiteral("Ondix1"));
+    EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("Ошибка сохранения изображения"));
+}
+
+TEST_F(Form1Test, SavePictureRefusesAFifoWithTheSavingMessage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    ASSERT_EQ(::mkfifo("Ondix1.bmp", 0644), 0);
+    ModalAnswerer answerer;
+    setText("Text21", QStringLiteral("1"));
+    click(button("Command6"));
+    struct stat st;
+    const bool fifo = ::lstat("Ondix1.bmp", &st) == 0 && S_ISFIFO(st.st_mode);
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(fifo);
+    ASSERT_EQ(answerer.boxes.size(), 1);
     EXPECT_EQ(answerer.boxes[0].text, QStringLiteral("Ошибка сохранения изображения"));
 }
 

@@ -91,13 +91,15 @@ protected:
 
     void TearDown() override { closeAll(); }
 
-    // A fresh main window, shown, with no actions at its pumps.
+    // A fresh main window, shown on a screen with room for all of it (the
+    // off-screen one is a little too low), with no actions at its pumps.
     void openForm()
     {
         actions_.clear();
         form = std::make_unique<TestForm1>();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->fitToScreen(wideScreen);
         form->onPump = [this] { onPump(); };
     }
 
@@ -141,6 +143,9 @@ protected:
         setText("Text10", QStringLiteral("0"));
         control<QCheckBox>("Check1")->setChecked(true);
     }
+
+    // The available area of a 1920 x 1080 screen.
+    static constexpr QRect wideScreen{0, 0, 1920, 1080};
 
     std::unique_ptr<TestForm1> form;
 

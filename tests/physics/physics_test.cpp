@@ -1,8 +1,8 @@
 #include "exactdoppler.h"
 #include "scriptedhost.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace ondixtest;
 
@@ -23,8 +23,11 @@ TEST(ExactDoppler, LongitudinalArrivalsGiveTheTextbookFrequency)
     {
         double vr, vs, f;
     };
-    const Case cases[] = {{-6, 0, 0.2 * 26 / 20}, {6, 0, 0.2 * 14 / 20}, {0, 6, 0.2 * 20 / 14},
-                          {0, -6, 0.2 * 20 / 26}, {5, 5, 0.2}};
+    const Case cases[] = {{-6, 0, 0.2 * 26 / 20},
+                          {6, 0, 0.2 * 14 / 20},
+                          {0, 6, 0.2 * 20 / 14},
+                          {0, -6, 0.2 * 20 / 26},
+                          {5, 5, 0.2}};
     for (const Case& c : cases) {
         const Vec P{300, 0}, V{c.vr, 0};
         const double a1 = exact::arrival(P, V, 20, 0, {0, 0});
@@ -51,10 +54,14 @@ enum class Mode { ManualRetarded, Auto, AutoDisplayed, ShockWave };
 const char* runName(Mode r)
 {
     switch (r) {
-    case Mode::ManualRetarded: return "manual retarded";
-    case Mode::Auto: return "auto, NC0 0";
-    case Mode::AutoDisplayed: return "auto, NC0 20";
-    case Mode::ShockWave: return "shock wave";
+    case Mode::ManualRetarded:
+        return "manual retarded";
+    case Mode::Auto:
+        return "auto, NC0 0";
+    case Mode::AutoDisplayed:
+        return "auto, NC0 20";
+    case Mode::ShockWave:
+        return "shock wave";
     }
     return "";
 }
@@ -160,7 +167,9 @@ void expectExactPhysics(const EngineRun& run, int periods, const std::string& wh
     // receiver from its moved-back start.
     const Vec P2{s.Xn2(0).value(), s.Yn2(0).value()}, V2{s.VX2.value(), s.VY2.value()};
     const Vec P1{s.Xn1(0).value(), s.Yn1(0).value()}, V1{s.VX1.value(), s.VY1.value()};
-    const auto near = [](double a, double b) { return std::abs(a - b) <= 1e-7 * (1 + std::abs(b)); };
+    const auto near = [](double a, double b) {
+        return std::abs(a - b) <= 1e-7 * (1 + std::abs(b));
+    };
     for (int i = 1; i <= periods + 1; ++i) {
         // Each wavefront starts where the source is at its emission time, and
         // each reception is recorded where the receiver is at that moment.

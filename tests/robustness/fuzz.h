@@ -49,9 +49,9 @@ public:
     // A text that is no number in the test locale.
     QString malformed()
     {
-        static const QStringList bad = {"",    " ",    "abc",   "1,,2",   "nan", "NaN",
+        static const QStringList bad = {"",    " ",    "abc",   "1,,2",   "nan",   "NaN",
                                         "inf", "-inf", "1E400", "-1E400", "1.2.3", "1,2,3",
-                                        "E5",  "--1",  "1E",    "0x1F",   "١٢",  "1 2 3 4,5,6"};
+                                        "E5",  "--1",  "1E",    "0x1F",   "١٢",    "1 2 3 4,5,6"};
         return bad[uniform(0, int(bad.size()) - 1)];
     }
 

@@ -1,6 +1,8 @@
 #include "guiapp.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 
 QApplication& guiApp()
 {
@@ -8,6 +10,10 @@ QApplication& guiApp()
     static char name[] = "ondix-test";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // What the windows remember (QSettings) goes to a folder of this test
+    // process alone: nothing of the user's, nor of a test running beside it.
+    static QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     // Never deleted: widgets of a failed test may still refer to it at exit.
     static QApplication* app = new QApplication(argc, argv);
     return *app;

@@ -36,10 +36,10 @@ public:
     QHash<QString, QString> inputs = defaultInputTexts();
     FormulaMode mode = FormulaMode::Retarded;
     QHash<QString, int> checks{{"Check1", 0}, {"Check2", 0}, {"Check3", 0}};
-    std::deque<int> answers;         // then every reply is No
-    std::function<void(int)> onPump; // called with the pump's number, from 1
-    std::function<void()> onFrame;   // called at every frame
-    std::function<void()> onAsk;     // called before a question is answered
+    std::deque<int> answers;                      // then every reply is No
+    std::function<void(int)> onPump;              // called with the pump's number, from 1
+    std::function<void()> onFrame;                // called at every frame
+    std::function<void()> onAsk;                  // called before a question is answered
     std::function<void(const QString&)> onStatus; // called with every status note
     int openWindows = 1;
     bool frameFails = false;
@@ -50,9 +50,9 @@ public:
     std::vector<Message> messages;
     std::vector<Message> questions;
     std::vector<std::pair<QString, QString>> outputs;
-    QStringList selected;         // boxes handed back after an input failure
-    std::vector<int> closedAt;    // lastClosed at each periodClosed
-    int reports = 0;              // reports built in full
+    QStringList selected;      // boxes handed back after an input failure
+    std::vector<int> closedAt; // lastClosed at each periodClosed
+    int reports = 0;           // reports built in full
 
     QString inputText(const QString& box) override { return inputs.value(box); }
     void setOutputText(const QString& box, const QString& text) override

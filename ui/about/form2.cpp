@@ -1,14 +1,19 @@
 #include "form2.h"
 
 #include "appicon.h"
+#include "controls.h"
 #include "dialogfont.h"
 #include "helptext.h"
+#include "linebreak.h"
+#include "messagebox.h"
+#include "multilinetextbox.h"
 #include "twips.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 
 namespace ondix {
 
@@ -21,7 +26,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
     move(px(210), px(945));
     setFont(dialogFont(10));
 
-    Text1 = new QPlainTextEdit(this);
+    Text1 = new MultiLineTextBox(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(twipsRect(0, 0, 6315, 3375));
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -29,6 +34,10 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tab moves on to the button instead of typing a tab into the text.
     Text1->setTabChangesFocus(true);
+    Text1->setAccessibleName(QStringLiteral("Справка"));
+    Text1->setAccessibleDescription(
+        QStringLiteral("Что показывает эксперимент, формулы, данные по умолчанию, обозначения "
+                       "рисунка и отчета, управление программой и калькулятором"));
 
     auto* Label2 = new QLabel(
         QStringLiteral("Программа распространяется свободно, без каких-либо гарантий."), this);
@@ -42,10 +51,14 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto* Command1 = new QPushButton(QStringLiteral("Закрыть"), this);
+    auto* Command1 = new CommandButton(QStringLiteral("&Закрыть"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twipsRect(5040, 3720, 1215, 300));
+    Command1->setToolTip(QStringLiteral("Закрыть справку (Esc)"));
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    // Escape closes the window, as the button does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     setTabOrder(Text1, Command1);
     Text1->setFocus();
@@ -60,7 +73,7 @@ void Form2::Load()
     helpText = buildHelpText();
     // Each CR LF pair becomes one line break of the box.
     QString shown = helpText;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(crlf, QStringLiteral("\n"));
     Text1->setPlainText(shown);
     Text1->moveCursor(QTextCursor::Start);
     Text1->verticalScrollBar()->setValue(0);

@@ -3,9 +3,9 @@
 #include <QString>
 #include <QWidget>
 
-class QPlainTextEdit;
-
 namespace ondix {
+
+class MultiLineTextBox;
 
 // The About window: the help text in an editable box, two labels and a close
 // button. Made anew each time it opens, so that the text shows without the
@@ -22,7 +22,7 @@ private:
     void Load();
 
     QString helpText;
-    QPlainTextEdit* Text1 = nullptr;
+    MultiLineTextBox* Text1 = nullptr;
 };
 
 } // namespace ondix

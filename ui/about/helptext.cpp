@@ -1,5 +1,7 @@
 #include "helptext.h"
 
+#include "linebreak.h"
+
 namespace ondix {
 
 namespace {
@@ -162,7 +164,7 @@ QString buildHelpText()
     for (const Piece& piece : pieces) {
         helpText += QString(piece.indent, u' ');
         helpText += QString::fromUtf8(piece.text);
-        helpText += QStringLiteral("\r\n").repeated(piece.lineBreaks);
+        helpText += crlf.repeated(piece.lineBreaks);
     }
     return helpText;
 }

@@ -90,15 +90,21 @@ void LoadCalculator(CalculatorState& s)
 CalculatorOutcome SetCoordinates(CalculatorState& s, const BoxTexts& boxes, CoordinateForm form)
 {
     CalculatorOutcome out;
+    QString box;
+    const auto read = [&](const char* name) {
+        box = QString::fromLatin1(name);
+        return readBox(boxes, box);
+    };
     try {
-        s.X1 = readBox(boxes, QStringLiteral("Text3"));
-        s.Y1 = readBox(boxes, QStringLiteral("Text4"));
-        s.X2 = readBox(boxes, QStringLiteral("Text1"));
-        s.Y2 = readBox(boxes, QStringLiteral("Text2"));
-        s.R = readBox(boxes, QStringLiteral("Text5"));
-        s.Alfa = readBox(boxes, QStringLiteral("Text6"));
+        s.X1 = read("Text3");
+        s.Y1 = read("Text4");
+        s.X2 = read("Text1");
+        s.Y2 = read("Text2");
+        s.R = read("Text5");
+        s.Alfa = read("Text6");
     } catch (const Failure&) {
         out.message = messages::input;
+        out.failedBox = box;
         return out;
     }
     try {
@@ -128,15 +134,21 @@ CalculatorOutcome CalculateFrequency(CalculatorState& s, const BoxTexts& boxes,
                                      CalculatorFormula formula)
 {
     CalculatorOutcome out;
+    QString box;
+    const auto read = [&](const char* name) {
+        box = QString::fromLatin1(name);
+        return readBox(boxes, box);
+    };
     try {
-        s.VX1 = readBox(boxes, QStringLiteral("Text10"));
-        s.VY1 = readBox(boxes, QStringLiteral("Text11"));
-        s.VX2 = readBox(boxes, QStringLiteral("Text8"));
-        s.VY2 = readBox(boxes, QStringLiteral("Text9"));
-        s.Vs = readBox(boxes, QStringLiteral("Text7"));
-        s.v0 = readBox(boxes, QStringLiteral("Text12"));
+        s.VX1 = read("Text10");
+        s.VY1 = read("Text11");
+        s.VX2 = read("Text8");
+        s.VY2 = read("Text9");
+        s.Vs = read("Text7");
+        s.v0 = read("Text12");
     } catch (const Failure&) {
         out.message = messages::input;
+        out.failedBox = box;
         return out;
     }
     try {

@@ -35,6 +35,7 @@ struct CalculatorOutcome
 {
     QList<std::pair<QString, QString>> outputs; // box name, new text
     QString message;                            // empty when none
+    QString failedBox; // after the input message: the box that could not be read
 };
 
 // The calculator's boxes, Text1..Text16, with their texts at opening: the

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
+#include <utility>
 
 namespace ondix {
 
@@ -25,9 +27,11 @@ struct FrameLayout
     int left, top, width, height;
 };
 
+// Frame2 reaches the right edge of the boxes below it, so that its second
+// option button has room for its caption at its own place.
 const FrameLayout frameLayout[] = {
     {"Frame1", "Координаты приемника ", 120, 90, 2535, 495},
-    {"Frame2", "Формула для расчета", 2760, 90, 1935, 495},
+    {"Frame2", "Формула для расчета", 2760, 90, 2055, 495},
 };
 
 // Layout of the option buttons, in twips within their frame.
@@ -43,9 +47,9 @@ const OptionLayout optionLayout[] = {
     {"Frame1", "Option1", "декартовы", 120, 240, 1215},
     {"Frame1", "Option2", "полярные", 1320, 240, 1095},
     {"Frame2", "Option3", "Лоренц", 120, 240, 975},
-    // Moved a little left and widened to the frame's inner edge: at the
-    // window's font its caption would otherwise be cut.
-    {"Frame2", "Option4", "Кварен", 990, 240, 930},
+    // Widened to the frame's inner edge: at the window's font its caption
+    // would otherwise be cut.
+    {"Frame2", "Option4", "Кварен", 1080, 240, 960},
 };
 constexpr int optionHeight = 195;
 
@@ -56,7 +60,9 @@ const LabelledBoxLayout boxLayout[] = {
     {"Text3", 600, 1440, 1695, "Label3", "X1, м", 120, 1440, 495},
     {"Text4", 600, 1800, 1695, "Label4", "Y1, м", 120, 1800, 495},
     {"Text5", 600, 2160, 1695, "Label5", "R, м", 120, 2160, 495},
-    {"Text6", 960, 2520, 1335, "Label6", "Alfa, град", 120, 2520, 855},
+    // Alfa's box, and tau's below, are wider than their captions' columns
+    // need: a result of 15 digits shows whole.
+    {"Text6", 960, 2520, 1455, "Label6", "Alfa, град", 120, 2520, 855},
     {"Text8", 3240, 660, 1575, "Label9", "VX2, м/с", 2520, 720, 855},
     {"Text9", 3240, 960, 1575, "Label10", "VY2, м/с", 2520, 1020, 735},
     {"Text10", 3240, 1260, 1575, "Label11", "VX1, м/с", 2520, 1320, 735},
@@ -66,13 +72,41 @@ const LabelledBoxLayout boxLayout[] = {
     {"Text13", 3240, 2520, 1575, "Label13", "v1, Гц", 2520, 2520, 615},
     {"Text14", 480, 4080, 1815, "Label15", " R, м", 0, 4080, 495},
     {"Text15", 3360, 4080, 1455, "Label16", "Alfa, град", 2520, 4080, 855},
-    {"Text16", 3840, 4440, 975, "Label17", " при времени движения сигнала до приемника,  с", 0,
+    {"Text16", 3840, 4440, 1455, "Label17", " при времени движения сигнала до приемника,  с", 0,
      4440, 3855},
 };
 
+// '&' marks each command's Alt mnemonic.
 const ButtonLayout buttonLayout[] = {
-    {"Command1", "Задать координаты", 120, 2880, 2055},
-    {"Command2", "Рассчитать частоту приема", 2280, 2880, 2535},
+    {"Command1", "&Задать координаты", 120, 2880, 2055},
+    {"Command2", "&Рассчитать частоту приема", 2280, 2880, 2535},
+};
+
+// What each box holds and each command does, for its tooltip.
+const std::pair<const char*, const char*> controlAbout[] = {
+    {"Text1", "X2: координата X источника, м"},
+    {"Text2", "Y2: координата Y источника, м"},
+    {"Text3", "X1: координата X приемника, м; в полярной форме рассчитывается"},
+    {"Text4", "Y1: координата Y приемника, м; в полярной форме рассчитывается"},
+    {"Text5", "R: расстояние от источника до приемника, м; в декартовой форме рассчитывается"},
+    {"Text6", "Alfa: направление от источника на приемник, град; в декартовой форме "
+              "рассчитывается"},
+    {"Text8", "VX2: скорость источника вдоль оси X, м/с"},
+    {"Text9", "VY2: скорость источника вдоль оси Y, м/с"},
+    {"Text10", "VX1: скорость приемника вдоль оси X, м/с"},
+    {"Text11", "VY1: скорость приемника вдоль оси Y, м/с"},
+    {"Text7", "Vs: скорость распространения сигнала, м/с"},
+    {"Text12", "v0: частота передатчика на источнике, Гц"},
+    {"Text13", "v1: частота приема, Гц"},
+    {"Text14", "R: расстояние от источника (с запаздыванием) до приемника, м"},
+    {"Text15", "Alfa: направление луча зрения от источника на приемник, град"},
+    {"Text16", "tau: время движения сигнала от источника до приемника, с"},
+    {"Command1", "Пересчитать координаты приемника в выбранную форму"},
+    {"Command2", "Рассчитать частоту приема по выбранной формуле"},
+    {"Option1", "Координаты приемника задаются как X1, Y1"},
+    {"Option2", "Координаты приемника задаются как R, Alfa вокруг источника"},
+    {"Option3", "Формула Лоренца: углы по линии между текущими положениями"},
+    {"Option4", "Формула с запаздыванием: углы по линии от запаздывающего положения источника"},
 };
 
 // The note under the buttons: why the retarded formula's result differs.
@@ -96,7 +130,8 @@ Form3::Form3(CalculatorState& state, QWidget* parent) : QWidget(parent, Qt::Wind
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Калькулятор Ondix1 "));
     setWindowIcon(appIcon());
-    setFixedSize(px(4845), px(4755));
+    // Wider than its layout by what tau's box needs.
+    setFixedSize(px(5325), px(4755));
     move(px(6615), px(945));
     setFont(dialogFont(10));
 
@@ -148,10 +183,27 @@ void Form3::buildLayout()
     // reaching a pixel into a label or the note stays on top of it.
     const BoxTexts initial = initialCalculatorTexts();
     for (const LabelledBoxLayout& b : boxLayout) {
-        makeBoxLabel(this, b, Qt::AlignLeft | Qt::AlignTop);
-        boxes_.insert(QString::fromUtf8(b.box),
-                      makeTextBox(this, b, initial.value(QString::fromUtf8(b.box))));
+        QLabel* label = makeBoxLabel(this, b, Qt::AlignLeft | Qt::AlignTop);
+        QLineEdit* box = makeTextBox(this, b, initial.value(QString::fromUtf8(b.box)));
+        // Narrower digits, so that a result of 15 digits shows whole.
+        box->setFont(dialogFont(10, 88));
+        // A screen reader names the box by its label.
+        label->setBuddy(box);
+        boxes_.insert(box->objectName(), box);
     }
+    // The last caption narrowed a little: at the window's width it would run
+    // under tau's box.
+    findChild<QLabel*>(QStringLiteral("Label17"))->setFont(dialogFont(10, 93));
+
+    for (const auto& [name, about] : controlAbout) {
+        QWidget* control = findChild<QWidget*>(QString::fromUtf8(name));
+        control->setToolTip(QString::fromUtf8(about));
+        if (auto* box = qobject_cast<QLineEdit*>(control))
+            boxAbout_.insert(box->objectName(), box->toolTip());
+    }
+    // Escape closes the window, as its close box does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void Form3::orderTabs()
@@ -175,12 +227,14 @@ BoxTexts Form3::boxTexts() const
 
 void Form3::apply(const CalculatorOutcome& outcome)
 {
-    for (const auto& [box, text] : outcome.outputs) {
-        QLineEdit* edit = boxes_.value(box);
-        edit->setText(text);
-        edit->setCursorPosition(0);
-    }
+    for (const auto& [box, text] : outcome.outputs)
+        showNumber(boxes_.value(box), text, boxAbout_.value(box));
     if (!outcome.message.isEmpty()) showMessageBox(this, outcome.message, messages::title);
+    // The box that could not be read, ready to be corrected.
+    if (QLineEdit* failed = boxes_.value(outcome.failedBox)) {
+        failed->setFocus(Qt::OtherFocusReason);
+        failed->selectAll();
+    }
 }
 
 void Form3::Command1_Click()

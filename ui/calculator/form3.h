@@ -31,6 +31,7 @@ private:
 
     CalculatorState& state_;
     QHash<QString, QLineEdit*> boxes_;
+    QHash<QString, QString> boxAbout_; // the tooltip of each box
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;
     QRadioButton* Option3 = nullptr;

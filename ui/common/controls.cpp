@@ -2,9 +2,9 @@
 
 #include "twips.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace ondix {
 
@@ -41,13 +41,40 @@ QLineEdit* makeTextBox(QWidget* parent, const LabelledBoxLayout& layout, const Q
                        twipsRect(layout.left, layout.top, layout.width, textBoxHeight), text);
 }
 
+CommandButton::CommandButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
+{
+    setAutoDefault(false);
+}
+
+void CommandButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
 QPushButton* makeButton(QWidget* parent, const ButtonLayout& layout)
 {
-    auto* button = new QPushButton(QString::fromUtf8(layout.caption), parent);
+    auto* button = new CommandButton(QString::fromUtf8(layout.caption), parent);
     button->setObjectName(QString::fromUtf8(layout.name));
     button->setGeometry(twipsRect(layout.left, layout.top, layout.width, buttonHeight));
-    button->setAutoDefault(false);
     return button;
+}
+
+void makeReadOnly(QLineEdit* box)
+{
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
+}
+
+void showNumber(QLineEdit* box, const QString& text, const QString& about)
+{
+    box->setText(text);
+    box->setCursorPosition(0);
+    box->setToolTip(about.isEmpty() ? text : about + QStringLiteral(": ") + text);
 }
 
 } // namespace ondix

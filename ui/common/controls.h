@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QPushButton>
 #include <QRect>
 #include <QString>
 #include <Qt>
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QWidget;
 
 namespace ondix {
@@ -48,7 +48,30 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
 QLabel* makeBoxLabel(QWidget* parent, const LabelledBoxLayout& layout, Qt::Alignment alignment);
 QLineEdit* makeTextBox(QWidget* parent, const LabelledBoxLayout& layout, const QString& text);
 
-// A command button; it never becomes the window's default button.
+// A command button that Enter and Return press while it has the focus, as
+// Space does. It never becomes a window's default button, so Enter elsewhere
+// presses nothing.
+class CommandButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit CommandButton(const QString& caption, QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A command button named and placed as in the layout. Its caption may mark
+// its Alt mnemonic with '&'.
 QPushButton* makeButton(QWidget* parent, const ButtonLayout& layout);
+
+// A box the program writes and the user only reads: read-only, still
+// selectable and copyable, reached by the mouse but not by Tab.
+void makeReadOnly(QLineEdit* box);
+
+// Writes a number into a box so that its start shows, with the whole text in
+// the tooltip under the box's description (`about`, may be empty).
+void showNumber(QLineEdit* box, const QString& text, const QString& about);
 
 } // namespace ondix

@@ -15,8 +15,7 @@ void showMessageBox(QWidget* parent, const QString& prompt, const QString& title
 
 int askYesNoBox(QWidget* parent, const QString& prompt, const QString& title)
 {
-    QMessageBox box(QMessageBox::NoIcon, title, prompt, QMessageBox::Yes | QMessageBox::No,
-                    parent);
+    QMessageBox box(QMessageBox::NoIcon, title, prompt, QMessageBox::Yes | QMessageBox::No, parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::Yes);
     // Closing the box by its frame or Escape counts as No.

@@ -1,5 +1,6 @@
 #include "screenpace.h"
 
+#include "controls.h"
 #include "surfaceview.h"
 
 #include <QLineEdit>
@@ -37,14 +38,16 @@ void ScreenPace::addView(SurfaceView* view)
     view->setRepaintPacer([this] { due(); });
 }
 
-void ScreenPace::setText(QLineEdit* box, const QString& text)
+void ScreenPace::setText(QLineEdit* box, const QString& text, const QString& about)
 {
     const auto it =
         std::find_if(held_.begin(), held_.end(), [box](const HeldText& h) { return h.box == box; });
-    if (it != held_.end())
+    if (it != held_.end()) {
         it->text = text;
-    else
-        held_.push_back({box, text});
+        it->about = about;
+    } else {
+        held_.push_back({box, text, about});
+    }
     due();
 }
 
@@ -91,8 +94,7 @@ void ScreenPace::show(bool now)
     for (const HeldText& h : texts) {
         // An unchanged text needs no repaint.
         if (!h.box || h.box->text() == h.text) continue;
-        h.box->setText(h.text);
-        h.box->setCursorPosition(0);
+        showNumber(h.box, h.text, h.about);
         if (now) h.box->repaint();
     }
     for (const QPointer<SurfaceView>& view : views_) {

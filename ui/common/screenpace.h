@@ -38,9 +38,10 @@ public:
 
     // The view repaints at the showings from now on.
     void addView(SurfaceView* view);
-    // The box shows the text from the next showing on; until then it keeps
-    // the text it has.
-    void setText(QLineEdit* box, const QString& text);
+    // The box shows the text from the next showing on, as showNumber() shows
+    // it under the box's description `about`; until then it keeps the text it
+    // has.
+    void setText(QLineEdit* box, const QString& text, const QString& about = {});
     // Shows what waits at once: the held texts written, the changed views
     // repainted before this returns.
     void showNow();
@@ -66,6 +67,7 @@ private:
     {
         QPointer<QLineEdit> box;
         QString text;
+        QString about;
     };
     std::vector<HeldText> held_;
     QTimer timer_;

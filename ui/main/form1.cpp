@@ -9,20 +9,33 @@
 #include "form3.h"
 #include "messagebox.h"
 #include "numbertext.h"
+#include "placement.h"
+#include "setupactions.h"
 #include "surfaceview.h"
 #include "twips.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
+#include <QStatusBar>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace ondix {
 
@@ -76,42 +89,176 @@ QHash<QString, QString> openingTexts()
     return texts;
 }
 
+// The commands; '&' marks each one's Alt mnemonic, chosen so that no two
+// share a key of the keyboard under either layout, nor with the menus.
 const ButtonLayout buttonLayout[] = {
-    {"Command1", "Начать эксперимент", 9360, 5160, 1815},
-    {"Command8", "About", 9360, 6240, 735},
-    {"Command2", "Остановить", 9420, 6600, 1095},
-    {"Command3", "Продолжить", 10620, 6600, 1155},
-    {"Command4", "NC0 шагов", 9420, 6960, 1095},
-    {"Command9", "Калькулятор", 10620, 6960, 1155},
-    {"Command6", "Сохранить картинку №", 9420, 7320, 1935},
-    {"Command5", "Очистить рисунки", 10200, 7680, 1575},
-    {"Command16", "Выход", 10920, 8040, 855},
+    {"Command1", "&Начать эксперимент", 9360, 5160, 1815},
+    {"Command8", "Ab&out", 9360, 6240, 735},
+    {"Command2", "Ос&тановить", 9420, 6600, 1095},
+    {"Command3", "&Продолжить", 10620, 6600, 1155},
+    {"Command4", "NC0 &шагов", 9420, 6960, 1095},
+    {"Command9", "&Калькулятор", 10620, 6960, 1155},
+    {"Command6", "Сох&ранить картинку №", 9420, 7320, 1935},
+    {"Command5", "О&чистить рисунки", 10200, 7680, 1575},
+    {"Command16", "&Выход", 10920, 8040, 855},
 };
+
+// What each box holds and each command does, for its tooltip.
+struct ControlAbout
+{
+    const char* name;
+    const char* about;
+};
+
+const ControlAbout controlAbout[] = {
+    {"Text1", "X1n: координата X приемника в момент Tn1(1), м"},
+    {"Text2", "X2n: координата X источника в момент 0, м"},
+    {"Text5", "Y1n: координата Y приемника в момент Tn1(1), м"},
+    {"Text6", "Y2n: координата Y источника в момент 0, м"},
+    {"Text3", "VX1: скорость приемника вдоль оси X, м/с"},
+    {"Text4", "VX2: скорость источника вдоль оси X, м/с"},
+    {"Text7", "VY1: скорость приемника вдоль оси Y, м/с"},
+    {"Text8", "VY2: скорость источника вдоль оси Y, м/с"},
+    {"Text9", "dt: шаг модельного времени, с"},
+    {"Text11", "v0: частота передатчика на источнике, Гц"},
+    {"Text10", "NC0: через сколько шагов обновлять рисунок и поля вывода"},
+    {"Text12", "Vs: скорость распространения сигнала, м/с"},
+    {"Text19", "Масштаб рисунка: метров в одном сантиметре"},
+    {"Text21", "Номер картинки: она сохраняется в файл Ondix<номер>.bmp в текущей папке"},
+    {"Text13", "X1: текущая координата X приемника, м"},
+    {"Text14", "X2: текущая координата X источника, м"},
+    {"Text15", "Y1: текущая координата Y приемника, м"},
+    {"Text16", "Y2: текущая координата Y источника, м"},
+    {"Text20", "k: номер текущего условного периода у источника"},
+    {"Text17", "t: модельное время, с"},
+    {"Text18", "R: расстояние от точки излучения периода до приемника, м"},
+    {"Command1", "Прочитать данные и начать эксперимент заново (F5)"},
+    {"Command2", "Остановить эксперимент после текущего шага и вывести отчет (Esc)"},
+    {"Command3", "Продолжить остановленный эксперимент (F6)"},
+    {"Command4", "Сделать NC0 шагов, остановиться и вывести отчет (F7)"},
+    {"Command5", "Очистить рисунок и отчет и нарисовать сетку заново"},
+    {"Command6", "Сохранить рисунок в файл Ondix<номер>.bmp в текущей папке"},
+    {"Command8", "Справка о программе и формулах (F1)"},
+    {"Command9", "Калькулятор частоты приема (F9)"},
+    {"Command16", "Закрыть все окна программы (Ctrl+Q)"},
+    {"Check1", "Автоматический режим: без вопроса после каждого периода"},
+    {"Option1", "Формула ударной волны: новый фронт выходит, когда прежний дошел до приемника"},
+    {"Check2", "В режиме ударной волны: угол с запаздыванием и формула Доплера"},
+    {"Check3", "В режиме ударной волны: формула Доплера в отчете"},
+    {"Option3", "Формула Лоренца: углы по линии между телами в один момент"},
+    {"Option2", "Формула с запаздыванием: углы по линии от точки излучения к точке приема"},
+};
+
+// The output boxes, which the engine writes and nothing reads back.
+const char* const outputBoxes[] = {"Text13", "Text14", "Text15", "Text16",
+                                   "Text17", "Text18", "Text20"};
+
+// The choices of the animation speed: the most model seconds per second of
+// wall time, 0 for no limit.
+struct SpeedChoice
+{
+    const char* caption;
+    double factor;
+};
+const SpeedChoice speedChoices[] = {
+    {"&Без ограничения", 0},
+    {"×&10", 10},
+    {"×1 (&реальное время)", 1},
+    {"×&0,1", 0.1},
+};
+const QString speedKey = QStringLiteral("mainWindow/animationSpeed");
+
+// A wait shorter than this is left for a later pump: the event loop's timers
+// are no finer.
+constexpr qint64 shortestWait = 1'000'000; // ns
+
+// The window's own titles of its menus, with their mnemonics.
+struct MenuTitle
+{
+    const char* name;
+    const char* caption;
+};
+const MenuTitle menuTitles[] = {
+    {"Файл", "&Файл"},
+    {"Эксперимент", "&Эксперимент"},
+    {"Окна", "&Окна"},
+    {"Справка", "&Справка"},
+};
+
+namespace status {
+QString running(int k)
+{
+    return QStringLiteral("Эксперимент идет: период %1").arg(k);
+}
+QString stopped(int k)
+{
+    return QStringLiteral("Эксперимент остановлен: период %1").arg(k);
+}
+QString broken(int k)
+{
+    return QStringLiteral("Эксперимент прерван: период %1").arg(k);
+}
+QString saved(const QString& path)
+{
+    return QStringLiteral("Картинка сохранена: ") + path;
+}
+QString badInput(const QString& caption)
+{
+    return QStringLiteral("Введите правильно данные в поле «%1»").arg(caption);
+}
+const QString cleared = QStringLiteral("Рисунки очищены");
+const QString ready = QStringLiteral("Задайте данные и нажмите «Начать эксперимент» (F5)");
+} // namespace status
 
 } // namespace
 
 Form1::Form1(QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      canvas_(std::make_shared<DrawingSurface>(canvasWidth, canvasHeight)),
+    : QMainWindow(parent), canvas_(std::make_shared<DrawingSurface>(canvasWidth, canvasHeight)),
       report_(std::make_shared<DrawingSurface>(reportInitialWidth, reportHeight)),
-      about_(windows_.add([] { return new Form2; })),
-      calculator_(windows_.add([this] { return new Form3(calculatorState_); })),
-      pace_(this, [this] { return !closed_; })
+      about_(windows_.add([this] { return placed(new Form2); })),
+      calculator_(windows_.add([this] { return placed(new Form3(calculatorState_)); })),
+      screenPace_(this, [this] { return !closed_; })
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ondix1"));
     setWindowIcon(appIcon());
-    // The client area opens at its place and size in the layout; nothing in
-    // the window follows a resize, so it keeps that size.
-    setGeometry(twipsRect(60, 450, 11880, 8385));
-    setFixedSize(px(11880), px(8385));
     // The captions are longer for their widths than the other windows': a
     // pixel more and narrowed a little, they fit.
     setFont(dialogFont(11, 85));
 
+    client_ = new QWidget;
+    client_->setObjectName(QStringLiteral("clientArea"));
+    client_->setFixedSize(px(11880), px(8385));
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("clientScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidget(client_);
+    setCentralWidget(scroll_);
+
     buildLayout();
+    describeControls();
+    buildMenus();
     connectHandlers();
     Form1_Load();
+    setupActions_ = new SetupActions(*this);
+
+    // The speed chosen last time; a value that is no choice of the menu
+    // counts as no limit.
+    const double remembered = QSettings().value(speedKey, 0.0).toDouble();
+    double speed = 0;
+    for (const SpeedChoice& c : speedChoices)
+        if (c.factor == remembered) speed = c.factor;
+    setAnimationSpeed(speed);
+    clock_.start();
+    paceTimer_.setSingleShot(true);
+    paceTimer_.setTimerType(Qt::PreciseTimer);
+    showStatus(status::ready);
+
+    // The window opens with its top-left corner where the layout puts the
+    // client area; nothing in it follows a resize, so it keeps its size.
+    move(px(60), px(450));
+    fitToScreen(QRect(QPoint(0, 0), QSize(1 << 15, 1 << 15)));
+    screenArea_ = QRect();
 }
 
 Form1::~Form1() = default;
@@ -120,17 +267,30 @@ void Form1::buildLayout()
 {
     buildSurfaces();
     // Labels first, so that a box lying a pixel into its label stays on top.
+    QHash<QString, QLabel*> labels;
     for (const LabelledBoxLayout& b : boxLayout)
-        if (b.label) makeBoxLabel(this, b, Qt::AlignLeft | Qt::AlignVCenter);
+        if (b.label)
+            labels.insert(QString::fromUtf8(b.box),
+                          makeBoxLabel(client_, b, Qt::AlignLeft | Qt::AlignVCenter));
     const QHash<QString, QString> texts = openingTexts();
     for (const LabelledBoxLayout& b : boxLayout) {
         const QString name = QString::fromUtf8(b.box);
-        boxes_.insert(name, makeTextBox(this, b, texts.value(name, name)));
+        QLineEdit* box = makeTextBox(client_, b, texts.value(name, name));
+        // Narrower digits, so that a default such as "86,60254" shows whole.
+        box->setFont(dialogFont(11, 78));
+        boxes_.insert(name, box);
+        // A screen reader names the box by its label.
+        if (QLabel* label = labels.value(name)) label->setBuddy(box);
     }
+    boxes_.value(QStringLiteral("Text21"))->setAccessibleName(QStringLiteral("номер картинки"));
+    for (const char* name : outputBoxes)
+        makeReadOnly(boxes_.value(QString::fromUtf8(name)));
+    // Its caption is a little too wide for the room left of its box.
+    labels.value(QStringLiteral("Text20"))->setFont(dialogFont(11, 82));
     for (const ButtonLayout& b : buttonLayout)
-        makeButton(this, b);
+        makeButton(client_, b);
 
-    Check1 = new QCheckBox(QStringLiteral("Auto"), this);
+    Check1 = new QCheckBox(QStringLiteral("Auto"), client_);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setGeometry(twipsRect(11205, 5190, 735, 195));
     buildFormulaFrame();
@@ -141,7 +301,7 @@ void Form1::buildLayout()
 
 void Form1::buildFormulaFrame()
 {
-    Frame1 = new QGroupBox(QStringLiteral("по формуле"), this);
+    Frame1 = new QGroupBox(QStringLiteral("по формуле"), client_);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(twipsRect(9360, 5400, 2415, 735));
 
@@ -170,11 +330,15 @@ void Form1::buildFormulaFrame()
 
 void Form1::buildSurfaces()
 {
-    Picture1 = new SurfaceView(canvas_, this);
+    Picture1 = new SurfaceView(canvas_, client_);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->move(px(120), px(0));
+    Picture1->setAccessibleName(QStringLiteral("Рисунок эксперимента"));
+    Picture1->setAccessibleDescription(
+        QStringLiteral("Анимация: пути источника и приемника, фронты сигнала, точки излучения и "
+                       "приема по периодам на сетке в метрах"));
 
-    picBox = new QFrame(this);
+    picBox = new QFrame(client_);
     picBox->setObjectName(QStringLiteral("picBox"));
     picBox->setGeometry(twipsRect(0, 5160, 5475, 3195));
     picBox->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -188,24 +352,114 @@ void Form1::buildSurfaces()
     picMain = new SurfaceView(report_, picBoxArea);
     picMain->setObjectName(QStringLiteral("picMain"));
     picMain->move(0, 0);
+    picMain->setAccessibleName(QStringLiteral("Отчет"));
+    picMain->setAccessibleDescription(
+        QStringLiteral("Отчет эксперимента: обозначения, времена и координаты каждого периода, "
+                       "наблюдаемая и рассчитанная частоты приема"));
 
     vsbScroll = new QScrollBar(Qt::Vertical, picBoxArea);
     vsbScroll->setObjectName(QStringLiteral("vsbScroll"));
     vsbScroll->setGeometry(twipsRect(5220, 0, 210, 3135));
+    vsbScroll->setAccessibleName(QStringLiteral("Прокрутка отчета"));
     vsbScroll->raise();
 
-    pace_.addView(Picture1);
-    pace_.addView(picMain);
+    screenPace_.addView(Picture1);
+    screenPace_.addView(picMain);
 
     picMain->installEventFilter(this);
     picBoxArea->installEventFilter(this);
     vsbScroll->installEventFilter(this);
 }
 
+void Form1::describeControls()
+{
+    for (const ControlAbout& c : controlAbout) {
+        const QString name = QString::fromUtf8(c.name);
+        const QString about = QString::fromUtf8(c.about);
+        QWidget* control = client_->findChild<QWidget*>(name);
+        Q_ASSERT_X(control, "Form1", qPrintable(QStringLiteral("no control named ") + name));
+        control->setToolTip(about);
+        if (boxes_.contains(name)) boxAbout_.insert(name, about);
+    }
+}
+
+void Form1::buildMenus()
+{
+    for (const MenuTitle& t : menuTitles) {
+        QMenu* m = menuBar()->addMenu(QString::fromUtf8(t.caption));
+        menus_.insert(QString::fromUtf8(t.name), m);
+    }
+    // An item of the window's own: the command's handler, run by the same
+    // event pump as its button.
+    auto item = [this](const char* menu, const char* name, const char* caption,
+                       const QKeySequence& keys, void (Form1::*handler)()) {
+        auto* action = new QAction(QString::fromUtf8(caption), this);
+        action->setObjectName(QString::fromUtf8(name));
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, handler);
+        menus_.value(QString::fromUtf8(menu))->addAction(action);
+        return action;
+    };
+    QMenu* file = menus_.value(QStringLiteral("Файл"));
+    menuEnds_.insert(QStringLiteral("Файл"), file->addSeparator());
+    QAction* exit = item("Файл", "actionExit", "&Выход", QKeySequence(Qt::CTRL | Qt::Key_Q),
+                         &Form1::Command16_Click);
+    // Ctrl+Q ends the program from its other windows too.
+    exit->setShortcutContext(Qt::ApplicationShortcut);
+
+    item("Эксперимент", "actionStart", "&Начать эксперимент", QKeySequence(Qt::Key_F5),
+         &Form1::Command1_Click);
+    item("Эксперимент", "actionStop", "&Остановить", QKeySequence(Qt::Key_Escape),
+         &Form1::Command2_Click);
+    item("Эксперимент", "actionContinue", "&Продолжить", QKeySequence(Qt::Key_F6),
+         &Form1::Command3_Click);
+    item("Эксперимент", "actionNC0Steps", "NC0 &шагов", QKeySequence(Qt::Key_F7),
+         &Form1::Command4_Click);
+    item("Эксперимент", "actionClear", "О&чистить рисунки", QKeySequence(), &Form1::Command5_Click);
+    QMenu* experiment = menus_.value(QStringLiteral("Эксперимент"));
+    experiment->addSeparator();
+    buildSpeedMenu(experiment);
+
+    item("Окна", "actionCalculator", "&Калькулятор", QKeySequence(Qt::Key_F9),
+         &Form1::Command9_Click);
+    item("Справка", "actionAbout", "&About", QKeySequence(Qt::Key_F1), &Form1::Command8_Click);
+}
+
+void Form1::buildSpeedMenu(QMenu* experiment)
+{
+    QMenu* speed = experiment->addMenu(QStringLiteral("&Скорость анимации"));
+    speed->setObjectName(QStringLiteral("menuSpeed"));
+    speedChoices_ = new QActionGroup(this);
+    speedChoices_->setExclusive(true);
+    for (const SpeedChoice& c : speedChoices) {
+        QAction* action = speed->addAction(QString::fromUtf8(c.caption));
+        action->setCheckable(true);
+        action->setData(c.factor);
+        speedChoices_->addAction(action);
+    }
+    connect(speedChoices_, &QActionGroup::triggered, this, [this](QAction* chosen) {
+        setAnimationSpeed(chosen->data().toDouble());
+        QSettings().setValue(speedKey, speed_);
+    });
+}
+
+QMenu* Form1::menu(const QString& title) const
+{
+    return menus_.value(title);
+}
+
+void Form1::addMenuItem(const QString& title, QAction* action, QAction* before)
+{
+    QMenu* m = menu(title);
+    Q_ASSERT_X(m, "Form1", qPrintable(QStringLiteral("no menu titled ") + title));
+    if (!action->parent() || action->parent() != this) action->setParent(this);
+    m->insertAction(before ? before : menuEnds_.value(title), action);
+}
+
 void Form1::connectHandlers()
 {
     auto button = [this](const char* name) {
-        return findChild<QPushButton*>(QString::fromUtf8(name));
+        return client_->findChild<QPushButton*>(QString::fromUtf8(name));
     };
     connect(button("Command1"), &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(button("Command2"), &QPushButton::clicked, this, &Form1::Command2_Click);
@@ -243,8 +497,7 @@ void Form1::Form1_Load()
 // has returned, the window shows its last state.
 void Form1::Command1_Click()
 {
-    StartExperiment(state_, *this);
-    pace_.showNow();
+    runCommand(&StartExperiment);
 }
 
 void Form1::Command2_Click()
@@ -254,25 +507,28 @@ void Form1::Command2_Click()
 
 void Form1::Command3_Click()
 {
-    ContinueExperiment(state_, *this);
-    pace_.showNow();
+    runCommand(&ContinueExperiment);
 }
 
 void Form1::Command4_Click()
 {
-    RunNC0Steps(state_, *this);
-    pace_.showNow();
+    runCommand(&RunNC0Steps);
 }
 
 void Form1::Command5_Click()
 {
     ClearDrawings(*report_, *canvas_);
+    showStatus(status::cleared);
 }
 
 void Form1::Command6_Click()
 {
-    if (!SavePicture(*canvas_, textBox(QStringLiteral("Text21"))->text()))
+    const QString number = textBox(QStringLiteral("Text21"))->text();
+    if (!SavePicture(*canvas_, number)) {
         showMessageBox(this, messages::saving, messages::title);
+        return;
+    }
+    showStatus(status::saved(QFileInfo(pictureFileName(number)).absoluteFilePath()));
 }
 
 void Form1::Command8_Click()
@@ -289,6 +545,195 @@ void Form1::Command16_Click()
 {
     if (!closed_) close();
     windows_.closeAll();
+}
+
+void Form1::runCommand(void (*entry)(ExperimentState&, ExperimentHost&))
+{
+    restartPace();
+    entry(state_, *this);
+    if (state_.runDepth == 0) runShown_ = false;
+    restartPace();
+    screenPace_.showNow();
+}
+
+void Form1::showRunning()
+{
+    runShown_ = true;
+    showStatus(status::running(state_.k));
+}
+
+void Form1::periodClosed()
+{
+    if (runShown_ && state_.stopRequested == 0) showRunning();
+}
+
+void Form1::reportBuilt()
+{
+    runShown_ = false;
+    showStatus(status::stopped(state_.k));
+}
+
+void Form1::showStatus(const QString& text)
+{
+    if (closed_) return;
+    statusBar()->showMessage(text);
+}
+
+void Form1::selectInput(const QString& box)
+{
+    if (closed_) return;
+    QLineEdit* edit = textBox(box);
+    if (!edit) return;
+    scroll_->ensureWidgetVisible(edit);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    const QLabel* label = nullptr;
+    for (const QLabel* l : client_->findChildren<QLabel*>())
+        if (l->buddy() == edit) label = l;
+    showStatus(status::badInput(label ? label->text().trimmed() : edit->accessibleName()));
+}
+
+void Form1::setAnimationSpeed(double factor)
+{
+    speed_ = factor > 0 ? factor : 0;
+    for (QAction* choice : speedChoices_->actions())
+        choice->setChecked(choice->data().toDouble() == speed_);
+    restartPace();
+}
+
+void Form1::restartPace()
+{
+    markWall_ = -1;
+}
+
+void Form1::pace()
+{
+    const qint64 now = clock_.nsecsElapsed();
+    const double model = state_.t.value() - markModel_;
+    // No mark yet, or time went back (a new start): measure from here.
+    if (markWall_ < 0 || !(model >= 0)) {
+        markWall_ = now;
+        markModel_ = state_.t.value();
+        return;
+    }
+    const double dueWall = static_cast<double>(markWall_) + model / speed_ * 1e9;
+    if (dueWall <= static_cast<double>(now)) {
+        // Behind the limit: the time lost is not made up by running faster.
+        markWall_ = now;
+        markModel_ = state_.t.value();
+        return;
+    }
+    if (dueWall - static_cast<double>(now) < shortestWait) return;
+    const auto due = static_cast<qint64>(dueWall);
+    // The timer wakes the wait; the events that come meanwhile run, as at
+    // any pump.
+    paceTimer_.start(static_cast<int>((due - now + 999'999) / 1'000'000));
+    while (!closed_ && clock_.nsecsElapsed() < due)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    paceTimer_.stop();
+}
+
+QSize Form1::frameExtra() const
+{
+    return frameGeometry().size() - geometry().size();
+}
+
+QSize Form1::expectedFrame() const
+{
+    const QSize known = frameExtra();
+    // Before the window manager has framed the window, a usual frame: a title
+    // bar and thin borders. The window fits again once the real one is known.
+    const QString platform = QGuiApplication::platformName();
+    if (known.isNull() && (platform == QLatin1String("xcb") || platform.startsWith("wayland")))
+        return QSize(8, 32);
+    return known;
+}
+
+void Form1::fitToScreen(const QRect& area)
+{
+    screenArea_ = area;
+    fittedFrame_ = frameExtra();
+    const int chrome = menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
+    const QSize whole(client_->width(), client_->height() + chrome);
+    const QSize room = area.size() - expectedFrame();
+    if (whole.width() <= room.width() && whole.height() <= room.height()) {
+        setFixedSize(whole);
+    } else {
+        // As large as the screen allows, and no larger than the whole window.
+        setMinimumSize(QSize(160, chrome + 80));
+        setMaximumSize(whole);
+        resize(whole.boundedTo(room));
+    }
+    // The frame stays within the area.
+    const QSize frame = size() + expectedFrame();
+    const int x = std::max(area.left(), std::min(pos().x(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(pos().y(), area.bottom() + 1 - frame.height()));
+    if (QPoint(x, y) != pos()) move(x, y);
+}
+
+void Form1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (fitted_ || !screen()) return;
+    fitted_ = true;
+    fitToScreen(screen()->availableGeometry());
+}
+
+void Form1::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // The window manager's frame is known only once the window is on the
+    // screen, and it moves the window then: the window fits again with it.
+    if (fitted_ && !closed_ && frameExtra() != fittedFrame_) fitToScreen(screenArea_);
+}
+
+QWidget* Form1::placed(QWidget* window) const
+{
+    // The commands of this window, which another window must not hide.
+    QRect commands;
+    for (const char* name : {"Command1", "Frame1", "Check1", "Command16", "Text9"}) {
+        const QWidget* w = client_->findChild<QWidget*>(QString::fromUtf8(name));
+        commands |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    }
+    QList<QRect> taken;
+    for (QWidget* other :
+         {static_cast<QWidget*>(aboutWindow()), static_cast<QWidget*>(calculatorWindow())})
+        if (other && other != window) taken.append(other->frameGeometry());
+    const QSize frame = window->size() + expectedFrame();
+    const QRect area = screenArea_.isValid()
+                           ? screenArea_
+                           : QRect(frameGeometry().topLeft(), QSize(1 << 15, 1 << 15));
+    window->move(placeBeside(frame, frameGeometry(), commands, taken, area, window->pos()));
+    return window;
+}
+
+void Form1::applySetup(const Setup& setup)
+{
+    auto show = [this](const QString& name, const QString& text) {
+        QLineEdit* box = textBox(name);
+        box->setText(text);
+        box->setCursorPosition(0);
+    };
+    for (auto it = setup.inputs.cbegin(); it != setup.inputs.cend(); ++it)
+        if (setupInputBoxes().contains(it.key())) show(it.key(), it.value());
+    if (setup.picture) show(QStringLiteral("Text21"), *setup.picture);
+    if (setup.formula) {
+        switch (*setup.formula) {
+        case FormulaMode::ShockWave:
+            Option1->setChecked(true);
+            break;
+        case FormulaMode::Retarded:
+            Option2->setChecked(true);
+            break;
+        case FormulaMode::Lorentz:
+            Option3->setChecked(true);
+            break;
+        }
+    }
+    for (auto it = setup.checks.cbegin(); it != setup.checks.cend(); ++it)
+        if (setupCheckBoxes().contains(it.key())) checkBox(it.key())->setChecked(it.value());
+    if (setup.checks.value(QStringLiteral("Check2"))) Check3->setChecked(false);
+    if (setup.checks.value(QStringLiteral("Check3"))) Check2->setChecked(false);
 }
 
 void Form1::Check2_Click()
@@ -323,7 +768,7 @@ int Form1::wheelStep() const
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::Wheel) return QWidget::eventFilter(watched, event);
+    if (event->type() != QEvent::Wheel) return QMainWindow::eventFilter(watched, event);
     // Fine-grained wheels send parts of a notch; the remainder carries over.
     const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y() * wheelStep();
     wheelRemainder_ += delta;
@@ -341,6 +786,8 @@ void Form1::closeEvent(QCloseEvent* event)
     // host no longer touches the controls.
     closed_ = true;
     event->accept();
+    // Closing the main window ends the program, as Выход does.
+    windows_.closeAll();
 }
 
 int Form1::openWindowCount() const
@@ -383,7 +830,7 @@ QString Form1::inputText(const QString& box)
 void Form1::setOutputText(const QString& box, const QString& text)
 {
     if (closed_) return;
-    if (QLineEdit* edit = textBox(box)) pace_.setText(edit, text);
+    if (QLineEdit* edit = textBox(box)) screenPace_.setText(edit, text, boxAbout_.value(box));
 }
 
 FormulaMode Form1::formulaMode()
@@ -403,21 +850,31 @@ int Form1::askYesNo(const QString& prompt, const QString& title)
 {
     // Nobody is left to answer for a closed window: the run stops.
     if (closed_) return replyNo;
-    pace_.showNow();
-    return askYesNoBox(this, prompt, title);
+    screenPace_.showNow();
+    const int reply = askYesNoBox(this, prompt, title);
+    // The time the question was open is no time of the model's.
+    restartPace();
+    return reply;
 }
 
 void Form1::showMessage(const QString& prompt, const QString& title)
 {
     if (closed_) return;
-    pace_.showNow();
+    screenPace_.showNow();
     showMessageBox(this, prompt, title);
+    // A failure of the stepping loop or of the report ends the run.
+    if (prompt == messages::computing || prompt == messages::report) {
+        runShown_ = false;
+        showStatus(status::broken(state_.k));
+    }
 }
 
 int Form1::pumpEvents()
 {
     // Handlers run from here, a nested run among them; this window outlives it.
+    if (!runShown_ && !closed_) showRunning();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (speed_ > 0 && !closed_) pace();
     return closed_ ? 0 : openWindowCount();
 }
 

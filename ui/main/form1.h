@@ -5,23 +5,31 @@
 #include "experimenthost.h"
 #include "scene.h"
 #include "screenpace.h"
+#include "setupfile.h"
 #include "windowset.h"
 
+#include <QElapsedTimer>
 #include <QHash>
-#include <QWidget>
+#include <QMainWindow>
+#include <QTimer>
 #include <memory>
 
+class QAction;
+class QActionGroup;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLineEdit;
+class QMenu;
 class QRadioButton;
+class QScrollArea;
 class QScrollBar;
 
 namespace ondix {
 
 class Form2;
 class Form3;
+class SetupActions;
 class SurfaceView;
 
 // The main window: the experiment's boxes, the formula choice, the commands, the
@@ -30,10 +38,15 @@ class SurfaceView;
 // program's other windows (About and the calculator), which it opens, counts
 // and closes.
 //
-// Closing the window by its frame hides it; it is never deleted while a run is
-// on its stack. From the close on it counts as no open window for the event
-// pump, and the host's operations leave its controls alone.
-class Form1 : public QWidget, public ExperimentHost
+// The controls sit in the client area, a child of fixed size (792 x 559 pixels)
+// between the menu bar and the status line; when the screen is too small for
+// the whole window, the client area scrolls.
+//
+// Closing the window, by Выход, its frame or Ctrl+Q, closes the other windows
+// too. The window is hidden, never deleted while a run is on its stack; from
+// the close on it counts as no open window for the event pump, and the host's
+// operations leave its controls alone.
+class Form1 : public QMainWindow, public ExperimentHost
 {
     Q_OBJECT
 
@@ -53,6 +66,13 @@ public:
     int pumpEvents() override;
     void printOnReport(double x, double y, const QString& text) override;
     void DrawFrame() override;
+    void periodClosed() override;
+    void reportBuilt() override;
+    // Focuses the box with its text selected; the status line names it.
+    void selectInput(const QString& box) override;
+    // Shows the text on the status line until the next one. Anything of the
+    // program may call it.
+    void showStatus(const QString& text) override;
 
     bool hasTextBox(const QString& name) const { return boxes_.contains(name); }
     bool hasCheckBox(const QString& name) const { return checks_.contains(name); }
@@ -60,6 +80,45 @@ public:
     ExperimentState& state() { return state_; }
     const DrawingSurface& canvas() const { return *canvas_; }
     const DrawingSurface& reportPanel() const { return *report_; }
+
+    // The menus of the menu bar by their titles: "Файл", "Эксперимент", "Окна"
+    // and "Справка"; nullptr for another title.
+    QMenu* menu(const QString& title) const;
+    // Puts an item into a menu: before `before` when it is given, else at the
+    // menu's end, which in «Файл» is above the separator over «Выход». The
+    // window takes the action (its parent becomes the window). A submenu goes
+    // in as its menuAction().
+    void addMenuItem(const QString& title, QAction* action, QAction* before = nullptr);
+
+    // How fast model time may run: at most `factor` times wall time, 0 for no
+    // limit (the default). The pump waits, running events meanwhile; the
+    // steps and their results stay the same. The menu's choice is remembered
+    // between program starts; this call alone remembers nothing.
+    void setAnimationSpeed(double factor);
+    double animationSpeed() const { return speed_; }
+
+    // Sizes the window for a screen whose available area is `area`: the whole
+    // window when it fits there, else as much as fits, the client area
+    // scrolling. Done at every show on the window's screen. The other windows
+    // open beside this one in the same area.
+    void fitToScreen(const QRect& area);
+
+    // Setups: the window's commands that open and save setup files and
+    // scenarios (SetupActions), and what they need of the window.
+    SetupActions& setupActions() const { return *setupActions_; }
+    // Shows a setup in the controls: the input boxes, the formula's option
+    // button, the check boxes and the picture number it holds, each as it
+    // stands; whatever it leaves out keeps its value. A check box that the
+    // setup checks clears the one it excludes, as a click does. Output boxes
+    // are never written.
+    void applySetup(const Setup& setup);
+    // True while an experiment runs: its loop reads the boxes as it goes.
+    bool runInProgress() const { return state_.runDepth > 0; }
+
+    // The client area with every control, 792 x 559 pixels, and the scroll area
+    // that holds it.
+    QWidget* clientArea() const { return client_; }
+    QScrollArea* scrollArea() const { return scroll_; }
 
     // True once the window has been closed; it is not shown again.
     bool isClosed() const { return closed_; }
@@ -71,6 +130,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -92,11 +153,25 @@ private:
     void buildLayout();
     void buildFormulaFrame();
     void buildSurfaces();
+    void buildMenus();
+    void buildSpeedMenu(QMenu* experiment);
+    void describeControls();
     void connectHandlers();
     QLineEdit* textBox(const QString& name) const;
     QCheckBox* checkBox(const QString& name) const;
     void moveReportPanel(int value);
     int wheelStep() const;
+
+    // A run entered from a command, with the status line kept up to date.
+    void runCommand(void (*entry)(ExperimentState&, ExperimentHost&));
+    void showRunning();
+    void pace();
+    void restartPace();
+
+    // Opens a secondary window beside this one.
+    QWidget* placed(QWidget* window) const;
+    QSize frameExtra() const;
+    QSize expectedFrame() const;
 
     ExperimentState state_;
     // Shared with the views that show them (SurfaceView).
@@ -110,8 +185,16 @@ private:
     const WindowSet::Kind about_;
     const WindowSet::Kind calculator_;
 
+    QScrollArea* scroll_ = nullptr;
+    QWidget* client_ = nullptr;
+    QHash<QString, QMenu*> menus_;
+    QHash<QString, QAction*> menuEnds_; // where addMenuItem puts an item by default
+    QActionGroup* speedChoices_ = nullptr;
+    SetupActions* setupActions_ = nullptr; // a child of the window
+
     QHash<QString, QLineEdit*> boxes_;
     QHash<QString, QCheckBox*> checks_;
+    QHash<QString, QString> boxAbout_; // the tooltip of each box
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;
     QRadioButton* Option3 = nullptr;
@@ -125,10 +208,25 @@ private:
     SurfaceView* picMain = nullptr;
     QScrollBar* vsbScroll = nullptr;
     // The surfaces' views and the output boxes reach the screen at its pace.
-    ScreenPace pace_;
+    ScreenPace screenPace_;
 
+    QRect screenArea_;    // where the window was fitted last
+    QSize fittedFrame_;   // the frame's extent then
+    bool fitted_ = false; // to its screen, at the first show
     bool closed_ = false;
     int wheelRemainder_ = 0;
+
+    // The status line shows a run as going from its first pump until its
+    // report or its end.
+    bool runShown_ = false;
+
+    // The speed limit: model time since the mark may take no less wall time
+    // than its quotient by speed_.
+    double speed_ = 0;
+    QElapsedTimer clock_;
+    qint64 markWall_ = -1; // -1: no mark, the next pump sets it
+    double markModel_ = 0;
+    QTimer paceTimer_;
 };
 
 } // namespace ondix

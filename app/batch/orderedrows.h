@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace ondix::batch {
+
+// The rows of finished points, handed to the writer in point order. Workers
+// run at most `window` points ahead of the writer, which bounds the memory
+// that a slow point can make the others fill. Every member is thread-safe.
+class OrderedRows
+{
+public:
+    explicit OrderedRows(std::int64_t window) : window_(window) {}
+
+    // Waits until point `index` is within the window; false when closed.
+    bool waitForRoom(std::int64_t index);
+    void put(std::int64_t index, std::string rows);
+    // Appends the rows of the next points in order, waiting up to `wait` for
+    // the first of them; returns how many points.
+    std::int64_t take(std::string& out, std::chrono::milliseconds wait);
+    // Ends every wait: the sweep is over.
+    void close();
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ready_, room_;
+    std::map<std::int64_t, std::string> done_;
+    std::int64_t next_ = 0;
+    const std::int64_t window_;
+    bool closed_ = false;
+};
+
+} // namespace ondix::batch

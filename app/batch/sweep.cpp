@@ -1,0 +1,430 @@
+#include "sweep.h"
+
+#include "batchrun.h"
+#include "defaults.h"
+#include "experiment.h"
+#include "experimenthost.h"
+#include "numbertext.h"
+#include "orderedrows.h"
+#include "sweepprogress.h"
+
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <limits>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace ondix::batch {
+
+double rangeValue(const VaryRange& range, std::int64_t j)
+{
+    if (range.count == 1) return range.from;
+    // The formula need not land exactly on TO; the range promises its end.
+    if (j == range.count - 1) return range.to;
+    return range.from + (double(j) * (range.to - range.from)) / double(range.count - 1);
+}
+
+SweepGrid::SweepGrid(const QList<VaryRange>& ranges) : ranges_(ranges)
+{
+    for (const VaryRange& r : ranges_)
+        pointCount_ *= r.count;
+}
+
+QList<double> SweepGrid::values(std::int64_t point) const
+{
+    QList<double> values(ranges_.size());
+    for (qsizetype r = ranges_.size() - 1; r >= 0; --r) {
+        const std::int64_t count = ranges_[r].count;
+        values[r] = rangeValue(ranges_[r], point % count);
+        point /= count;
+    }
+    return values;
+}
+
+QString boxText(double v)
+{
+    // The shortest digits that read back to v: "0.1", not "0.10000000000000001".
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    QString text = QString::fromLatin1(buf, end - buf).toUpper();
+    const qsizetype point = text.indexOf(u'.');
+    if (point >= 0) text.replace(point, 1, QLocale().decimalPoint());
+    return text;
+}
+
+std::string sweepCsvHeader(const SweepOptions& options)
+{
+    std::string header = "point";
+    for (const VaryRange& r : options.ranges)
+        header += ',' + r.box.toStdString();
+    return header + ",formula,i,Q,v,v1n,v1k,v1,(v1-v)/v,failure\n";
+}
+
+namespace {
+
+// A CSV field as it stands, or quoted when a reader could take it apart or
+// trim it ("Ошибка в отчете " ends in a blank).
+std::string csvField(const QString& text)
+{
+    const std::string utf8 = text.toStdString();
+    const bool plain = utf8.find_first_of(",\"\r\n") == std::string::npos &&
+                       (utf8.empty() || (utf8.front() != ' ' && utf8.back() != ' '));
+    if (plain) return utf8;
+    std::string field = "\"";
+    for (char c : utf8) {
+        if (c == '"') field += '"';
+        field += c;
+    }
+    return field + '"';
+}
+
+// The main window of one grid point and formula, with no display: the input
+// boxes hold the point's texts, Auto (Check1) is checked, NC0 is 0 so that no
+// frame or output box is ever asked for, and the run is stopped at the close
+// of the last period, when out of steps, or when the sweep is stopped.
+class SweepHost final : public ExperimentHost
+{
+public:
+    SweepHost(ExperimentState& state, const QHash<QString, QString>& inputs, FormulaMode mode,
+              const SweepOptions& options, const std::atomic<bool>& stop)
+        : state_(state), inputs_(inputs), mode_(mode), options_(options), stop_(stop)
+    {
+    }
+
+    QString inputText(const QString& box) override { return inputs_.value(box); }
+    void setOutputText(const QString&, const QString&) override {}
+    FormulaMode formulaMode() override { return mode_; }
+    int checkValue(const QString& box) override
+    {
+        if (box == u"Check1") return 1;
+        if (box == u"Check2") return options_.experiment.plusK ? 1 : 0;
+        if (box == u"Check3") return options_.experiment.plusL ? 1 : 0;
+        return 0;
+    }
+    // Auto mode asks nothing.
+    int askYesNo(const QString&, const QString&) override { return replyNo; }
+    void showMessage(const QString& prompt, const QString&) override { message_ = prompt; }
+    int pumpEvents() override
+    {
+        ++steps_;
+        if (stop_.load(std::memory_order_relaxed)) {
+            interrupted_ = true;
+            StopExperiment(state_);
+        } else if (state_.lastClosed >= options_.periods ||
+                   steps_ == options_.experiment.stopAfter) {
+            StopExperiment(state_);
+        }
+        return 1;
+    }
+    // Nothing happens in a pump before the close of the last period or the end
+    // of the step budget but a Ctrl+C, which the next close or stretch end sees.
+    std::int64_t idlePumps() override
+    {
+        if (stop_.load(std::memory_order_relaxed) || state_.lastClosed >= options_.periods)
+            return 0;
+        const std::int64_t budget = options_.experiment.stopAfter;
+        if (budget <= 0 || steps_ >= budget) return std::numeric_limits<std::int64_t>::max();
+        return budget - steps_ - 1;
+    }
+    void skipPumps(std::int64_t count) override { steps_ += count; }
+    void printOnReport(double, double, const QString&) override {}
+    void DrawFrame() override {}
+
+    const QString& message() const { return message_; }
+    bool interrupted() const { return interrupted_; }
+
+private:
+    ExperimentState& state_;
+    const QHash<QString, QString>& inputs_;
+    FormulaMode mode_;
+    const SweepOptions& options_;
+    const std::atomic<bool>& stop_;
+    std::int64_t steps_ = 0;
+    QString message_;
+    bool interrupted_ = false;
+};
+
+// The texts every point starts from: the window's defaults, the --set texts,
+// and NC0 = 0.
+QHash<QString, QString> baseInputs(const ExperimentOptions& experiment)
+{
+    QHash<QString, QString> inputs = defaultInputTexts();
+    for (const auto& [box, text] : experiment.texts)
+        inputs.insert(box, text);
+    inputs.insert(QStringLiteral("Text10"), QStringLiteral("0"));
+    return inputs;
+}
+
+// The CSV rows of grid points, one point at a time, on one thread: each run
+// starts from the state as the window's Load leaves it.
+class PointRunner
+{
+public:
+    PointRunner(const SweepOptions& options, const SweepGrid& grid,
+                const QHash<QString, QString>& base)
+        : options_(options), grid_(grid), base_(base)
+    {
+    }
+
+    // Model steps of every run so far.
+    std::int64_t steps() const { return steps_; }
+
+    std::optional<std::string> rows(std::int64_t point, const std::atomic<bool>& stop)
+    {
+        const QList<double> values = grid_.values(point);
+        QHash<QString, QString> inputs = base_;
+        std::string prefix = std::to_string(point);
+        QString unwritable;
+        for (qsizetype r = 0; r < values.size(); ++r) {
+            const QString text = boxText(values[r]);
+            if (!readsBackAs(text, values[r])) unwritable = text;
+            inputs.insert(grid_.ranges()[r].box, text);
+            prefix += ',' + cNumber(values[r]);
+        }
+        std::string rows;
+        for (FormulaMode mode : options_.formulas) {
+            const std::string head = prefix + ',' + formulaName(mode).toStdString();
+            if (!unwritable.isEmpty()) {
+                rows += failureRow(head, QStringLiteral("the value ") + unwritable +
+                                             QStringLiteral(" does not read back in this locale"));
+            } else if (!run(mode, inputs, head, stop, rows)) {
+                return std::nullopt;
+            }
+        }
+        return rows;
+    }
+
+private:
+    static bool readsBackAs(const QString& text, double v)
+    {
+        try {
+            return readNumber(text).value() == v;
+        } catch (const Failure&) {
+            return false;
+        }
+    }
+
+    static std::string failureRow(const std::string& head, const QString& message)
+    {
+        return head + ",,,,,,,," + csvField(message) + '\n';
+    }
+
+    // One run; false when the sweep was stopped during it.
+    bool run(FormulaMode mode, const QHash<QString, QString>& inputs, const std::string& head,
+             const std::atomic<bool>& stop, std::string& rows)
+    {
+        ExperimentState& s = *state_;
+        s = ExperimentState{};
+        s.setConstants();
+        SweepHost host(s, inputs, mode, options_, stop);
+        StartExperiment(s, host);
+        steps_ += s.stepCount; // with NC0 = 0 no display resets it
+        if (host.interrupted()) return false;
+        if (!host.message().isEmpty()) {
+            rows += failureRow(head, host.message());
+            return true;
+        }
+        const std::int32_t closed = s.lastClosed;
+        if (closed < options_.periods) {
+            rows += failureRow(head, QStringLiteral("stopped after step %1 before the close of "
+                                                    "period %2")
+                                         .arg(options_.experiment.stopAfter)
+                                         .arg(options_.periods));
+            return true;
+        }
+        for (std::int32_t i = 1; i < closed; ++i)
+            rows += periodRow(s, head, i);
+        return true;
+    }
+
+    static std::string periodRow(const ExperimentState& s, const std::string& head, std::int32_t i)
+    {
+        // The report has computed every one of these for the periods it covers.
+        const Real v = observedFrequency(s, i);
+        std::string row = head + ',' + std::to_string(i);
+        for (Real x : {s.Q(i), v, s.v1n(i), s.v1k(i), s.v1(i)})
+            row += ',' + cNumber(x.value());
+        row += ',';
+        try {
+            row += cNumber(((s.v1(i) - v) / v).value());
+        } catch (const Failure&) {
+            // v = 0 (a transmitter of frequency 0): no relative difference.
+        }
+        return row + ",\n";
+    }
+
+    const SweepOptions& options_;
+    const SweepGrid& grid_;
+    const QHash<QString, QString>& base_;
+    std::unique_ptr<ExperimentState> state_ = std::make_unique<ExperimentState>();
+    std::int64_t steps_ = 0;
+};
+
+std::int64_t shardPointCount(const SweepOptions& options)
+{
+    const std::int64_t total = SweepGrid(options.ranges).pointCount();
+    if (options.shardIndex >= total) return 0;
+    return (total - options.shardIndex - 1) / options.shardCount + 1;
+}
+
+} // namespace
+
+SweepOutcome runSweep(const SweepOptions& options, const SweepWriter& write,
+                      std::atomic<bool>& stop, SweepProgress* progress)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const SweepGrid grid(options.ranges);
+    // Built here, once, before any worker starts: the workers only read it, and
+    // the default locale has been set up by the time they read it too.
+    const QHash<QString, QString> base = baseInputs(options.experiment);
+    SweepOutcome outcome;
+    outcome.points = shardPointCount(options);
+    if (!write(sweepCsvHeader(options))) {
+        outcome.writeFailed = true;
+        return outcome;
+    }
+
+    const int jobs =
+        int(std::max<std::int64_t>(1, std::min<std::int64_t>(options.jobs, outcome.points)));
+    OrderedRows results(std::max(64, 32 * jobs));
+    const std::int64_t points = outcome.points;
+    std::atomic<std::int64_t> nextIndex{0}, steps{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < jobs; ++w)
+        workers.emplace_back([&] {
+            PointRunner runner(options, grid, base);
+            for (;;) {
+                const std::int64_t index = nextIndex.fetch_add(1);
+                if (index >= points || !results.waitForRoom(index)) break;
+                const std::int64_t point = options.shardIndex + index * options.shardCount;
+                std::optional<std::string> rows = runner.rows(point, stop);
+                if (!rows) break;
+                results.put(index, std::move(*rows));
+            }
+            steps += runner.steps();
+        });
+
+    // Writes what is ready in order; false on a write failure.
+    const auto writeReady = [&](std::chrono::milliseconds wait) {
+        std::string ready;
+        const std::int64_t taken = results.take(ready, wait);
+        if (taken > 0 && !write(ready)) return false;
+        outcome.written += taken;
+        return true;
+    };
+    while (outcome.written < outcome.points && !stop.load()) {
+        if (!writeReady(std::chrono::milliseconds(100))) {
+            outcome.writeFailed = true;
+            stop.store(true);
+        }
+        if (progress) progress->update(outcome.written, elapsed());
+    }
+    results.close();
+    for (std::thread& worker : workers)
+        worker.join();
+    outcome.steps = steps.load();
+    // Points finished before the stop took effect.
+    if (!outcome.writeFailed && !writeReady(std::chrono::milliseconds(0)))
+        outcome.writeFailed = true;
+    if (progress) {
+        progress->update(outcome.written, elapsed());
+        progress->finish(outcome.written, elapsed());
+    }
+    return outcome;
+}
+
+namespace {
+
+std::atomic<bool> stopSweep{false};
+volatile std::sig_atomic_t caughtSignal = 0;
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+extern "C" void onStopSignal(int signal)
+{
+    caughtSignal = signal;
+    stopSweep.store(true);
+}
+
+// Ctrl+C (and a scheduler's SIGTERM) stop the sweep cleanly; a second one ends
+// the program at once.
+class StopSignals
+{
+public:
+    StopSignals()
+    {
+        struct sigaction action = {};
+        action.sa_handler = onStopSignal;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previousInt_);
+        sigaction(SIGTERM, &action, &previousTerm_);
+    }
+    ~StopSignals()
+    {
+        sigaction(SIGINT, &previousInt_, nullptr);
+        sigaction(SIGTERM, &previousTerm_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction previousInt_ = {}, previousTerm_ = {};
+};
+
+} // namespace
+
+int sweepMain(const QStringList& args, std::FILE* out, std::FILE* err)
+{
+    const SweepCommandLine line = parseSweepCommandLine(args);
+    if (line.kind == SweepCommandLine::Kind::Help) {
+        std::fputs(usageText().toUtf8().constData(), out);
+        return 0;
+    }
+    if (line.kind == SweepCommandLine::Kind::Error) {
+        std::fprintf(err, "ondix-batch: %s (see --help)\n", line.error.toUtf8().constData());
+        return 2;
+    }
+    const SweepOptions& options = line.options;
+    const QByteArray path = QFile::encodeName(options.outFile);
+    std::FILE* file = std::fopen(path.constData(), "wb");
+    if (!file) {
+        std::fprintf(err, "ondix-batch: cannot write the sweep to '%s'\n", path.constData());
+        return 1;
+    }
+    SweepOutcome outcome;
+    {
+        StopSignals stopSignals;
+        SweepProgress progress(err, isatty(fileno(err)) == 1, shardPointCount(options));
+        outcome = runSweep(
+            options,
+            [file](std::string_view text) {
+                return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+            },
+            stopSweep, &progress);
+    }
+    const bool closed = std::fclose(file) == 0;
+    if (outcome.writeFailed || !closed) {
+        std::fprintf(err, "ondix-batch: cannot write the sweep to '%s'\n", path.constData());
+        return 1;
+    }
+    if (caughtSignal != 0) {
+        std::fprintf(err,
+                     "ondix-batch: interrupted; '%s' holds the rows of the first %lld "
+                     "of %lld points\n",
+                     path.constData(), static_cast<long long>(outcome.written),
+                     static_cast<long long>(outcome.points));
+        return 128 + caughtSignal;
+    }
+    return 0;
+}
+
+} // namespace ondix::batch

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "experimentstate.h"
+#include "sweepoptions.h"
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// `ondix-batch sweep`: the experiment over a grid of input values, on every
+// core, into one CSV file.
+namespace ondix::batch {
+
+class SweepProgress;
+
+// Value j of a range: FROM + j * (TO - FROM) / (COUNT - 1), in that order; the
+// last value is TO itself and a range of one value is FROM.
+double rangeValue(const VaryRange& range, std::int64_t j);
+
+// The Cartesian product of the ranges. Points are numbered from 0 in row-major
+// order: the last range varies fastest.
+class SweepGrid
+{
+public:
+    explicit SweepGrid(const QList<VaryRange>& ranges);
+
+    std::int64_t pointCount() const { return pointCount_; }
+    const QList<VaryRange>& ranges() const { return ranges_; }
+    // The value of every range at a point, in the order of the ranges.
+    QList<double> values(std::int64_t point) const;
+
+private:
+    QList<VaryRange> ranges_;
+    std::int64_t pointCount_ = 1;
+};
+
+// A value as a box text: the shortest C-locale form that reads back to the
+// same double, with the user's locale's decimal separator and an upper-case
+// exponent, as the program writes numbers ("0,25", "1E-05").
+QString boxText(double v);
+
+// The CSV header: point, the varied boxes, formula, i, Q, v, v1n, v1k, v1,
+// (v1-v)/v, failure.
+std::string sweepCsvHeader(const SweepOptions& options);
+
+// The CSV rows of one point, for every formula in order; nothing when stop was
+// raised before the point was done.
+std::optional<std::string> sweepPointRows(const SweepOptions& options, const SweepGrid& grid,
+                                          std::int64_t point, const std::atomic<bool>& stop);
+
+// Takes the CSV text in order; false when it could not be written.
+using SweepWriter = std::function<bool(std::string_view)>;
+
+struct SweepOutcome
+{
+    std::int64_t points = 0;  // of this shard
+    std::int64_t written = 0; // points whose rows were written, in order
+    std::int64_t steps = 0;   // model steps of every run
+    bool writeFailed = false;
+};
+
+// The header, then the rows of the shard's points in order, computed on
+// options.jobs threads. Raising stop (from a signal handler too) ends the sweep
+// after the rows of the points finished in order; progress may be null.
+SweepOutcome runSweep(const SweepOptions& options, const SweepWriter& write,
+                      std::atomic<bool>& stop, SweepProgress* progress);
+
+// `ondix-batch sweep ARGS`: the exit status (0 done, 1 the file cannot be
+// written, 2 bad usage, 130 after SIGINT, 143 after SIGTERM).
+int sweepMain(const QStringList& args, std::FILE* out, std::FILE* err);
+
+} // namespace ondix::batch

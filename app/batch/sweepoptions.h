@@ -1,0 +1,55 @@
+#pragma once
+
+#include "batchoptions.h"
+#include "setupfile.h" // formulaName, the names of the command line and the CSV
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// The command line of `ondix-batch sweep`.
+namespace ondix::batch {
+
+// One --vary BOX=FROM:TO:COUNT: COUNT values from FROM to TO, both included.
+struct VaryRange
+{
+    QString box;
+    double from = 0;
+    double to = 0;
+    std::int64_t count = 1;
+};
+
+struct SweepOptions
+{
+    // The experiment of every grid point: box texts, formula, check boxes and
+    // the step budget (--stop-after). Auto mode and Text10 = 0 are the sweep's own.
+    ExperimentOptions experiment;
+    QList<VaryRange> ranges; // the first varies slowest
+    QString outFile;
+    int jobs = 1; // worker threads; the parser's default is every core
+    std::int64_t shardIndex = 0;
+    std::int64_t shardCount = 1;
+    QList<FormulaMode> formulas; // in this order for every point
+    int periods = 20;            // each point runs to the close of this period
+};
+
+// The most periods a sweep point can run to: the tables hold 100 periods, and
+// the run ends by itself at the close of period 99.
+inline constexpr int maxSweepPeriods = 99;
+
+struct SweepCommandLine
+{
+    enum class Kind { Sweep, Help, Error };
+    Kind kind = Kind::Sweep;
+    SweepOptions options;
+    QString error; // one line, for Kind::Error
+};
+
+// The arguments after "sweep".
+SweepCommandLine parseSweepCommandLine(const QStringList& args);
+
+// The sweep's part of --help.
+QString sweepUsageText();
+
+} // namespace ondix::batch

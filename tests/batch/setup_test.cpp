@@ -1,0 +1,165 @@
+#include "batchscript.h"
+#include "scenarios.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace ondix::batch::test {
+namespace {
+
+using Kind = CommandLine::Kind;
+
+class BatchSetup : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    // A setup file of the given members after format and version.
+    QString setupFile(const QString& name, const char* members)
+    {
+        return file(name,
+                    QByteArray("{\"format\": \"ondix-setup\", \"version\": 1, ") + members + "}");
+    }
+    static ExperimentOptions parsed(const QStringList& args)
+    {
+        const CommandLine line = parseCommandLine(args);
+        EXPECT_EQ(line.kind, Kind::Experiment) << line.error.toStdString();
+        return line.experiment;
+    }
+};
+
+TEST_F(BatchSetup, SetupComesBeforeTheOptionsWhereverItStands)
+{
+    const QString f = setupFile("a.ondix", R"("inputs": {"Text3": "7.5", "Text1": "10"},
+        "formula": "lorentz", "checks": {"Check1": true, "Check3": true}, "picture": "9")");
+    for (const QStringList& args : {QStringList{"--set", "Text1=5", "--setup", f},
+                                    QStringList{"--setup", f, "--set", "Text1=5"}}) {
+        const ExperimentOptions o = parsed(args);
+        // The setup's texts in box order, as the user's locale shows them,
+        // then the option's, which wins.
+        EXPECT_EQ(o.texts, (BoxSettings{{"Text1", "10"}, {"Text3", "7,5"}, {"Text1", "5"}}));
+        EXPECT_EQ(o.formula, FormulaMode::Lorentz);
+        EXPECT_TRUE(o.autoMode);
+        EXPECT_TRUE(o.plusL);
+        EXPECT_FALSE(o.plusK);
+    }
+}
+
+TEST_F(BatchSetup, OptionsOverrideTheSetup)
+{
+    const QString f = setupFile("a.ondix", R"("formula": "lorentz",
+        "checks": {"Check1": false, "Check2": false, "Check3": true})");
+    const ExperimentOptions o =
+        parsed({"--setup", f, "--formula", "shockwave", "--auto", "--plus-k"});
+    EXPECT_EQ(o.formula, FormulaMode::ShockWave);
+    EXPECT_TRUE(o.autoMode); // the setup's false, then the option's true
+    EXPECT_TRUE(o.plusK);
+    EXPECT_FALSE(o.plusL); // checking +K clears the setup's +L, as in the window
+
+    const QString k = setupFile("k.ondix", R"("checks": {"Check2": true})");
+    const ExperimentOptions l = parsed({"--plus-l", "--setup", k});
+    EXPECT_TRUE(l.plusL);
+    EXPECT_FALSE(l.plusK);
+}
+
+TEST_F(BatchSetup, WhatASetupLeavesOutStaysAsTheOptionsHaveIt)
+{
+    const QString f = setupFile("a.ondix", R"("inputs": {"Text9": "1E-4"})");
+    const ExperimentOptions o = parsed({"--setup", f});
+    EXPECT_EQ(o.texts, (BoxSettings{{"Text9", "1E-4"}}));
+    EXPECT_EQ(o.formula, FormulaMode::Retarded);
+    EXPECT_FALSE(o.autoMode || o.plusK || o.plusL);
+}
+
+TEST_F(BatchSetup, LaterSetupsOverrideEarlierOnes)
+{
+    const QString a = setupFile("a.ondix", R"("inputs": {"Text1": "1", "Text2": "2"},
+        "formula": "lorentz", "checks": {"Check1": true, "Check3": true})");
+    const QString b = setupFile("b.ondix", R"("inputs": {"Text1": "3"}, "formula": "shockwave",
+        "checks": {"Check2": true})");
+    const ExperimentOptions o = parsed({"--setup", a, "--setup", b});
+    EXPECT_EQ(o.texts, (BoxSettings{{"Text1", "1"}, {"Text2", "2"}, {"Text1", "3"}}));
+    EXPECT_EQ(o.formula, FormulaMode::ShockWave);
+    EXPECT_TRUE(o.autoMode);
+    EXPECT_TRUE(o.plusK);
+    EXPECT_FALSE(o.plusL); // b's +K clears a's +L
+}
+
+TEST_F(BatchSetup, BadSetupIsAUsageErrorNamingTheFile)
+{
+    const QString unknown = setupFile("unknown.ondix", R"("foo": 1)");
+    const QString both = setupFile("both.ondix", R"("checks": {"Check2": true, "Check3": true})");
+    const QString empty = file("empty.ondix", "");
+    const QString missing = dir.filePath("missing.ondix");
+    const struct
+    {
+        QString path, reason;
+    } cases[] = {
+        {unknown, "неизвестный член \"foo\""},
+        {both, "флажки «+К» (Check2) и «+Л» (Check3) не могут быть отмечены вместе"},
+        {empty, "файл пуст"},
+        {missing, "нет такого файла"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parseCommandLine({"--auto", "--setup", c.path, "--run", "start"});
+        EXPECT_EQ(line.kind, Kind::Error);
+        EXPECT_EQ(line.error, "Не удалось открыть установку «" + QDir::toNativeSeparators(c.path) +
+                                  "»: " + c.reason);
+        EXPECT_TRUE(line.experiment.texts.isEmpty());
+    }
+    const QString text = file("text.ondix", "Text1=5");
+    EXPECT_TRUE(parseCommandLine({"--setup", text})
+                    .error.startsWith("Не удалось открыть установку «" +
+                                      QDir::toNativeSeparators(text) + "»: не JSON: "));
+    EXPECT_EQ(parseCommandLine({"--setup", ""}).error, "--setup needs a file name");
+    EXPECT_EQ(parseCommandLine({"--setup"}).error, "--setup needs a value");
+    EXPECT_EQ(parseCommandLine({"calc", "--setup", unknown}).error,
+              "unknown option '--setup' for calc");
+    // A good setup does not make --plus-k and --plus-l on one line acceptable.
+    const QString good = setupFile("good.ondix", R"("checks": {"Check3": true})");
+    EXPECT_EQ(parseCommandLine({"--setup", good, "--plus-k", "--plus-l"}).error,
+              "--plus-k and --plus-l exclude each other");
+}
+
+// The options that say what a setup says: --set for every box it holds, as
+// the user's locale shows it, and the formula and check boxes.
+QStringList equivalentOptions(const Setup& setup)
+{
+    QStringList args;
+    for (auto it = setup.inputs.begin(); it != setup.inputs.end(); ++it)
+        args << "--set" << it.key() + u'=' + it.value();
+    if (setup.formula) args << "--formula" << formulaName(*setup.formula);
+    if (setup.checks.value("Check1")) args << "--auto";
+    if (setup.checks.value("Check2")) args << "--plus-k";
+    if (setup.checks.value("Check3")) args << "--plus-l";
+    return args;
+}
+
+TEST_F(BatchSetup, EveryScenarioGivesTheTranscriptOfItsOptions)
+{
+    // Two closes of period 1 and 2 at most, every output box and frame recorded.
+    const QStringList run = {"--stop-after", "12000", "--outputs", "--state"};
+    for (const Scenario& scenario : scenarios()) {
+        QFile resource(scenarioPath(scenario.id));
+        ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+        const QString path = file(scenario.id + ".ondix", resource.readAll());
+        const ExperimentScript fromFile(QStringList{"--setup", path} + run);
+        const ExperimentScript fromOptions(equivalentOptions(scenario.setup) + run);
+        const QStringList lines = fromFile.lines();
+        EXPECT_GT(lines.size(), 600) << scenario.id.toStdString();
+        EXPECT_TRUE(linesStartingWith(lines, "message ").isEmpty()) << scenario.id.toStdString();
+        EXPECT_EQ(lines, fromOptions.lines()) << scenario.id.toStdString();
+    }
+}
+
+} // namespace
+} // namespace ondix::batch::test

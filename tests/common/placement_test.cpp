@@ -1,0 +1,81 @@
+#include "placement.h"
+
+#include <gtest/gtest.h>
+
+namespace ondix {
+namespace {
+
+// The main window's frame at the top-left of a screen, 800 x 640 (its right
+// edge at x = 803), with its commands in its lower right part.
+const QRect mainFrame(4, 10, 800, 640);
+const QRect commands(630, 380, 170, 260);
+const QSize calculatorFrame(360, 340);
+
+TEST(Placement, BesideTheMainWindowWhereThereIsRoom)
+{
+    struct Case
+    {
+        const char* what;
+        QRect screen;
+        QList<QRect> taken;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"to the right, at its top", {0, 0, 1920, 1080}, {}, {804, 10}},
+        {"to the right, below the window there",
+         {0, 0, 1920, 1080},
+         {{804, 10, 300, 300}},
+         {804, 310}},
+        {"below when neither side has room", {0, 0, 1000, 1080}, {}, {4, 650}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(placeBeside(calculatorFrame, mainFrame, commands, c.taken, c.screen, {441, 63}),
+                  c.expected);
+    }
+    // The main window at the right of the screen: the left side has room.
+    const QRect right(1100, 10, 800, 640);
+    EXPECT_EQ(placeBeside(calculatorFrame, right, commands.translated(1096, 0), {},
+                          {0, 0, 1920, 1080}, {441, 63}),
+              QPoint(1100 - 360, 10));
+}
+
+TEST(Placement, OverTheMainWindowClearOfItsCommandsWithoutRoom)
+{
+    const QRect screen(0, 0, 900, 700);
+    const QPoint p = placeBeside(calculatorFrame, mainFrame, commands, {}, screen, {441, 63});
+    const QRect placed(p, calculatorFrame);
+    EXPECT_TRUE(screen.contains(placed));
+    EXPECT_FALSE(placed.intersects(commands));
+    EXPECT_EQ(p, QPoint(4, 10)); // the first corner that is clear
+
+    // A second window keeps clear of the first as well.
+    const QPoint q = placeBeside(QSize(420, 300), mainFrame, commands, {placed}, screen, {14, 63});
+    const QRect second(q, QSize(420, 300));
+    EXPECT_TRUE(screen.contains(second));
+    EXPECT_FALSE(second.intersects(commands));
+    EXPECT_FALSE(second.intersects(placed));
+}
+
+TEST(Placement, OverTheMainWindowAtItsBottomWhenItsTopIsToBeKeptClear)
+{
+    // The part to keep clear across the main window's top: the window goes
+    // down to the main window's bottom edge, 650 - 300.
+    const QRect top(0, 10, 804, 300);
+    EXPECT_EQ(placeBeside(QSize(360, 300), mainFrame, top, {}, {0, 0, 900, 700}, {441, 63}),
+              QPoint(4, 350));
+}
+
+TEST(Placement, AWindowLargerThanAnyPlaceStaysOnTheScreen)
+{
+    const QRect screen(0, 0, 640, 480);
+    // As wide as the screen: no corner of the main window leaves it on the
+    // screen, so it goes where it would open, moved onto the screen.
+    EXPECT_EQ(placeBeside(QSize(640, 470), mainFrame, commands, {}, screen, {441, 63}),
+              QPoint(0, 10));
+    EXPECT_EQ(placeBeside(QSize(640, 470), mainFrame, commands, {}, screen, {-50, -20}),
+              QPoint(0, 0));
+}
+
+} // namespace
+} // namespace ondix

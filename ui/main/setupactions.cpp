@@ -1,0 +1,364 @@
+#include "setupactions.h"
+
+#include "experimenthost.h"
+#include "form1.h"
+#include "messagebox.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace ondix {
+
+namespace {
+
+const QString suffix = QStringLiteral(".ondix");
+const QString fileFilter = QStringLiteral("Установки Ondix (*.ondix)");
+const QString recentKey = QStringLiteral("setups/recentFiles");
+const QString folderKey = QStringLiteral("setups/lastFolder");
+
+namespace texts {
+const QString openTitle = QStringLiteral("Открыть установку");
+const QString saveTitle = QStringLiteral("Сохранить установку");
+const QString refusedDuringRun =
+    QStringLiteral("Установку нельзя открыть во время эксперимента: он читает свои данные из "
+                   "полей. Остановите эксперимент и откройте установку снова.");
+const QString forgetQuestion = QStringLiteral("Убрать ее из списка недавних установок?");
+const QString untitled = QStringLiteral("установка");
+QString opened(const QString& path)
+{
+    return QStringLiteral("Установка открыта: ") + QDir::toNativeSeparators(path);
+}
+QString saved(const QString& path)
+{
+    return QStringLiteral("Установка сохранена: ") + QDir::toNativeSeparators(path);
+}
+QString replaceQuestion(const QString& path)
+{
+    return QStringLiteral("Файл «%1» уже существует. Заменить его?")
+        .arg(QDir::toNativeSeparators(path));
+}
+} // namespace texts
+
+// A text shown as a menu item's caption as it stands: '&' marks no mnemonic.
+QString literalCaption(QString text)
+{
+    return text.replace(u'&', QStringLiteral("&&"));
+}
+
+bool hasSetupSuffix(const QString& path)
+{
+    return path.endsWith(suffix, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString chooseSetupFile(QWidget* parent, const SetupFileQuestion& question)
+{
+    const bool save = question.purpose == SetupFileQuestion::Save;
+    QFileDialog dialog(parent, save ? texts::saveTitle : texts::openTitle, question.folder,
+                       fileFilter);
+    dialog.setObjectName(QStringLiteral("setupFileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // A name typed without a suffix gets it, before the dialog asks about
+    // replacing a file of that name.
+    dialog.setDefaultSuffix(suffix.mid(1));
+    if (save) dialog.selectFile(QDir(question.folder).filePath(question.proposedName));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
+}
+
+QString droppedSetupFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile()) return {};
+    const QString path = urls.first().toLocalFile();
+    return hasSetupSuffix(path) ? path : QString();
+}
+
+SetupActions::SetupActions(Form1& window) : QObject(&window), window_(window)
+{
+    setObjectName(QStringLiteral("setupActions"));
+    buildFileItems();
+    buildScenarioMenu();
+    window_.setAcceptDrops(true);
+    watchDrops(&window_);
+}
+
+void SetupActions::buildFileItems()
+{
+    open_ = new QAction(QStringLiteral("&Открыть установку…"), &window_);
+    open_->setObjectName(QStringLiteral("actionOpenSetup"));
+    open_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    open_->setStatusTip(QStringLiteral("Открыть файл установки (.ondix) в поля ввода (Ctrl+O)"));
+    connect(open_, &QAction::triggered, this, &SetupActions::openChosenFile);
+    window_.addMenuItem(QStringLiteral("Файл"), open_);
+
+    save_ = new QAction(QStringLiteral("&Сохранить установку…"), &window_);
+    save_->setObjectName(QStringLiteral("actionSaveSetup"));
+    save_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    save_->setStatusTip(QStringLiteral("Сохранить поля ввода в файл установки (Ctrl+S)"));
+    connect(save_, &QAction::triggered, this, &SetupActions::saveChosenFile);
+    window_.addMenuItem(QStringLiteral("Файл"), save_);
+
+    recent_ = new QMenu(QStringLiteral("&Недавние установки"), &window_);
+    recent_->setObjectName(QStringLiteral("menuRecentSetups"));
+    recent_->setToolTipsVisible(true);
+    clearRecent_ = new QAction(QStringLiteral("О&чистить список"), this);
+    clearRecent_->setObjectName(QStringLiteral("actionClearRecentSetups"));
+    connect(clearRecent_, &QAction::triggered, this, [this] { setRecentFiles({}); });
+    window_.addMenuItem(QStringLiteral("Файл"), recent_->menuAction());
+    // Another copy of the program may have changed the list meanwhile.
+    connect(window_.menu(QStringLiteral("Файл")), &QMenu::aboutToShow, this,
+            &SetupActions::fillRecentMenu);
+    fillRecentMenu();
+}
+
+void SetupActions::buildScenarioMenu()
+{
+    scenarioMenu_ = new QMenu(QStringLiteral("С&ценарии"), &window_);
+    scenarioMenu_->setObjectName(QStringLiteral("menuScenarios"));
+    scenarioMenu_->setToolTipsVisible(true);
+    for (const Scenario& scenario : scenarios()) {
+        QAction* item = scenarioMenu_->addAction(literalCaption(scenario.title));
+        item->setObjectName(QStringLiteral("actionScenario:") + scenario.id);
+        item->setData(scenario.id);
+        item->setToolTip(scenario.description);
+        item->setStatusTip(scenario.description);
+        connect(item, &QAction::triggered, this, [this, scenario] { openScenario(scenario); });
+    }
+    window_.addMenuItem(QStringLiteral("Эксперимент"), scenarioMenu_->menuAction());
+}
+
+void SetupActions::watchDrops(QWidget* widget)
+{
+    // A box takes dropped text itself: it sees a setup file first here.
+    widget->installEventFilter(this);
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        if (child->acceptDrops()) child->installEventFilter(this);
+}
+
+bool SetupActions::refusedDuringRun()
+{
+    if (!window_.runInProgress()) return false;
+    showMessageBox(&window_, texts::refusedDuringRun, messages::title);
+    return true;
+}
+
+void SetupActions::apply(const Setup& setup, const QString& status)
+{
+    window_.applySetup(setup);
+    title_ = setup.title;
+    description_ = setup.description;
+    extensions_ = setup.extensions;
+    window_.showStatus(status);
+}
+
+bool SetupActions::openFile(const QString& path)
+{
+    return openPath(path, OnFailure::Tell);
+}
+
+bool SetupActions::openPath(const QString& path, OnFailure failure)
+{
+    if (refusedDuringRun()) return false;
+    const QString file = QFileInfo(path).absoluteFilePath();
+    const SetupReading reading = openSetupFile(file);
+    if (!reading.setup) {
+        if (failure == OnFailure::Tell)
+            showMessageBox(&window_, reading.error, messages::title);
+        else if (askYesNoBox(&window_,
+                             reading.error + QStringLiteral("\n\n") + texts::forgetQuestion,
+                             messages::title) == replyYes)
+            forget(file);
+        return false;
+    }
+    apply(*reading.setup, texts::opened(file));
+    lastFile_ = file;
+    lastScenario_.clear();
+    remember(file);
+    return true;
+}
+
+bool SetupActions::openScenario(const Scenario& scenario)
+{
+    if (refusedDuringRun()) return false;
+    apply(scenario.setup, scenario.description.isEmpty() ? scenario.title : scenario.description);
+    lastFile_.clear();
+    lastScenario_ = scenario.id;
+    return true;
+}
+
+bool SetupActions::saveFile(const QString& path)
+{
+    const QString file = QFileInfo(path).absoluteFilePath();
+    const QString error = saveSetupFile(file, heldSetup());
+    if (!error.isEmpty()) {
+        showMessageBox(&window_, error, messages::title);
+        return false;
+    }
+    lastFile_ = file;
+    lastScenario_.clear();
+    remember(file);
+    window_.showStatus(texts::saved(file));
+    return true;
+}
+
+Setup SetupActions::heldSetup() const
+{
+    Setup setup;
+    for (const QString& box : setupInputBoxes())
+        setup.inputs.insert(box, window_.inputText(box));
+    setup.formula = window_.formulaMode();
+    for (const QString& box : setupCheckBoxes())
+        setup.checks.insert(box, window_.checkValue(box) != 0);
+    setup.picture = window_.inputText(QStringLiteral("Text21"));
+    setup.title = title_;
+    setup.description = description_;
+    setup.extensions = extensions_;
+    return setup;
+}
+
+void SetupActions::openChosenFile()
+{
+    // Before the dialog: what the user picks could not be opened anyway.
+    if (refusedDuringRun()) return;
+    const QString folder = lastFile_.isEmpty() ? lastFolder() : QFileInfo(lastFile_).path();
+    const QString path = chooser_(&window_, {SetupFileQuestion::Open, folder, {}});
+    if (path.isEmpty()) return;
+    rememberFolder(path);
+    openFile(path);
+}
+
+void SetupActions::saveChosenFile()
+{
+    SetupFileQuestion question{SetupFileQuestion::Save, lastFolder(), {}};
+    if (!lastFile_.isEmpty()) {
+        question.folder = QFileInfo(lastFile_).path();
+        question.proposedName = QFileInfo(lastFile_).fileName();
+    } else {
+        question.proposedName =
+            (lastScenario_.isEmpty() ? texts::untitled : lastScenario_) + suffix;
+    }
+    QString path = chooser_(&window_, question);
+    if (path.isEmpty()) return;
+    if (!hasSetupSuffix(path)) {
+        // The dialog asked about the name as typed, not about this one.
+        path += suffix;
+        if (QFileInfo::exists(path) &&
+            askYesNoBox(&window_, texts::replaceQuestion(path), messages::title) != replyYes)
+            return;
+    }
+    rememberFolder(path);
+    saveFile(path);
+}
+
+QStringList SetupActions::recentFiles() const
+{
+    QStringList files = QSettings().value(recentKey).toStringList();
+    files.removeAll(QString());
+    files.removeDuplicates();
+    return files.mid(0, maxRecentFiles);
+}
+
+void SetupActions::setRecentFiles(const QStringList& files)
+{
+    QSettings().setValue(recentKey, files.mid(0, maxRecentFiles));
+    fillRecentMenu();
+}
+
+void SetupActions::remember(const QString& path)
+{
+    QStringList files = recentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    setRecentFiles(files);
+}
+
+void SetupActions::forget(const QString& path)
+{
+    QStringList files = recentFiles();
+    files.removeAll(path);
+    setRecentFiles(files);
+}
+
+void SetupActions::fillRecentMenu()
+{
+    // The item chosen may be the one that changed the list: the old items go
+    // once its signal has returned.
+    for (QAction* item : recent_->actions()) {
+        recent_->removeAction(item);
+        if (item != clearRecent_) item->deleteLater();
+    }
+    const QStringList files = recentFiles();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        const QString shown = QDir::toNativeSeparators(path);
+        QAction* item = new QAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(literalCaption(QFileInfo(path).fileName())),
+            recent_);
+        item->setData(path);
+        item->setToolTip(shown);
+        item->setStatusTip(shown);
+        connect(item, &QAction::triggered, this,
+                [this, path] { openPath(path, OnFailure::OfferToForget); });
+        recent_->addAction(item);
+    }
+    recent_->addSeparator();
+    recent_->addAction(clearRecent_);
+    recent_->menuAction()->setEnabled(!files.isEmpty());
+}
+
+QString SetupActions::lastFolder() const
+{
+    const QString folder = QSettings().value(folderKey).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void SetupActions::rememberFolder(const QString& path)
+{
+    QSettings().setValue(folderKey, QFileInfo(path).absolutePath());
+}
+
+bool SetupActions::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        // QDragEnterEvent is a QDragMoveEvent.
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (droppedSetupFile(drag->mimeData()).isEmpty()) break;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString path = droppedSetupFile(drop->mimeData());
+        if (path.isEmpty()) break;
+        drop->acceptProposedAction();
+        // Opened once the drop is over: the program it came from waits for
+        // the answer, and a message box must not keep it waiting.
+        QMetaObject::invokeMethod(
+            this, [this, path] { openFile(path); }, Qt::QueuedConnection);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace ondix
