@@ -86,7 +86,7 @@ void BatchHost::printOnReport(double x, double y, const QString& text)
 void BatchHost::DrawFrame()
 {
     if (options_.outputs) transcript_.line(QStringLiteral("frame"));
-    ondix::DrawFrame(state_, canvas_, sineCurve_);
+    ondix::DrawFrame(state_, canvas_, frameLayers_);
 }
 
 } // namespace ondix::batch

@@ -16,9 +16,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QScreen>
+#include <QTest>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <sys/resource.h>
 
 using namespace ondix;
@@ -264,6 +267,57 @@ BENCHMARK(BM_ResultsUpdateAtClose)
     ->Iterations(30)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// Counts the paint events of every widget of the application.
+class AllPaints : public QObject
+{
+public:
+    AllPaints() { QApplication::instance()->installEventFilter(this); }
+    ~AllPaints() override { QApplication::instance()->removeEventFilter(this); }
+    std::map<QString, long long> byName;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++byName[watched->objectName()];
+        return false;
+    }
+};
+
+// The default experiment as a user runs it: a click on Auto, a click on
+// Start, and the wall time until the run has returned with its report and
+// the window shows it. On a real screen (QT_QPA_PLATFORM=xcb under a window
+// manager, tools/window-bench.sh) it includes every repaint of the run.
+void BM_DefaultAutoRun(benchmark::State& bs)
+{
+    app();
+    double seconds = 0, lastRun = 0;
+    AllPaints paints;
+    for (auto _ : bs) {
+        Form1 form;
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form)) bs.SkipWithError("the window was not shown");
+        QTest::mouseClick(form.findChild<QCheckBox*>(QStringLiteral("Check1")), Qt::LeftButton);
+        paints.byName.clear();
+        const auto begin = std::chrono::steady_clock::now();
+        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        QApplication::processEvents();
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        if (form.state().k != lastPeriod) bs.SkipWithError("the run did not reach its end");
+        bs.SetIterationTime(took);
+        seconds += took, lastRun = took;
+    }
+    bs.counters["wall_s"] = seconds / double(bs.iterations());
+    const auto perSecond = [&](const char* name) {
+        return double(paints.byName[QString::fromUtf8(name)]) / lastRun;
+    };
+    // The last run's paints, per second of its wall time.
+    bs.counters["canvas_paints/s"] = perSecond("Picture1");
+    bs.counters["report_paints/s"] = perSecond("picMain");
+    bs.counters["Text17_paints/s"] = perSecond("Text17");
+    bs.counters["screen_Hz"] = QApplication::primaryScreen()->refreshRate();
+    bs.counters["maxRSS_MB"] = residentMegabytes();
+}
+BENCHMARK(BM_DefaultAutoRun)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -222,7 +222,8 @@ Form1::Form1(QWidget* parent)
       // The results window opens where it was last left.
       results_(windows_.add([this] {
           return new ResultsWindow(state_, printedReport_, [this] { return formulaChoice(); });
-      }))
+      })),
+      screenPace_(this, [this] { return !closed_; })
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ondix1"));
@@ -368,6 +369,9 @@ void Form1::buildSurfaces()
     vsbScroll->setGeometry(twipsRect(5220, 0, 210, 3135));
     vsbScroll->setAccessibleName(QStringLiteral("Прокрутка отчета"));
     vsbScroll->raise();
+
+    screenPace_.addView(Picture1);
+    screenPace_.addView(picMain);
 
     picMain->installEventFilter(this);
     picBoxArea->installEventFilter(this);
@@ -532,7 +536,8 @@ void Form1::Form1_Load()
 }
 
 // The engine entries run straight from their clicks and trap their own
-// failures, so none reaches the event loop that delivered the click.
+// failures, so none reaches the event loop that delivered the click. Once a run
+// has returned, the window shows its last state.
 void Form1::Command1_Click()
 {
     runCommand(&StartExperiment);
@@ -591,6 +596,7 @@ void Form1::runCommand(void (*entry)(ExperimentState&, ExperimentHost&))
     entry(state_, *this);
     if (state_.runDepth == 0) runShown_ = false;
     restartPace();
+    screenPace_.showNow();
 }
 
 void Form1::showRunning()
@@ -869,10 +875,7 @@ QString Form1::inputText(const QString& box)
 void Form1::setOutputText(const QString& box, const QString& text)
 {
     if (closed_) return;
-    QLineEdit* edit = textBox(box);
-    // An unchanged text needs no repaint.
-    if (!edit || edit->text() == text) return;
-    showNumber(edit, text, boxAbout_.value(box));
+    if (QLineEdit* edit = textBox(box)) screenPace_.setText(edit, text, boxAbout_.value(box));
 }
 
 FormulaMode Form1::formulaMode()
@@ -892,6 +895,7 @@ int Form1::askYesNo(const QString& prompt, const QString& title)
 {
     // Nobody is left to answer for a closed window: the run stops.
     if (closed_) return replyNo;
+    screenPace_.showNow();
     const int reply = askYesNoBox(this, prompt, title);
     // The time the question was open is no time of the model's.
     restartPace();
@@ -901,6 +905,7 @@ int Form1::askYesNo(const QString& prompt, const QString& title)
 void Form1::showMessage(const QString& prompt, const QString& title)
 {
     if (closed_) return;
+    screenPace_.showNow();
     showMessageBox(this, prompt, title);
     // A failure of the stepping loop or of the report ends the run.
     if (prompt == messages::computing || prompt == messages::report) {
@@ -932,7 +937,7 @@ void Form1::DrawFrame()
 {
     if (closed_) return;
     // A failure goes on to the stepping loop's trap.
-    ondix::DrawFrame(state_, *canvas_, sineCurve_);
+    ondix::DrawFrame(state_, *canvas_, frameLayers_);
 }
 
 // The results window and the saves.

@@ -6,6 +6,7 @@
 #include "periodvalues.h"
 #include "printedreport.h"
 #include "scene.h"
+#include "screenpace.h"
 #include "setupfile.h"
 #include "windowset.h"
 
@@ -194,7 +195,7 @@ private:
     // Shared with the views that show them (SurfaceView).
     const std::shared_ptr<DrawingSurface> canvas_;
     const std::shared_ptr<DrawingSurface> report_;
-    SineCurveCache sineCurve_;
+    FrameLayers frameLayers_;
 
     // The calculator's state outlives its window, which the set deletes; so
     // do the state and the printed report that the results window shows.
@@ -231,6 +232,8 @@ private:
     QWidget* picBoxArea = nullptr;
     SurfaceView* picMain = nullptr;
     QScrollBar* vsbScroll = nullptr;
+    // The surfaces' views and the output boxes reach the screen at its pace.
+    ScreenPace screenPace_;
 
     QRect screenArea_;    // where the window was fitted last
     QSize fittedFrame_;   // the frame's extent then
