@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -59,6 +60,12 @@ DrawingSurface& DrawingSurface::operator=(const DrawingSurface& other)
 
 DrawingSurface::~DrawingSurface() = default;
 
+std::uint64_t DrawingSurface::newId()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 int DrawingSurface::width() const
 {
     return image_.width();
@@ -85,6 +92,7 @@ void DrawingSurface::replaced()
 {
     // The size may have changed too, which a view must follow even while it
     // still has a repaint pending.
+    ++changes_;
     dirty_ = true;
     if (listener_) listener_();
 }
@@ -95,6 +103,7 @@ void DrawingSurface::SetScale(Real x1, Real y1, Real x2, Real y2)
     ScaleTop = y1;
     ScaleWidth = x2 - x1;
     ScaleHeight = y2 - y1;
+    ++changes_;
 }
 
 std::int32_t DrawingSurface::column(Real x) const
@@ -252,6 +261,7 @@ void DrawingSurface::setFont(const QFont& font)
 {
     if (GlyphCache::effectiveFont(font) == glyphs_->font()) return;
     glyphs_ = std::make_unique<GlyphCache>(font);
+    ++changes_;
 }
 
 QFont DrawingSurface::font() const

@@ -56,6 +56,17 @@ public:
 
     const QImage& image() const;
 
+    // Where the surface stands: any change of its pixels, scale, size or font
+    // gives a new revision, and no two surfaces (copies included) share one. So
+    // whoever remembers what it drew can tell whether anything has been drawn
+    // since.
+    struct Revision
+    {
+        std::uint64_t surface = 0, change = 0;
+        friend bool operator==(const Revision&, const Revision&) = default;
+    };
+    Revision revision() const { return {id_, changes_}; }
+
     // Called when the image has changed; a view schedules one repaint from it.
     // It is called once when the image changes after markShown() (or after it
     // was set), not at every primitive, and always when the size changes.
@@ -83,8 +94,11 @@ public:
 
 private:
     // The frame's sine curve sets the pixels it remembers straight into the
-    // image (scene.cpp).
+    // image (scene.cpp), and so do the frame layers (framelayers.cpp).
     friend class SineCurveCache;
+    friend class FrameLayers;
+
+    static std::uint64_t newId();
 
     std::int32_t column(Real x) const;
     std::int32_t row(Real y) const;
@@ -94,6 +108,7 @@ private:
     void lineBreak();
     void changed()
     {
+        ++changes_;
         if (!dirty_) {
             dirty_ = true;
             if (listener_) listener_();
@@ -103,6 +118,7 @@ private:
     QImage image_;
     std::function<void()> listener_; // not copied with the surface
     bool dirty_ = false;
+    std::uint64_t id_ = newId(), changes_ = 0;
     std::unique_ptr<GlyphCache> glyphs_;
 };
 

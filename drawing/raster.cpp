@@ -1,77 +1,22 @@
 #include "raster.h"
 
-#include <algorithm>
-#include <cmath>
-#include <utility>
-
 namespace ondix::raster {
 
 namespace {
 
-// Direct pixel access to an RGB32 image, with the bounds of both axes.
-struct Pixels
+// Sets the pixels of an RGB32 image, given inside it.
+struct Setter
 {
-    explicit Pixels(QImage& image)
-        : bits(reinterpret_cast<QRgb*>(image.bits())), stride(image.bytesPerLine() / 4),
-          width(image.width()), height(image.height())
+    explicit Setter(QImage& image)
+        : bits(reinterpret_cast<QRgb*>(image.bits())), stride(image.bytesPerLine() / 4)
     {
     }
-    bool inside(std::int64_t x, std::int64_t y) const
-    {
-        return x >= 0 && y >= 0 && x < width && y < height;
-    }
-    void set(std::int64_t x, std::int64_t y, QRgb colour)
-    {
-        if (inside(x, y)) bits[y * stride + x] = colour;
-    }
+    void operator()(std::int64_t x, std::int64_t y) const { bits[y * stride + x] = colour; }
 
     QRgb* bits;
-    std::int64_t stride, width, height;
+    std::int64_t stride;
+    QRgb colour = 0;
 };
-
-std::int64_t floorDiv(__int128 num, std::int64_t den)
-{
-    __int128 q = num / den;
-    if ((num % den != 0) && ((num < 0) != (den < 0))) --q;
-    return static_cast<std::int64_t>(q);
-}
-
-// A segment stepping along its major axis u from u1 to u2 (u1 <= u2), with the
-// minor axis v following: v(u) = v1 + round-half-up(dv * (u - u1) / du). The
-// major range is clipped to [0, uLimit) first, so a segment far longer than the
-// image costs no more than one across it. plot(u, v) does the minor-axis clip.
-template <typename Plot>
-void stepAlong(std::int64_t u1, std::int64_t v1, std::int64_t u2, std::int64_t v2,
-               std::int64_t uLimit, std::int64_t vLimit, Plot plot)
-{
-    if (std::max(v1, v2) < 0 || std::min(v1, v2) >= vLimit) return;
-    const std::int64_t from = std::max<std::int64_t>(u1, 0);
-    const std::int64_t to = std::min<std::int64_t>(u2, uLimit - 1);
-    if (from > to) return;
-    const std::int64_t du = u2 - u1, dv = v2 - v1;
-    if (du == 0) {
-        plot(u1, v1);
-        return;
-    }
-    // v = v1 + floor((2 dv (u - u1) + du) / (2 du)), kept as quotient and
-    // remainder and advanced by 2 dv per step; |2 dv| <= 2 du, so one carry at most.
-    const std::int64_t den = 2 * du;
-    const __int128 num = __int128(2) * dv * (from - u1) + du;
-    std::int64_t q = floorDiv(num, den);
-    std::int64_t rem = static_cast<std::int64_t>(num - __int128(q) * den);
-    std::int64_t v = v1 + q;
-    for (std::int64_t u = from; u <= to; ++u) {
-        plot(u, v);
-        rem += 2 * dv;
-        if (rem >= den) {
-            rem -= den;
-            ++v;
-        } else if (rem < 0) {
-            rem += den;
-            --v;
-        }
-    }
-}
 
 } // namespace
 
@@ -79,68 +24,17 @@ void line(QImage& image, std::int64_t x1, std::int64_t y1, std::int64_t x2, std:
           QRgb colour)
 {
     if (image.isNull()) return;
-    Pixels pixels(image);
-    if (std::llabs(x2 - x1) >= std::llabs(y2 - y1)) {
-        if (x2 < x1) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
-        stepAlong(x1, y1, x2, y2, pixels.width, pixels.height,
-                  [&](std::int64_t x, std::int64_t y) { pixels.set(x, y, colour); });
-    } else {
-        if (y2 < y1) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
-        stepAlong(y1, x1, y2, x2, pixels.height, pixels.width,
-                  [&](std::int64_t y, std::int64_t x) { pixels.set(x, y, colour); });
-    }
+    Setter set(image);
+    set.colour = colour;
+    forLinePixels(image.width(), image.height(), x1, y1, x2, y2, set);
 }
 
 void circle(QImage& image, std::int64_t cx, std::int64_t cy, double radius, QRgb colour)
 {
-    if (image.isNull() || !(radius >= 0)) return;
-    Pixels pixels(image);
-    const double r = radius;
-
-    // Skip a circle whose outline passes wholly outside the image or wholly
-    // around it: the image's pixels lie between dmin and dmax from the centre.
-    const auto gap = [](std::int64_t c, std::int64_t limit) -> double {
-        return c < 0 ? double(-c) : c > limit - 1 ? double(c - (limit - 1)) : 0.0;
-    };
-    const auto far = [](std::int64_t c, std::int64_t limit) -> double {
-        return double(std::max(std::llabs(c), std::llabs(c - (limit - 1))));
-    };
-    const double dmin = std::hypot(gap(cx, pixels.width), gap(cy, pixels.height));
-    const double dmax = std::hypot(far(cx, pixels.width), far(cy, pixels.height));
-    if (r < dmin - 1 || r > dmax + 1) return;
-
-    // Each part runs just past the diagonal, where the next part takes over.
-    const auto reachOf = [r](std::int64_t d) {
-        return std::int64_t(std::floor(std::sqrt((r - double(d)) * (r + double(d))) + 0.5));
-    };
-    const std::int64_t m = std::int64_t(std::ceil(r / std::sqrt(2.0)));
-
-    // Left and right parts: one pixel per row.
-    const std::int64_t top = std::max<std::int64_t>(cy - m, 0);
-    const std::int64_t bottom = std::min<std::int64_t>(cy + m, pixels.height - 1);
-    for (std::int64_t y = top; y <= bottom; ++y) {
-        const std::int64_t d = y - cy;
-        if (double(std::llabs(d)) > r) continue;
-        const std::int64_t dx = reachOf(d);
-        pixels.set(cx + dx, y, colour);
-        pixels.set(cx - dx, y, colour);
-    }
-    // Top and bottom parts: one pixel per column.
-    const std::int64_t left = std::max<std::int64_t>(cx - m, 0);
-    const std::int64_t right = std::min<std::int64_t>(cx + m, pixels.width - 1);
-    for (std::int64_t x = left; x <= right; ++x) {
-        const std::int64_t d = x - cx;
-        if (double(std::llabs(d)) > r) continue;
-        const std::int64_t dy = reachOf(d);
-        pixels.set(x, cy + dy, colour);
-        pixels.set(x, cy - dy, colour);
-    }
+    if (image.isNull()) return;
+    Setter set(image);
+    set.colour = colour;
+    forCirclePixels(image.width(), image.height(), cx, cy, radius, set);
 }
 
 } // namespace ondix::raster

@@ -1,29 +1,17 @@
 #include "scene.h"
 
+#include "framepieces.h"
 #include "numbertext.h"
-
-#include <algorithm>
 
 namespace ondix {
 
 namespace {
 
-constexpr QRgb gridColour = qRgb(200, 200, 200);
-constexpr QRgb axisColour = qRgb(1, 0, 0); // near black, not black
-// Near white, not the background: every erased wavefront leaves a faint trace.
-constexpr QRgb eraseColour = qRgb(250, 250, 250);
-constexpr QRgb wavefrontColour = qRgb(255, 0, 0);
-constexpr QRgb sourcePathColour = qRgb(255, 0, 0);
-constexpr QRgb receiverColour = qRgb(0, 0, 250);
-constexpr QRgb sourceMarkerColour = qRgb(250, 0, 0);
-constexpr QRgb sameMomentColour = qRgb(255, 0, 255);
-constexpr QRgb greenColour = qRgb(0, 250, 0);
+using namespace frame;
 
 // The report panel's text: 20 lines of a period block must fit the block's
 // 10 units of about 27 pixels each.
 constexpr int reportFontPixels = 10;
-
-constexpr std::int32_t pointsPerPeriod = 2000;
 
 QString indexed(const char* name, std::int32_t i)
 {
@@ -43,29 +31,6 @@ void printLabel(DrawingSurface& Picture1, Real s, Real X, Real Y, Real d, const 
 void drawMarker(DrawingSurface& Picture1, Real s, Real X, Real Y, QRgb colour)
 {
     Picture1.DrawCircle(X / s, Y / s, 0.2, colour);
-}
-
-// The current wavefront, unless the source has not yet reached the point it
-// leaves from. The previous frame's circle is erased first, by two circles a
-// little apart, so that no red pixel of it stays.
-void drawWavefront(ExperimentState& st, DrawingSurface& Picture1)
-{
-    const Real s = st.scale;
-    const std::int32_t k = st.k;
-    if (Real(st.sgnVX2) * st.Xn2(k) > Real(st.sgnVX2) * st.X2) return;
-    const Real x = st.Xn2(k) / s, y = st.Yn2(k) / s;
-    Picture1.DrawCircle(x, y, st.RwPrev / s, eraseColour);
-    if (st.RwPrev / s - 0.04 > 0) Picture1.DrawCircle(x, y, st.RwPrev / s - 0.04, eraseColour);
-    st.RwPrev = st.Rw;
-    Picture1.DrawCircle(x, y, st.Rw / s, wavefrontColour);
-}
-
-// The receiver's and the source's paths from their starting points.
-void drawPaths(const ExperimentState& st, DrawingSurface& Picture1)
-{
-    const Real s = st.scale;
-    Picture1.DrawLine(st.Xn1(0) / s, st.Yn1(0) / s, st.X1 / s, st.Y1 / s, receiverColour);
-    Picture1.DrawLine(st.Xn2(0) / s, st.Yn2(0) / s, st.X2 / s, st.Y2 / s, sourcePathColour);
 }
 
 // The labels and markers of the starting points and of the current period.
@@ -105,7 +70,7 @@ void drawEarlierPeriod(const ExperimentState& st, DrawingSurface& Picture1, std:
     Picture1.DrawCircle(numberX + 0.3, 0, 0.6, greenColour);
 
     // Hidden while the source has not yet reached the point along X.
-    if (Real(st.sgnVX2) * st.X2 >= Real(st.sgnVX2) * st.Xk2(i)) {
+    if (sourceReceptionShown(st, i)) {
         printLabel(Picture1, s, st.Xk2(i), st.Yk2(i), 2.9, indexed("Xk2", i), st.Xk2(i));
         drawMarker(Picture1, s, st.Xk2(i), st.Yk2(i), sourceMarkerColour);
     }
@@ -136,70 +101,62 @@ void drawEarlierPeriod(const ExperimentState& st, DrawingSurface& Picture1, std:
 
 } // namespace
 
-void SineCurveCache::draw(const ExperimentState& st, DrawingSurface& Picture1)
+namespace frame {
+
+bool wavefrontHeld(const ExperimentState& st)
 {
-    // 2000 points for every completed period.
-    const std::int32_t count = checkedMul(checkedSub(st.k, 1), pointsPerPeriod);
-    if (count < 1) return;
-    const Real xStart = st.Xn2(1) / st.scale;
-    const std::vector<double> key = {st.markerStep.value(),
-                                     st.Nv0.value(),
-                                     xStart.value(),
-                                     Picture1.ScaleLeft.value(),
-                                     Picture1.ScaleTop.value(),
-                                     Picture1.ScaleWidth.value(),
-                                     Picture1.ScaleHeight.value(),
-                                     double(Picture1.width()),
-                                     double(Picture1.height())};
-    if (key_ != key) {
-        key_ = key;
-        pixels_.clear();
-        blockEnds_.clear();
-    }
-    const std::size_t blocks = std::size_t(count / pointsPerPeriod);
-    const std::size_t known = std::min(blocks, blockEnds_.size());
-    setRemembered(Picture1, known);
-    try {
-        for (std::size_t block = known; block < blocks; ++block)
-            computeBlock(st, Picture1, std::int32_t(block));
-    } catch (const Failure&) {
-        // Keep only whole blocks, each computed without a failure.
-        pixels_.resize(blockEnds_.empty() ? 0 : blockEnds_.back());
-        throw;
-    }
+    return Real(st.sgnVX2) * st.Xn2(st.k) > Real(st.sgnVX2) * st.X2;
 }
 
-void SineCurveCache::setRemembered(DrawingSurface& Picture1, std::size_t blocks) const
+// The previous frame's circle is erased first, by two circles a little apart,
+// so that no red pixel of it stays.
+void drawWavefront(ExperimentState& st, DrawingSurface& Picture1)
 {
-    if (blocks == 0) return;
-    // Rows of an RGB32 image are contiguous, 4 bytes a pixel, without padding.
-    auto* bits = reinterpret_cast<QRgb*>(Picture1.image_.bits());
-    for (std::size_t i = 0; i < blockEnds_[blocks - 1]; ++i)
-        bits[pixels_[i]] = greenColour;
-    Picture1.changed();
+    const Real s = st.scale;
+    const std::int32_t k = st.k;
+    if (wavefrontHeld(st)) return;
+    const Real x = st.Xn2(k) / s, y = st.Yn2(k) / s;
+    Picture1.DrawCircle(x, y, st.RwPrev / s, eraseColour);
+    if (st.RwPrev / s - secondEraseInset > 0)
+        Picture1.DrawCircle(x, y, st.RwPrev / s - secondEraseInset, eraseColour);
+    st.RwPrev = st.Rw;
+    Picture1.DrawCircle(x, y, st.Rw / s, wavefrontColour);
 }
 
-void SineCurveCache::computeBlock(const ExperimentState& st, DrawingSurface& Picture1,
-                                  std::int32_t block)
+void drawPaths(const ExperimentState& st, DrawingSurface& Picture1)
 {
-    const Real s = st.scale, markerStep = st.markerStep, Nv0 = st.Nv0;
-    const Real xStart = st.Xn2(1) / s;
-    const std::int64_t width = Picture1.width(), height = Picture1.height();
-    auto* bits = reinterpret_cast<QRgb*>(Picture1.image_.bits());
-    const std::int32_t first = block * pointsPerPeriod + 1;
-    for (std::int32_t n = first; n < first + pointsPerPeriod; ++n) {
-        const Real step = Real(n) * markerStep;
-        const QPoint p = Picture1.pixelOf(step / 2000 + xStart, sin(step * Nv0 / 2000 / 1.592));
-        if (p.x() < 0 || p.y() < 0 || p.x() >= width || p.y() >= height) continue;
-        const std::uint32_t offset = std::uint32_t(p.y() * width + p.x());
-        if (pixels_.empty() || pixels_.back() != offset) {
-            pixels_.push_back(offset);
-            bits[offset] = greenColour;
-            Picture1.changed();
-        }
-    }
-    blockEnds_.push_back(pixels_.size());
+    const Real s = st.scale;
+    Picture1.DrawLine(st.Xn1(0) / s, st.Yn1(0) / s, st.X1 / s, st.Y1 / s, receiverColour);
+    Picture1.DrawLine(st.Xn2(0) / s, st.Yn2(0) / s, st.X2 / s, st.Y2 / s, sourcePathColour);
 }
+
+void drawTimeZeroLine(const ExperimentState& st, DrawingSurface& Picture1)
+{
+    const Real s = st.scale;
+    Picture1.DrawLine(st.Xn2(1) / s, st.Yn2(1) / s, st.Xn1(0) / s, st.Yn1(0) / s, sameMomentColour);
+}
+
+Real markerStepOf(const ExperimentState& st)
+{
+    return st.Tc * st.VX2 / st.scale;
+}
+
+bool sourceReceptionShown(const ExperimentState& st, std::int32_t i)
+{
+    return Real(st.sgnVX2) * st.X2 >= Real(st.sgnVX2) * st.Xk2(i);
+}
+
+void drawRecords(const ExperimentState& st, DrawingSurface& Picture1)
+{
+    drawStartAndCurrent(st, Picture1);
+    const std::int32_t last = checkedSub(st.k, 1);
+    for (std::int32_t i = 1; i <= last; ++i)
+        drawEarlierPeriod(st, Picture1, i);
+}
+
+} // namespace frame
+
+using namespace frame;
 
 void DrawGrid(DrawingSurface& Picture1)
 {
@@ -231,20 +188,15 @@ void DrawFrame(ExperimentState& st, DrawingSurface& Picture1)
 
 void DrawFrame(ExperimentState& st, DrawingSurface& Picture1, SineCurveCache& sineCurve)
 {
-    const Real s = st.scale;
     drawWavefront(st, Picture1);
     DrawGrid(Picture1);
     drawPaths(st, Picture1);
-    Picture1.DrawLine(st.Xn2(1) / s, st.Yn2(1) / s, st.Xn1(0) / s, st.Yn1(0) / s, sameMomentColour);
-    // The canvas distance the source covers along X in one conditional period.
-    st.markerStep = st.Tc * st.VX2 / s;
+    drawTimeZeroLine(st, Picture1);
+    st.markerStep = markerStepOf(st);
     sineCurve.draw(st, Picture1);
     // The paths again, over the sine points.
     drawPaths(st, Picture1);
-    drawStartAndCurrent(st, Picture1);
-    const std::int32_t last = checkedSub(st.k, 1);
-    for (std::int32_t i = 1; i <= last; ++i)
-        drawEarlierPeriod(st, Picture1, i);
+    drawRecords(st, Picture1);
 }
 
 void SetUpReportPanel(DrawingSurface& picMain)

@@ -2,9 +2,8 @@
 
 #include "drawingsurface.h"
 #include "experimentstate.h"
-
-#include <cstdint>
-#include <vector>
+#include "framelayers.h"
+#include "sinecurve.h"
 
 namespace ondix {
 
@@ -16,29 +15,16 @@ inline constexpr int reportWidth = 402, reportHeight = 16383;
 // The grid with its numbers and the X axis; sets the canvas scale.
 void DrawGrid(DrawingSurface& Picture1);
 
-// The frame's green sine curve as drawn before. Its pixels depend only on a
-// few inputs (the source's start, the marker step, the frequency, the canvas's
-// scale and size), so a frame with the same inputs sets the remembered pixels
-// again and computes only the points of periods not drawn before. Whoever
-// draws frame after frame on a canvas keeps one beside it; a cache may serve
-// several canvases, since it checks the inputs at every frame.
-class SineCurveCache
-{
-public:
-    // Draws the curve for the periods before st.k.
-    void draw(const ExperimentState& st, DrawingSurface& Picture1);
-
-private:
-    void setRemembered(DrawingSurface& Picture1, std::size_t blocks) const;
-    void computeBlock(const ExperimentState& st, DrawingSurface& Picture1, std::int32_t block);
-
-    std::vector<double> key_;
-    std::vector<std::uint32_t> pixels_;  // image offsets, no two consecutive alike
-    std::vector<std::size_t> blockEnds_; // pixels_.size() after each period's points
-};
-
 // One animation frame drawn from the state; writes only RwPrev and markerStep.
-// Throws Failure on any failing operation (scale 0 above all).
+// Throws Failure on any failing operation (scale 0 above all), the canvas then
+// holding what the frame drew before it. A frame is drawn over the previous
+// one and never clears it, so the last circle of every wavefront stays.
+//
+// As the window draws frame after frame: the layers remember what does not
+// move, and the frame draws only what does (framelayers.h). The canvas is the
+// same, pixel for pixel, as with the frame drawn whole.
+void DrawFrame(ExperimentState& s, DrawingSurface& Picture1, FrameLayers& layers);
+// The frame drawn whole, every part in its order, the sine curve from the cache.
 void DrawFrame(ExperimentState& s, DrawingSurface& Picture1, SineCurveCache& sineCurve);
 // The same for a frame drawn on its own, its sine curve computed afresh.
 void DrawFrame(ExperimentState& s, DrawingSurface& Picture1);

@@ -20,10 +20,18 @@ SurfaceView::~SurfaceView()
     surface_->setChangeListener({});
 }
 
+void SurfaceView::setRepaintPacer(std::function<void()> changed)
+{
+    pacer_ = std::move(changed);
+}
+
 void SurfaceView::surfaceChanged()
 {
     if (size() != surface_->image().size()) setFixedSize(surface_->width(), surface_->height());
-    update();
+    if (pacer_)
+        pacer_();
+    else
+        update();
 }
 
 void SurfaceView::paintEvent(QPaintEvent* event)

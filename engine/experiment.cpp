@@ -121,7 +121,7 @@ void setUp(ExperimentState& s, ExperimentHost& host)
     s.sgnVX2 = signOf(s.VX2);
     s.sgnVY2 = signOf(s.VY2);
 
-    host.printOnReport(0, 599.9, legendLine1() + crlf);
+    host.printOnReport(0, legendTop, legendLine1() + crlf);
     s.QV1 = DirectionAngle(s.VX1, s.VY1, s.degPerRad);
     s.QV2 = DirectionAngle(s.VX2, s.VY2, s.degPerRad);
     host.printOnReport(0, 599.3, legendRest(s.QV1, s.QV2));

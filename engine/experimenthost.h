@@ -20,6 +20,12 @@ inline constexpr std::int32_t lastPeriod = 99;
 // does nothing.
 inline constexpr std::int32_t maxRunDepth = 64;
 
+// Where the prints on the report panel begin: the legend's first line when an
+// experiment starts, and a report's first band (its first block, or its
+// closing table alone when there is no period to report).
+inline constexpr double legendTop = 599.9;
+inline constexpr double firstBandTop = 591;
+
 // The messages and the title of the program's message boxes, in the language
 // of the installed translation (engine/messages.cpp).
 namespace messages {

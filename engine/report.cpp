@@ -1,8 +1,10 @@
 #include "experiment.h"
 
 #include "numbertext.h"
+#include "periodvalues.h"
 
 #include <QCoreApplication>
+#include <vector>
 
 namespace ondix {
 
@@ -13,65 +15,28 @@ QString integer(std::int32_t n)
     return integerText(n);
 }
 
-// Times and coordinates in the blocks: cut toward zero to six decimals.
-QString trunc6(const ExperimentState& s, Real x)
-{
-    return numberText(cutDecimals(x, s.roundFactor));
-}
-
 QString plain(Real x)
 {
     return numberText(x);
 }
 
-// The received frequency by the Doppler formula for the angles of period j:
-// each bracket is the cosine times the speed, divided by Vs, subtracted from 1.
-Real doppler(const ExperimentState& s, std::int32_t j)
+// The formula as the window selects it when the report asks: the mode once
+// for each period, the two boxes after the square-root form.
+class HostFormula final : public FormulaSource
 {
-    const Real c1 = cos(s.Qn1(j) / s.degPerRad);
-    const Real c2 = cos(s.Qn2(j) / s.degPerRad);
-    return ((1 - c1 * s.V1 / s.Vs) * s.v0) / (1 - c2 * s.V2 / s.Vs);
-}
-
-// The shock-wave factors W1 (receiver) and W2 (source) for the angles of period j.
-Real shockFactor(Real angle, Real speed, const ExperimentState& s)
-{
-    const Real sine = sin(angle / s.degPerRad);
-    const Real cosine = cos(angle / s.degPerRad);
-    const Real across = sine * speed / s.Vs;
-    return sqrt(1 - across * across) - cosine * speed / s.Vs;
-}
-Real W1(const ExperimentState& s, std::int32_t j)
-{
-    return shockFactor(s.Qn1(j), s.V1, s);
-}
-Real W2(const ExperimentState& s, std::int32_t j)
-{
-    return shockFactor(s.Qn2(j), s.V2, s);
-}
-
-// v1n(i) and v1k(i) by the formula the window selects at this moment.
-void computeFrequencies(ExperimentState& s, ExperimentHost& host, std::int32_t i)
-{
-    const std::int32_t next = checkedAdd(i, 1);
-    if (host.formulaMode() != FormulaMode::ShockWave) {
-        s.v1n(i) = doppler(s, i);
-        s.v1k(i) = doppler(s, next);
-        return;
+public:
+    explicit HostFormula(ExperimentHost& host) : host_(host) {}
+    FormulaMode mode() override { return host_.formulaMode(); }
+    bool dopplerReplacesShockWave() override
+    {
+        const bool check2 = host_.checkValue(QStringLiteral("Check2")) == 1;
+        const bool check3 = host_.checkValue(QStringLiteral("Check3")) == 1;
+        return check2 || check3;
     }
-    s.v1n(i) = W1(s, i) * s.v0;
-    s.v1n(i) = s.v1n(i) / W2(s, i);
-    s.v1k(i) = W1(s, next) * s.v0;
-    s.v1k(i) = s.v1k(i) / W2(s, next);
-    // Either box replaces the square-root form, which has been computed (and may
-    // have failed) all the same.
-    const bool check2 = host.checkValue(QStringLiteral("Check2")) == 1;
-    const bool check3 = host.checkValue(QStringLiteral("Check3")) == 1;
-    if (check2 || check3) {
-        s.v1n(i) = doppler(s, i);
-        s.v1k(i) = doppler(s, next);
-    }
-}
+
+private:
+    ExperimentHost& host_;
+};
 
 // The report's lines are whole translatable lines (context "Report"): a line
 // with numbers has placeholders, which one multi-argument arg() fills in one
@@ -83,19 +48,18 @@ QString line(const char* text)
     return QCoreApplication::translate("Report", text) + crlf;
 }
 
-// One line of a time and two coordinates of index `index`, each cut to six
+// One line of a time and a place of index `index`, already cut to six
 // decimals: the pattern's %1 is the index, %2 to %4 the three values.
-QString recordLine(const ExperimentState& s, const QString& pattern, std::int32_t index, Real tv,
-                   Real xv, Real yv)
+QString recordLine(const QString& pattern, std::int32_t index, const TimePlace& r)
 {
-    return pattern.arg(integer(index), trunc6(s, tv), trunc6(s, xv), trunc6(s, yv)) + crlf;
+    return pattern.arg(integer(index), plain(r.T), plain(r.X), plain(r.Y)) + crlf;
 }
 
 // Lines 1 to 12 of the block of period i.
-QString blockHead(const ExperimentState& s, std::int32_t i)
+QString blockHead(const PeriodValues& row)
 {
-    const std::int32_t prev = checkedSub(i, 1);
-    const std::int32_t next = checkedAdd(i, 1);
+    const std::int32_t i = row.i;
+    const std::int32_t prev = i - 1; // the evaluation has checked it
     const QString n = integer(i);
     //: %1: the number of the conditional period.
     QString text = QCoreApplication::translate(
@@ -105,34 +69,32 @@ QString blockHead(const ExperimentState& s, std::int32_t i)
     text += line(QT_TRANSLATE_NOOP("Report",
                                    " координаты и время источника и приемника для начала и конца"));
     //: Start of transmission of period %1: its time %2 and the source's X %3 and Y %4.
-    text += recordLine(s,
-                       QCoreApplication::translate(
+    text += recordLine(QCoreApplication::translate(
                            "Report", " Tn2(%1) = %2        Xn2(%1) = %3        Yn2(%1) = %4"),
-                       i, s.Tn2(i), s.Xn2(i), s.Yn2(i));
-    // The end of transmission of period i is the start of period i + 1.
+                       i, row.printed.emission);
+    // Labelled with i: the end of transmission of period i.
     //: End of transmission of period %1: its time %2 and the source's X %3 and Y %4.
-    text += recordLine(s,
-                       QCoreApplication::translate(
+    text += recordLine(QCoreApplication::translate(
                            "Report", " Tk2(%1) = %2       Xk2(%1) = %3         Yk2(%1) = %4"),
-                       i, s.Tn2(next), s.Xn2(next), s.Yn2(next));
+                       i, row.printed.emissionEnd);
     //: End of reception of period %1: its time %2 and the receiver's X %3 and Y %4.
     const QString reception = QCoreApplication::translate(
         "Report", " Tk1(%1) = %2        Xk1(%1) = %3        Yk1(%1) = %4");
-    text += recordLine(s, reception, prev, s.Tk1(prev), s.Xk1(prev), s.Yk1(prev));
-    text += recordLine(s, reception, i, s.Tk1(i), s.Xk1(i), s.Yk1(i));
+    text += recordLine(reception, prev, row.printed.previousArrival);
+    text += recordLine(reception, i, row.printed.arrival);
     text += crlf;
     //: %1: the line-of-sight angle to the X axis, degrees.
     text += QCoreApplication::translate("Report",
                                         " угол луча зрения в начале приема условного периода = %1")
-                .arg(plain(s.Q(i))) +
+                .arg(plain(row.Q)) +
             crlf;
     //: %1: the period's number, %2: the angle in degrees.
     text += QCoreApplication::translate("Report", " отклонение скорости приемника Qn1(%1) = %2")
-                .arg(n, plain(s.Qn1(i))) +
+                .arg(n, plain(row.Qn1)) +
             crlf;
     //: %1: the period's number, %2: the angle in degrees.
     text += QCoreApplication::translate("Report", " отклонение скорости источника  Qn2(%1) = %2")
-                .arg(n, plain(s.Qn2(i))) +
+                .arg(n, plain(row.Qn2)) +
             crlf;
     text += crlf;
     text += line(QT_TRANSLATE_NOOP(
@@ -141,64 +103,62 @@ QString blockHead(const ExperimentState& s, std::int32_t i)
 }
 
 // Lines 13 to 15: the observed period and frequency.
-QString observedLines(const ExperimentState& s, std::int32_t i)
+QString observedLines(const PeriodValues& row)
 {
-    const std::int32_t prev = checkedSub(i, 1);
-    const QString n = integer(i);
+    const QString n = integer(row.i);
     //: %1 and %2: the period's number and its predecessor's, %3: the observed period.
     QString text = QCoreApplication::translate("Report", " dT= Tk1(%1) - Tk1(%2) = %3")
-                       .arg(n, integer(prev), plain(s.Tk1(i) - s.Tk1(prev))) +
+                       .arg(n, integer(row.i - 1), plain(row.dT)) +
                    crlf;
     //: %1: the period's number, %2: the observed frequency.
-    text += QCoreApplication::translate("Report", " v(%1) = Nv0/dT= %2")
-                .arg(n, plain(observedFrequency(s, i))) +
+    text += QCoreApplication::translate("Report", " v(%1) = Nv0/dT= %2").arg(n, plain(row.v)) +
             crlf;
     text += crlf;
     return text;
 }
 
 // Lines 16 to 20: the computed frequencies.
-QString computedLines(const ExperimentState& s, std::int32_t i)
+QString computedLines(const PeriodValues& row)
 {
-    const QString n = integer(i);
+    const QString n = integer(row.i);
     QString text =
         line(QT_TRANSLATE_NOOP("Report", " расчетная реальная частота принимаемого сигнала  "));
     //: %1: the period's number, %2: the frequency at the start of the period.
     text +=
         QCoreApplication::translate("Report", " частота в начале условного периода v1n(%1) = %2")
-            .arg(n, plain(s.v1n(i))) +
+            .arg(n, plain(row.v1n)) +
         crlf;
     //: %1: the period's number, %2: the frequency at the end of the period.
     text +=
         QCoreApplication::translate("Report", " частота в конце условного периода   v1k(%1) = %2")
-            .arg(n, plain(s.v1k(i))) +
+            .arg(n, plain(row.v1k)) +
         crlf;
     //: %1: the period's number, %2: the mean of the two frequencies.
     text += QCoreApplication::translate(
                 "Report", "                        v1(%1) = (v1n(i) + v1k(i)) / 2  = %2")
-                .arg(n, plain(s.v1(i))) +
+                .arg(n, plain(row.v1)) +
             crlf;
     text += crlf;
     return text;
 }
 
-QString closingTable(const ExperimentState& s, std::int32_t n)
+QString closingTable(const std::vector<PeriodValues>& rows)
 {
     //: The header of the closing table; its rows are laid out below it.
     QString text = line(QT_TRANSLATE_NOOP(
         "Report", "№ периода      угол       наблюдаемая частота     расчетная частота "));
     //: A row of the closing table under its header: %1 the period's number, %2 the
     //: line-of-sight angle, %3 the observed and %4 the computed frequency.
-    const QString row =
+    const QString pattern =
         QCoreApplication::translate("Report", "   %1         %2         %3        %4");
-    for (std::int32_t i = 1; i <= n; ++i)
-        text += row.arg(integer(i), numberText(cutDecimals(s.Q(i), 100)),
-                        plain(observedFrequency(s, i)), plain(s.v1(i))) +
+    for (const PeriodValues& row : rows)
+        text += pattern.arg(integer(row.i), numberText(cutDecimals(row.Q, 100)), plain(row.v),
+                            plain(row.v1)) +
                 crlf;
     return text;
 }
 
-// The y of a printed band: 601 - 10 m.
+// The y of a printed band: 601 - 10 m; the first, firstBandTop, at m = 1.
 double bandTop(std::int32_t m)
 {
     return checkedSub(601, checkedMul(10, m));
@@ -224,17 +184,15 @@ void BuildReport(ExperimentState& s, ExperimentHost& host)
         // Period lastClosed has not ended its reception yet: that is the
         // arrival of the next wavefront.
         const std::int32_t n = checkedSub(s.lastClosed, 1);
+        HostFormula formula(host);
+        std::vector<PeriodValues> rows;
         for (std::int32_t i = 1; i <= n; ++i) {
-            QString text = blockHead(s, i);
-            s.dT(i) = s.Tk1(i) - s.Tk1(checkedSub(i, 1));
-            text += observedLines(s, i);
-            computeFrequencies(s, host, i);
-            s.v1(i) = (s.v1n(i) + s.v1k(i)) / 2;
-            text += computedLines(s, i);
-            host.printOnReport(0, bandTop(i), text);
+            PeriodValues& row = rows.emplace_back();
+            EvaluatePeriod(s, i, formula, row);
+            host.printOnReport(0, bandTop(i),
+                               blockHead(row) + observedLines(row) + computedLines(row));
         }
-        const QString table = closingTable(s, n);
-        host.printOnReport(0, bandTop(n >= 1 ? checkedAdd(n, 1) : 1), table);
+        host.printOnReport(0, bandTop(n >= 1 ? checkedAdd(n, 1) : 1), closingTable(rows));
         host.reportBuilt();
     } catch (const Failure&) {
         host.showMessage(messages::report(), messages::title());

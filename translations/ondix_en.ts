@@ -958,6 +958,38 @@
         <source>&amp;Скорость анимации</source>
         <translation>&amp;Animation speed</translation>
     </message>
+    <message>
+        <source>Сохранить о&amp;тчет…</source>
+        <translation>Save r&amp;eport…</translation>
+    </message>
+    <message>
+        <source>Сохранить отчет последнего запуска в текстовый файл</source>
+        <translation>Save the last run’s report to a text file</translation>
+    </message>
+    <message>
+        <source>Сохранить т&amp;аблицы CSV…</source>
+        <translation>Save &amp;tables as CSV…</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицы периодов в файл CSV для электронной таблицы</source>
+        <translation>Save the tables of the periods to a CSV file for a spreadsheet</translation>
+    </message>
+    <message>
+        <source>Сохранить &amp;картинку как…</source>
+        <translation>Save &amp;picture as…</translation>
+    </message>
+    <message>
+        <source>Сохранить рисунок эксперимента в файл PNG или BMP</source>
+        <translation>Save the experiment’s picture to a PNG or BMP file</translation>
+    </message>
+    <message>
+        <source>&amp;Результаты</source>
+        <translation>&amp;Results</translation>
+    </message>
+    <message>
+        <source>Окно результатов: график, таблица и отчет по периодам</source>
+        <translation>The results window: plot, table and report by periods</translation>
+    </message>
 </context>
 <context>
     <name>ondix::Form2</name>
@@ -1179,6 +1211,192 @@
     <message>
         <source>Формула с запаздыванием: углы по линии от запаздывающего положения источника</source>
         <translation>Retarded formula: angles on the line from the retarded position of the source</translation>
+    </message>
+</context>
+<context>
+    <name>ondix::FrequencyPlot</name>
+    <message>
+        <source>Кварена</source>
+        <translation>Kvaren</translation>
+    </message>
+    <message>
+        <source>Лоренца</source>
+        <translation>Lorentz</translation>
+    </message>
+    <message>
+        <source>Фрелана +К</source>
+        <translation>Frelan +K</translation>
+    </message>
+    <message>
+        <source>Фрелана +Л</source>
+        <translation>Frelan +L</translation>
+    </message>
+    <message>
+        <source>Фрелана</source>
+        <translation>Frelan</translation>
+    </message>
+    <message>
+        <source>Нет периодов с законченным приемом</source>
+        <translation>No period whose reception has ended</translation>
+    </message>
+    <message>
+        <source>частота, Гц</source>
+        <translation>frequency, Hz</translation>
+    </message>
+    <message>
+        <source>v — наблюдаемая частота</source>
+        <translation>v — observed frequency</translation>
+    </message>
+    <message>
+        <source>v1 — по формуле %1</source>
+        <extracomment>%1: the formula&apos;s name, as its option shows it.</extracomment>
+        <translation>v1 — %1 formula</translation>
+    </message>
+    <message>
+        <source>№ периода</source>
+        <translation>period no.</translation>
+    </message>
+    <message>
+        <source>Результаты Ondix1</source>
+        <translation>Ondix1 results</translation>
+    </message>
+    <message>
+        <source>Наблюдаемая и расчетная частота по периодам</source>
+        <translation>Observed and computed frequency by periods</translation>
+    </message>
+</context>
+<context>
+    <name>ondix::PeriodTableModel</name>
+    <message>
+        <source>ошибка</source>
+        <translation>error</translation>
+    </message>
+</context>
+<context>
+    <name>ondix::ReportView</name>
+    <message>
+        <source>Найти:</source>
+        <translation>Find:</translation>
+    </message>
+    <message>
+        <source>Назад</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>Далее</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Закрыть поиск (Esc)</source>
+        <translation>Close the search (Esc)</translation>
+    </message>
+    <message>
+        <source>Не найдено</source>
+        <translation>Not found</translation>
+    </message>
+</context>
+<context>
+    <name>ondix::ResultsWindow</name>
+    <message>
+        <source>Результаты Ondix1</source>
+        <translation>Ondix1 results</translation>
+    </message>
+    <message>
+        <source>График</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Таблица</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Отчет</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Сохранить отчет…</source>
+        <translation>Save report…</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицы CSV…</source>
+        <translation>Save tables as CSV…</translation>
+    </message>
+    <message>
+        <source>Сохранить график…</source>
+        <translation>Save plot…</translation>
+    </message>
+    <message>
+        <source>Нет периодов с законченным приемом по формуле %1</source>
+        <translation>No period whose reception has ended, %1 formula</translation>
+    </message>
+    <message>
+        <source>Нет периодов с законченным приемом</source>
+        <translation>No period whose reception has ended</translation>
+    </message>
+    <message>
+        <source>Период 1 по формуле %1</source>
+        <extracomment>%1: the formula&apos;s name, as its option shows it.</extracomment>
+        <translation>Period 1, %1 formula</translation>
+    </message>
+    <message>
+        <source>Периоды 1–%1 по формуле %2</source>
+        <extracomment>%1: the last period&apos;s number, %2: the formula&apos;s name.</extracomment>
+        <translation>Periods 1–%1, %2 formula</translation>
+    </message>
+    <message>
+        <source>; период %1: ошибка в расчете, на нем отчет прерывается</source>
+        <extracomment>After the periods shown: %1 the period whose evaluation failed.</extracomment>
+        <translation>; period %1: a computation failed, the report breaks off there</translation>
+    </message>
+    <message>
+        <source>Сохранить график</source>
+        <translation>Save plot</translation>
+    </message>
+    <message>
+        <source>Ondix-график</source>
+        <translation>Ondix-plot</translation>
+    </message>
+</context>
+<context>
+    <name>ondix::SaveFiles</name>
+    <message>
+        <source>Файл не сохранен: %1
+%2</source>
+        <extracomment>%1: the file&apos;s path, %2: the system&apos;s reason.</extracomment>
+        <translation>The file was not saved: %1
+%2</translation>
+    </message>
+    <message>
+        <source>Сохранить отчет</source>
+        <translation>Save report</translation>
+    </message>
+    <message>
+        <source>Ondix-отчет</source>
+        <translation>Ondix-report</translation>
+    </message>
+    <message>
+        <source>Текст (*.txt)</source>
+        <translation>Text (*.txt)</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицы CSV</source>
+        <translation>Save tables as CSV</translation>
+    </message>
+    <message>
+        <source>Ondix-таблицы</source>
+        <translation>Ondix-tables</translation>
+    </message>
+    <message>
+        <source>Сохранить картинку</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>Ondix-рисунок</source>
+        <translation>Ondix-picture</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "experiment.h"
 #include "numbertext.h"
+#include "printedreport.h"
 #include "scene.h"
 
 #include <limits>
@@ -78,24 +79,14 @@ void BatchHost::skipPumps(std::int64_t count)
 void BatchHost::printOnReport(double x, double y, const QString& text)
 {
     transcript_.line(QStringLiteral("print ") + numberText(x) + u' ' + numberText(y));
-    // One "| " line per printed line; a final CR LF starts no further line.
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype end = text.indexOf(crlf, from);
-        if (end < 0) {
-            if (from < text.size() || from == 0)
-                transcript_.line(QStringLiteral("| ") + text.mid(from));
-            break;
-        }
-        transcript_.line(QStringLiteral("| ") + text.mid(from, end - from));
-        from = end + crlf.size();
-    }
+    for (const QString& line : printedLines(text))
+        transcript_.line(QStringLiteral("| ") + line);
 }
 
 void BatchHost::DrawFrame()
 {
     if (options_.outputs) transcript_.line(QStringLiteral("frame"));
-    ondix::DrawFrame(state_, canvas_, sineCurve_);
+    ondix::DrawFrame(state_, canvas_, frameLayers_);
 }
 
 } // namespace ondix::batch

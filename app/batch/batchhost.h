@@ -40,7 +40,7 @@ public:
 private:
     ExperimentState& state_;
     DrawingSurface& canvas_;
-    SineCurveCache sineCurve_; // the frames' curve, for the next frame
+    FrameLayers frameLayers_; // what the next frame draws alike
     const ExperimentOptions& options_;
     Transcript& transcript_;
     QHash<QString, QString> inputs_;

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <map>
 
 namespace {
@@ -22,24 +23,51 @@ const CanvasRun& runTo(std::int32_t k)
         run->runToFrame(k, 100);
         if (!run->messages.isEmpty() || run->s.k != k) std::abort();
         ExperimentState st = *run->beforeLastFrame;
-        DrawFrame(st, run->canvas, run->sineCurve);
+        DrawFrame(st, run->canvas, run->layers);
     }
     return *run;
 }
 
-void BM_DrawFrame(benchmark::State& state)
+// A frame of period k drawn whole, as the first frame of a period is (and,
+// before the layers, every frame was).
+void BM_DrawFrameWhole(benchmark::State& state)
 {
     const CanvasRun& run = runTo(std::int32_t(state.range(0)));
     ExperimentState st = *run.beforeLastFrame;
     DrawingSurface canvas = run.canvas;
-    SineCurveCache sineCurve = run.sineCurve;
+    SineCurveCache sineCurve = run.layers.sineCurve();
     for (auto _ : state) {
         DrawFrame(st, canvas, sineCurve);
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
     state.counters["sine points"] = double((st.k - 1) * 2000);
 }
-BENCHMARK(BM_DrawFrame)->Arg(1)->Arg(50)->Arg(99)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawFrameWhole)->Arg(1)->Arg(50)->Arg(99)->Unit(benchmark::kMicrosecond);
+
+// The frames that follow in period k, as the window draws them: each 20 steps
+// on from the last (the bodies and the wavefront moved on, NC0 = 20), drawn by
+// their moving parts over the layers. Every 200 frames the state goes back.
+void BM_DrawFrameByTheLayers(benchmark::State& state)
+{
+    const CanvasRun& run = runTo(std::int32_t(state.range(0)));
+    const ExperimentState start = *run.beforeLastFrame;
+    ExperimentState st = start;
+    DrawingSurface canvas = run.canvas;
+    FrameLayers layers;
+    DrawFrame(st, canvas, layers);
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame == 200) st = start, frame = 0;
+        const Real steps = Real(20) * st.dt;
+        st.X1 = st.VX1 * steps + st.X1, st.Y1 = st.VY1 * steps + st.Y1;
+        st.X2 = st.VX2 * steps + st.X2, st.Y2 = st.VY2 * steps + st.Y2;
+        st.Rw = st.Vs * steps + st.Rw;
+        DrawFrame(st, canvas, layers);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+    state.counters["whole"] = double(layers.wholeFrames());
+}
+BENCHMARK(BM_DrawFrameByTheLayers)->Arg(1)->Arg(50)->Arg(99)->Unit(benchmark::kMicrosecond);
 
 // The first frame after the sine curve's inputs have changed (a new experiment
 // with other inputs): every point is computed again.
@@ -60,6 +88,52 @@ BENCHMARK(BM_DrawFrameComputingTheSineCurve)
     ->Arg(50)
     ->Arg(99)
     ->Unit(benchmark::kMicrosecond);
+
+// The default experiment in Auto mode, NC0 = 20, from the start to the close
+// of its last period, every frame drawn as the window draws it: the time of
+// the frames alone, their mean over the run and over the last period.
+class TimedRun : public CanvasRun
+{
+public:
+    TimedRun() { checks["Check1"] = 1; }
+
+    double seconds = 0, lastPeriodSeconds = 0;
+    long long lastPeriodFrames = 0;
+
+    void DrawFrame() override
+    {
+        ++frames;
+        const auto begin = std::chrono::steady_clock::now();
+        ondix::DrawFrame(s, canvas, layers);
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        seconds += took;
+        if (s.k == lastPeriod) lastPeriodSeconds += took, ++lastPeriodFrames;
+    }
+};
+
+void BM_FramesOfTheDefaultAutoRun(benchmark::State& state)
+{
+    double seconds = 0, lastPeriodSeconds = 0;
+    long long frames = 0, lastPeriodFrames = 0, wholeFrames = 0;
+    for (auto _ : state) {
+        TimedRun run;
+        run.start();
+        if (!run.messages.isEmpty() || run.s.k != lastPeriod) state.SkipWithError("run failed");
+        state.SetIterationTime(run.seconds);
+        seconds += run.seconds, lastPeriodSeconds += run.lastPeriodSeconds;
+        frames += run.frames, lastPeriodFrames += run.lastPeriodFrames;
+        wholeFrames += run.layers.wholeFrames();
+    }
+    state.counters["frames"] = double(frames) / double(state.iterations());
+    state.counters["mean_frame_us"] = seconds / double(frames) * 1e6;
+    state.counters["mean_frame_k99_us"] = lastPeriodSeconds / double(lastPeriodFrames) * 1e6;
+    state.counters["whole_frames"] = double(wholeFrames) / double(state.iterations());
+}
+BENCHMARK(BM_FramesOfTheDefaultAutoRun)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DrawGrid(benchmark::State& state)
 {

@@ -1,18 +1,27 @@
 // The default experiment (Retarded, Auto) run in the real main window on the
 // off-screen platform: the cost of a step when the event pump finds nothing to
-// do, and the cost of a displayed step (outputs, frame, repaint) by period.
+// do (with the results window closed and open), the cost of a displayed step
+// (outputs, frame, repaint) by period, and the cost of bringing the results
+// window up to date at the close of a period.
 
 #include "experiment.h"
 #include "form1.h"
+#include "frequencyplot.h"
+#include "resultswindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QScreen>
+#include <QTest>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <sys/resource.h>
 
 using namespace ondix;
@@ -136,10 +145,16 @@ double residentMegabytes()
 }
 
 // NC0 = 0: no display, so a step is the model's arithmetic and one event pump
-// that finds nothing pending.
+// that finds nothing pending. With the results window open (argument 1), the
+// timed steps also cross the closes of about four periods, each of which
+// brings the window up to date.
 void BM_PumpBoundStep(benchmark::State& bs)
 {
     Window w;
+    if (bs.range(0) == 1) {
+        w.form.openResults();
+        QApplication::processEvents();
+    }
     constexpr long long steps = 20000;
     w.startAtPeriod(1);
     long long paints = 0;
@@ -151,13 +166,17 @@ void BM_PumpBoundStep(benchmark::State& bs)
     }
     bs.SetItemsProcessed(bs.iterations() * steps);
     // Seconds per step, printed with an SI prefix ("1.3us").
-    bs.counters["time/step"] =
-        benchmark::Counter(double(bs.iterations() * steps),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bs.counters["time/step"] = benchmark::Counter(
+        double(bs.iterations() * steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     bs.counters["paints"] = double(paints);
     bs.counters["maxRSS_MB"] = residentMegabytes();
 }
-BENCHMARK(BM_PumpBoundStep)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PumpBoundStep)
+    ->ArgName("results")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // NC0 = 20 in period k: every 20th step writes the six outputs and draws the
 // frame, whose sine curve grows with the periods behind it; the canvas is
@@ -185,6 +204,120 @@ void BM_DisplayedStep(benchmark::State& bs)
     bs.counters["maxRSS_MB"] = residentMegabytes();
 }
 BENCHMARK(BM_DisplayedStep)->DenseRange(1, 10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The results window at the close of period 98 or 99 of a full Auto run: its
+// refresh (the evaluation of 97 or 98 periods, the table's new row, the plot's
+// new points) and the events of the next pump, with the tab shown (0 the plot,
+// 1 the table, 2 the report). Closes that follow one another within the
+// window's repaint interval are painted together at its end (painted:0); a
+// close after a quiet interval is painted in that pump (painted:1).
+void BM_ResultsUpdateAtClose(benchmark::State& bs)
+{
+    Window w;
+    w.setNC0(0);
+    w.click("Command1"); // runs to the close of period 99 and reports
+    if (w.form.state().lastClosed != lastPeriod) bs.SkipWithError("the run did not reach 99");
+    w.form.openResults();
+    ResultsWindow* results = w.form.resultsWindow();
+    results->tabs()->setCurrentIndex(int(bs.range(0)));
+    const bool painted = bs.range(1) == 1;
+    QApplication::processEvents();
+    ExperimentState& s = w.form.state();
+    double refreshTime = 0;
+    long long paints = 0;
+    PaintCounter counter;
+    results->plot()->installEventFilter(&counter);
+    results->tableView()->viewport()->installEventFilter(&counter);
+    for (auto _ : bs) {
+        if (painted) {
+            // Past the interval, with everything held painted.
+            const auto quiet = std::chrono::steady_clock::now() +
+                               std::chrono::milliseconds(ResultsWindow::repaintInterval + 5);
+            while (std::chrono::steady_clock::now() < quiet || results->repaintHeld())
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        const long long paintsBefore = counter.paints;
+        // Every other close adds the last period's row; the others take it away.
+        s.lastClosed = s.lastClosed == lastPeriod ? lastPeriod - 1 : lastPeriod;
+        const auto begin = std::chrono::steady_clock::now();
+        w.form.periodClosed();
+        const auto mid = std::chrono::steady_clock::now();
+        QApplication::processEvents();
+        // The table lays its rows out in a later pass of the event loop, and
+        // repaints then.
+        for (int pass = 0; painted && counter.paints == paintsBefore && pass < 20; ++pass)
+            QApplication::processEvents();
+        const auto end = std::chrono::steady_clock::now();
+        refreshTime += std::chrono::duration<double>(mid - begin).count();
+        paints += counter.paints - paintsBefore;
+        bs.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    }
+    bs.counters["periods"] = double(results->periods().size());
+    bs.counters["refresh_us"] = refreshTime / double(bs.iterations()) * 1e6;
+    bs.counters["paints"] = double(paints) / double(bs.iterations());
+}
+BENCHMARK(BM_ResultsUpdateAtClose)
+    ->ArgNames({"tab", "painted"})
+    ->ArgsProduct({{0, 1, 2}, {0}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ResultsUpdateAtClose)
+    ->ArgNames({"tab", "painted"})
+    ->ArgsProduct({{0, 1, 2}, {1}})
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Counts the paint events of every widget of the application.
+class AllPaints : public QObject
+{
+public:
+    AllPaints() { QApplication::instance()->installEventFilter(this); }
+    ~AllPaints() override { QApplication::instance()->removeEventFilter(this); }
+    std::map<QString, long long> byName;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++byName[watched->objectName()];
+        return false;
+    }
+};
+
+// The default experiment as a user runs it: a click on Auto, a click on
+// Start, and the wall time until the run has returned with its report and
+// the window shows it. On a real screen (QT_QPA_PLATFORM=xcb under a window
+// manager, tools/window-bench.sh) it includes every repaint of the run.
+void BM_DefaultAutoRun(benchmark::State& bs)
+{
+    app();
+    double seconds = 0, lastRun = 0;
+    AllPaints paints;
+    for (auto _ : bs) {
+        Form1 form;
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form)) bs.SkipWithError("the window was not shown");
+        QTest::mouseClick(form.findChild<QCheckBox*>(QStringLiteral("Check1")), Qt::LeftButton);
+        paints.byName.clear();
+        const auto begin = std::chrono::steady_clock::now();
+        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        QApplication::processEvents();
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        if (form.state().k != lastPeriod) bs.SkipWithError("the run did not reach its end");
+        bs.SetIterationTime(took);
+        seconds += took, lastRun = took;
+    }
+    bs.counters["wall_s"] = seconds / double(bs.iterations());
+    const auto perSecond = [&](const char* name) {
+        return double(paints.byName[QString::fromUtf8(name)]) / lastRun;
+    };
+    // The last run's paints, per second of its wall time.
+    bs.counters["canvas_paints/s"] = perSecond("Picture1");
+    bs.counters["report_paints/s"] = perSecond("picMain");
+    bs.counters["Text17_paints/s"] = perSecond("Text17");
+    bs.counters["screen_Hz"] = QApplication::primaryScreen()->refreshRate();
+    bs.counters["maxRSS_MB"] = residentMegabytes();
+}
+BENCHMARK(BM_DefaultAutoRun)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -14,15 +14,15 @@ namespace ondixtest {
 using namespace ondix;
 
 // A real experiment whose frames are drawn on a canvas, as the main window does
-// it: the window's defaults, the retarded-angle formula, every continue
-// question answered Yes. The run ends (as when the window is closed) after the
-// frame for which stopAfter returns true.
+// it: the window's defaults, the retarded-angle formula unless another is
+// chosen, every continue question answered Yes. The run ends (as when the
+// window is closed) after the frame for which stopAfter returns true.
 class CanvasRun : public ExperimentHost
 {
 public:
     ExperimentState s;
     DrawingSurface canvas{canvasWidth, canvasHeight};
-    SineCurveCache sineCurve;
+    FrameLayers layers;
     QHash<QString, QString> inputs{
         {"Text1", numberText(86.60254)},
         {"Text5", "50"},
@@ -39,6 +39,7 @@ public:
         {"Text10", "20"},
     };
     QHash<QString, int> checks{{"Check1", 0}, {"Check2", 0}, {"Check3", 0}};
+    FormulaMode mode = FormulaMode::Retarded;
     bool drawFrames = true;
     std::function<bool(const ExperimentState&)> stopAfter;
     std::function<void(const CanvasRun&)> beforeFrame;
@@ -55,6 +56,12 @@ public:
         DrawGrid(canvas);
         StartExperiment(s, *this);
     }
+    // The Click of Command1 once more, on the canvas as the last run left it.
+    void startAgain()
+    {
+        done_ = false;
+        StartExperiment(s, *this);
+    }
 
     // Runs until the n-th frame of period k has been drawn.
     void runToFrame(std::int32_t k, int n)
@@ -67,7 +74,7 @@ public:
 
     QString inputText(const QString& box) override { return inputs.value(box); }
     void setOutputText(const QString&, const QString&) override {}
-    FormulaMode formulaMode() override { return FormulaMode::Retarded; }
+    FormulaMode formulaMode() override { return mode; }
     int checkValue(const QString& box) override { return checks.value(box); }
     int askYesNo(const QString&, const QString&) override { return replyYes; }
     void showMessage(const QString& prompt, const QString&) override { messages << prompt; }
@@ -80,11 +87,14 @@ public:
         beforeLastFrame = s;
         if (beforeFrame) beforeFrame(*this);
         if (drawFrames)
-            ondix::DrawFrame(s, canvas, sineCurve);
+            drawFrame();
         else
             keepFrameRecords();
         if (stopAfter && stopAfter(s)) done_ = true;
     }
+
+protected:
+    virtual void drawFrame() { ondix::DrawFrame(s, canvas, layers); }
 
 private:
     // What a frame writes into the state, for runs that skip the drawing.

@@ -289,14 +289,15 @@ TEST_F(Scene, SineCurveFromTheCacheIsTheCurveComputedAfresh)
     };
     const QSize full(canvasWidth, canvasHeight);
     const Case cases[] = {
-        {"all periods remembered", run.sineCurve, {}, full},
-        {"period 1 remembered, period 2 new", earlier.sineCurve, {}, full},
+        {"all periods remembered", run.layers.sineCurve(), {}, full},
+        {"period 1 remembered, period 2 new", earlier.layers.sineCurve(), {}, full},
         {"nothing remembered", {}, {}, full},
-        {"another scale", run.sineCurve, [](ExperimentState& st) { st.scale = 4; }, full},
-        {"another source start", run.sineCurve, [](ExperimentState& st) { st.Xn2(1) = 3; }, full},
-        {"another frequency", run.sineCurve, [](ExperimentState& st) { st.Nv0 = st.Nv0 * 2; },
+        {"another scale", run.layers.sineCurve(), [](ExperimentState& st) { st.scale = 4; }, full},
+        {"another source start", run.layers.sineCurve(), [](ExperimentState& st) { st.Xn2(1) = 3; },
          full},
-        {"a smaller canvas", run.sineCurve, {}, QSize(400, 200)},
+        {"another frequency", run.layers.sineCurve(),
+         [](ExperimentState& st) { st.Nv0 = st.Nv0 * 2; }, full},
+        {"a smaller canvas", run.layers.sineCurve(), {}, QSize(400, 200)},
     };
     for (const Case& c : cases) {
         ExperimentState st = base;
@@ -370,27 +371,46 @@ TEST_F(Scene, StartMarkersStandAtTheStartingPoints)
 
 TEST_F(Scene, SineCurveHasTwoThousandPointsForEachCompletedPeriod)
 {
-    // Points 0.1 units apart, so that each has a pixel of its own: the curve is
-    // exactly points 1 to 2000 (k - 1) along x = n · markerStep / 2000 + Xn2(1) / scale.
+    // The curve is exactly points 1 to 2000 (k - 1) along
+    // x = n · markerStep / 2000 + Xn2(1) / scale, those inside the canvas.
     CanvasRun run;
     run.runToFrame(3, 10);
-    ExperimentState st = *run.beforeLastFrame;
-    st.markerStep = 200;
-    st.Nv0 = 3; // not 1, so that the curve shows whether it multiplies or divides
-    DrawingSurface blank(canvasWidth, canvasHeight);
-    blank.SetScale(-1, 14, 40, -4);
-    QSet<QPoint> expected;
-    for (int n = 1; n <= 4000; ++n) {
-        const Real step = Real(n) * st.markerStep;
-        const QPoint p =
-            blank.pixelOf(step / 2000 + st.Xn2(1) / st.scale, sin(step * st.Nv0 / 2000 / 1.592));
-        if (inside(blank.image(), p)) expected.insert(p);
+    struct Case
+    {
+        const char* what;
+        double markerStep, Nv0;
+        std::int32_t k;
+        int least; // pixels at least
+    };
+    const Case cases[] = {
+        // Points 0.1 units apart, so that each has a pixel of its own; a
+        // frequency not 1, so that the curve shows whether it multiplies or
+        // divides.
+        {"two periods, points apart", 200, 3, 3, 300},
+        // Point 2000 at x = 40 exactly: pixel column 779, just past the right
+        // edge, which no point may wrap around onto the next row.
+        {"one period up to the right edge", 40, 1, 2, 300},
+    };
+    for (const Case& c : cases) {
+        ExperimentState st = *run.beforeLastFrame;
+        st.markerStep = c.markerStep;
+        st.Nv0 = c.Nv0;
+        st.k = c.k;
+        DrawingSurface blank(canvasWidth, canvasHeight);
+        blank.SetScale(-1, 14, 40, -4);
+        QSet<QPoint> expected;
+        for (int n = 1; n <= 2000 * (c.k - 1); ++n) {
+            const Real step = Real(n) * st.markerStep;
+            const QPoint p = blank.pixelOf(step / 2000 + st.Xn2(1) / st.scale,
+                                           sin(step * st.Nv0 / 2000 / 1.592));
+            if (inside(blank.image(), p)) expected.insert(p);
+        }
+        ASSERT_GT(expected.size(), c.least) << c.what;
+        SineCurveCache cache;
+        cache.draw(st, blank);
+        const QList<QPoint> drawn = pixelsOf(blank.image(), green);
+        EXPECT_EQ(QSet<QPoint>(drawn.begin(), drawn.end()), expected) << c.what;
     }
-    ASSERT_GT(expected.size(), 300);
-    SineCurveCache cache;
-    cache.draw(st, blank);
-    const QList<QPoint> drawn = pixelsOf(blank.image(), green);
-    EXPECT_EQ(QSet<QPoint>(drawn.begin(), drawn.end()), expected);
 }
 
 TEST_F(Scene, FirstFrameOfAPeriodErasesNothing)

@@ -2,6 +2,7 @@
 #include "scene.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -328,6 +329,47 @@ TEST(SurfaceChanges, ListenerHearsOnceUntilTheImageHasBeenShown)
     copy.markShown();
     copy.DrawPoint(1, 1, red);
     EXPECT_EQ(heard, 3);
+}
+
+TEST(SurfaceChanges, EveryChangeGivesANewRevisionNoOtherSurfaceHas)
+{
+    guiApp(); // for the text
+    struct Case
+    {
+        const char* what;
+        std::function<void(DrawingSurface&)> change;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"a line", [](DrawingSurface& d) { d.DrawLine(0, 0, 5, 5, red); }, true},
+        {"a circle", [](DrawingSurface& d) { d.DrawCircle(10, 10, 4, red); }, true},
+        {"a point", [](DrawingSurface& d) { d.DrawPoint(3, 3, red); }, true},
+        {"a text", [](DrawingSurface& d) { d.PrintText("12"); }, true},
+        {"a clear", [](DrawingSurface& d) { d.Clear(); }, true},
+        {"a scale", [](DrawingSurface& d) { d.SetScale(0, 0, 30, 20); }, true},
+        {"a font", [](DrawingSurface& d) { d.setFont(DrawingSurface::surfaceFont(9)); }, true},
+        {"a size", [](DrawingSurface& d) { d.resize(50, 40); }, true},
+        {"a copy over it", [](DrawingSurface& d) { d = pixelSurface(60, 40); }, true},
+        {"a circle of radius 0", [](DrawingSurface& d) { d.DrawCircle(10, 10, 0, red); }, false},
+        {"a text outside the image",
+         [](DrawingSurface& d) {
+             d.CurrentX = 500;
+             d.PrintText("12");
+         },
+         false},
+        {"shown", [](DrawingSurface& d) { d.markShown(); }, false},
+    };
+    for (const Case& c : cases) {
+        DrawingSurface d = pixelSurface(60, 40);
+        d.CurrentX = 1, d.CurrentY = 1;
+        const DrawingSurface::Revision before = d.revision();
+        c.change(d);
+        EXPECT_EQ(!(d.revision() == before), c.changes) << c.what;
+    }
+    // A copy is another surface, even before anything is drawn on either.
+    const DrawingSurface a = pixelSurface(60, 40);
+    const DrawingSurface b = a;
+    EXPECT_FALSE(a.revision() == b.revision());
 }
 
 TEST(SurfaceSize, ResizingKeepsThePixelsAndAddsBackground)

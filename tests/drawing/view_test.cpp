@@ -60,6 +60,41 @@ TEST_F(View, RepaintsOnceFromTheImageWhenTheEventLoopRuns)
     EXPECT_EQ(view.grab().toImage().convertToFormat(QImage::Format_RGB32), canvas.image());
 }
 
+TEST_F(View, APacedViewLeavesItsRepaintsToItsPacer)
+{
+    const auto shared = std::make_shared<DrawingSurface>(100, 50);
+    CountingView view(shared);
+    view.show();
+    QApplication::processEvents();
+    view.paints = 0;
+    int calls = 0;
+    view.setRepaintPacer([&calls] { ++calls; });
+
+    // Told once of the changes until the view has painted; no repaint of its own.
+    shared->DrawLine(0, 0, 99, 49, qRgb(255, 0, 0));
+    shared->DrawLine(0, 49, 99, 0, qRgb(255, 0, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(view.paints, 0);
+    EXPECT_TRUE(view.hasUnshownChanges());
+    view.update();
+    QApplication::processEvents();
+    EXPECT_EQ(view.paints, 1);
+    EXPECT_FALSE(view.hasUnshownChanges());
+    shared->DrawPoint(5, 5, qRgb(0, 0, 250));
+    EXPECT_EQ(calls, 2);
+
+    // Without a pacer it repaints itself again.
+    view.setRepaintPacer({});
+    view.update();
+    QApplication::processEvents();
+    view.paints = 0;
+    shared->DrawPoint(6, 6, qRgb(0, 0, 250));
+    QApplication::processEvents();
+    EXPECT_EQ(view.paints, 1);
+    EXPECT_EQ(calls, 2);
+}
+
 TEST_F(View, FollowsTheSurfaceSize)
 {
     const auto shared = std::make_shared<DrawingSurface>(165, reportHeight);

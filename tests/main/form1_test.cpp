@@ -5,6 +5,7 @@
 #include "numbertext.h"
 #include "temporaryfolder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -341,6 +342,12 @@ TEST_F(Form1Test, AnUnchangedOutputIsNotWrittenAgain)
     control<QCheckBox>("Check1")->setChecked(true);
     setText("Text10", QStringLiteral("5"));
     atPump(12, [this] {
+        // The boxes reach the screen at its pace: the selection is made once
+        // the first display's texts are shown.
+        QElapsedTimer waited;
+        waited.start();
+        while (box("Text15")->text() != QStringLiteral("50") && waited.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         box("Text15")->selectAll();
         box("Text17")->selectAll();
     });

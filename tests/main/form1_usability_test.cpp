@@ -206,12 +206,16 @@ TEST_F(Form1Usability, MenusHoldTheCommandsWithTheirKeys)
         QKeySequence keys;
     };
     const Item items[] = {
+        {"Файл", "actionSaveReport", "Сохранить о&тчет…", QKeySequence()},
+        {"Файл", "actionSaveTables", "Сохранить т&аблицы CSV…", QKeySequence()},
+        {"Файл", "actionSaveCanvas", "Сохранить &картинку как…", QKeySequence()},
         {"Файл", "actionExit", "&Выход", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"Эксперимент", "actionStart", "&Начать эксперимент", QKeySequence(Qt::Key_F5)},
         {"Эксперимент", "actionStop", "&Остановить", QKeySequence(Qt::Key_Escape)},
         {"Эксперимент", "actionContinue", "&Продолжить", QKeySequence(Qt::Key_F6)},
         {"Эксперимент", "actionNC0Steps", "NC0 &шагов", QKeySequence(Qt::Key_F7)},
         {"Эксперимент", "actionClear", "О&чистить рисунки", QKeySequence()},
+        {"Окна", "actionResults", "&Результаты", QKeySequence(Qt::CTRL | Qt::Key_R)},
         {"Окна", "actionCalculator", "&Калькулятор", QKeySequence(Qt::Key_F9)},
         {"Справка", "actionAbout", "&About", QKeySequence(Qt::Key_F1)},
     };
@@ -241,25 +245,26 @@ TEST_F(Form1Usability, MenusHoldTheCommandsWithTheirKeys)
 
 TEST_F(Form1Usability, AddedItemsGoAboveExitOrBeforeTheGivenOne)
 {
-    auto* report = new QAction(QStringLiteral("Сохранить отчет…"));
-    auto* tables = new QAction(QStringLiteral("Сохранить таблицы CSV…"));
+    auto* report = new QAction(QStringLiteral("Первое"));
+    auto* tables = new QAction(QStringLiteral("Второе"));
     form->addMenuItem(QStringLiteral("Файл"), report);
     form->addMenuItem(QStringLiteral("Файл"), tables);
     QMenu* file = form->menu(QStringLiteral("Файл"));
-    // Below the window's own items (the setup commands), above the separator.
+    // Below the window's own items (the setup commands and the saves), above
+    // the separator.
     const QList<QAction*> items = file->actions().mid(file->actions().indexOf(report) - 1);
     ASSERT_EQ(items.size(), 5);
-    EXPECT_EQ(items[0]->menu(), form->findChild<QMenu*>(QStringLiteral("menuRecentSetups")));
+    EXPECT_EQ(items[0], action("actionSaveCanvas"));
     EXPECT_EQ(items[1], report);
     EXPECT_EQ(items[2], tables);
     EXPECT_TRUE(items[3]->isSeparator());
     EXPECT_EQ(items[4], action("actionExit"));
     EXPECT_EQ(report->parent(), form.get());
 
-    auto* results = new QAction(QStringLiteral("Результаты"), form.get());
-    form->addMenuItem(QStringLiteral("Окна"), results, action("actionCalculator"));
+    auto* other = new QAction(QStringLiteral("Другое"), form.get());
+    form->addMenuItem(QStringLiteral("Окна"), other, action("actionCalculator"));
     EXPECT_EQ(form->menu(QStringLiteral("Окна"))->actions(),
-              (QList<QAction*>{results, action("actionCalculator")}));
+              (QList<QAction*>{action("actionResults"), other, action("actionCalculator")}));
 }
 
 TEST_F(Form1Usability, MenuKeysRunTheCommandsHandlers)

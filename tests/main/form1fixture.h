@@ -41,6 +41,8 @@ public:
     std::function<void()> onPump;
     // Every name the engine passed to inputText, setOutputText and checkValue.
     QSet<QString> textBoxesAsked, checkBoxesAsked;
+    // The last text the engine wrote into each output box.
+    QHash<QString, QString> written;
 
     int pumpEvents() override
     {
@@ -56,6 +58,7 @@ public:
     void setOutputText(const QString& box, const QString& text) override
     {
         textBoxesAsked.insert(box);
+        written.insert(box, text);
         Form1::setOutputText(box, text);
     }
     int checkValue(const QString& box) override

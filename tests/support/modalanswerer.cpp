@@ -21,6 +21,7 @@ void ModalAnswerer::poll()
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
     boxes.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+    if (onBox) onBox();
     QAbstractButton* button = nullptr;
     if (!answers_.isEmpty()) button = box->button(answers_.takeFirst());
     if (!button) button = box->escapeButton() ? box->escapeButton() : box->buttons().value(0);

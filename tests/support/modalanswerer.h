@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 
 namespace ondixtest {
 
@@ -25,6 +26,8 @@ public:
     explicit ModalAnswerer(QList<QMessageBox::StandardButton> answers = {});
 
     QList<Box> boxes;
+    // Called with each box up, before it is answered.
+    std::function<void()> onBox;
 
 private:
     void poll();

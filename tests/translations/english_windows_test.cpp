@@ -7,8 +7,11 @@
 #include "helptext.h"
 #include "languagemenu.h"
 #include "modalanswerer.h"
+#include "resultswindow.h"
+#include "frequencyplot.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,6 +23,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -157,13 +161,21 @@ TEST_F(EnglishWindows, MenusAndStatusLineAreEnglish)
     // The menus keep the names the program knows them by.
     ASSERT_NE(form1->menu("Файл"), nullptr);
     EXPECT_EQ(form1->menu("Файл")->title(), "&File");
-    EXPECT_EQ(menuTexts(*form1->menu("Файл")), QStringList{"E&xit"});
-    // The speed's factors in the user's locale (Russian in the tests).
-    EXPECT_EQ(
-        menuTexts(*form1->menu("Эксперимент")),
-        (QStringList{"&Start experiment", "S&top", "&Continue", "&NC0 steps", "Clea&r pictures",
-                     "&Animation speed", "&No limit", "×&10", "×1 (&real time)", "×&0,1"}));
-    EXPECT_EQ(menuTexts(*form1->menu("Окна")), QStringList{"Ca&lculator"});
+    EXPECT_EQ(menuTexts(*form1->menu("Файл")),
+              (QStringList{"&Open setup…", "&Save setup…", "&Recent setups", "&Clear list",
+                           "Save r&eport…", "Save &tables as CSV…", "Save &picture as…",
+                           "E&xit"}));
+    // The speed's factors in the user's locale (Russian in the tests), then
+    // the scenarios by their English titles.
+    const QStringList experiment = menuTexts(*form1->menu("Эксперимент"));
+    EXPECT_EQ(experiment.mid(0, 11),
+              (QStringList{"&Start experiment", "S&top", "&Continue", "&NC0 steps",
+                           "Clea&r pictures", "&Animation speed", "&No limit", "×&10",
+                           "×1 (&real time)", "×&0,1", "Sc&enarios"}));
+    EXPECT_EQ(experiment.value(11), "The default experiment");
+    for (const QString& text : experiment)
+        EXPECT_FALSE(hasCyrillic(text)) << text.toStdString();
+    EXPECT_EQ(menuTexts(*form1->menu("Окна")), (QStringList{"&Results", "Ca&lculator"}));
     // «Справка → Язык», each language by its own name.
     EXPECT_EQ(menuTexts(*form1->menu("Справка")),
               (QStringList{"&About", "&Language", "Русский", "English"}));
@@ -182,6 +194,37 @@ TEST_F(EnglishWindows, MenusAndStatusLineAreEnglish)
     ASSERT_EQ(answerer.boxes.size(), 1);
     EXPECT_EQ(answerer.boxes[0].text, "Enter valid data");
     EXPECT_EQ(form1->statusBar()->currentMessage(), "Enter valid data in the box “step, s”");
+}
+
+// The results window after a whole run: its title, tabs, buttons, summary,
+// table and plot (its SVG holds the plot's texts) in English.
+TEST_F(EnglishWindows, ResultsWindowIsEnglish)
+{
+    const auto form1 = shown(std::make_unique<Form1>());
+    form1->findChild<QLineEdit*>("Text10")->setText("0");
+    form1->findChild<QAbstractButton*>("Check1")->click();
+    form1->findChild<QAbstractButton*>("Command1")->click();
+    ASSERT_EQ(form1->state().lastClosed, lastPeriod);
+    form1->openResults();
+    ResultsWindow* results = form1->resultsWindow();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->windowTitle(), "Ondix1 results");
+    QStringList tabs;
+    for (int i = 0; i < results->tabs()->count(); ++i)
+        tabs << results->tabs()->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{"Plot", "Table", "Report"}));
+    EXPECT_EQ(results->summary(), "Periods 1–98, Kvaren formula");
+    for (const QAbstractButton* b : results->findChildren<QAbstractButton*>())
+        EXPECT_FALSE(hasCyrillic(b->text()) || hasCyrillic(b->toolTip())) << b->text().toStdString();
+    for (const QLabel* l : results->findChildren<QLabel*>())
+        EXPECT_FALSE(hasCyrillic(l->text())) << l->text().toStdString();
+    QBuffer svg;
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(results->plot()->writeSvg(svg));
+    const QString plot = QString::fromUtf8(svg.data());
+    EXPECT_TRUE(plot.contains("Ondix1 results"));
+    EXPECT_TRUE(plot.contains("v1 — Kvaren formula"));
+    EXPECT_FALSE(hasCyrillic(plot));
 }
 
 TEST_F(EnglishWindows, TooltipsAndAccessibleTextsAreEnglish)

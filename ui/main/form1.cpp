@@ -11,6 +11,8 @@
 #include "messagebox.h"
 #include "numbertext.h"
 #include "placement.h"
+#include "resultswindow.h"
+#include "savefiles.h"
 #include "setupactions.h"
 #include "surfaceview.h"
 #include "twips.h"
@@ -263,7 +265,12 @@ Form1::Form1(QWidget* parent)
     : QMainWindow(parent), canvas_(std::make_shared<DrawingSurface>(canvasWidth, canvasHeight)),
       report_(std::make_shared<DrawingSurface>(reportInitialWidth, reportHeight)),
       about_(windows_.add([this] { return placed(new Form2); })),
-      calculator_(windows_.add([this] { return placed(new Form3(calculatorState_)); }))
+      calculator_(windows_.add([this] { return placed(new Form3(calculatorState_)); })),
+      // The results window opens where it was last left.
+      results_(windows_.add([this] {
+          return new ResultsWindow(state_, printedReport_, [this] { return formulaChoice(); });
+      })),
+      screenPace_(this, [this] { return !closed_; })
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(tr("Ondix1"));
@@ -287,6 +294,7 @@ Form1::Form1(QWidget* parent)
     connectHandlers();
     Form1_Load();
     setupActions_ = new SetupActions(*this);
+    buildResultsItems();
 
     // The speed chosen last time; a value that is no choice of the menu
     // counts as no limit.
@@ -409,6 +417,9 @@ void Form1::buildSurfaces()
     vsbScroll->setAccessibleName(tr("Прокрутка отчета"));
     vsbScroll->raise();
 
+    screenPace_.addView(Picture1);
+    screenPace_.addView(picMain);
+
     picMain->installEventFilter(this);
     picBoxArea->installEventFilter(this);
     vsbScroll->installEventFilter(this);
@@ -470,6 +481,42 @@ void Form1::buildMenus()
          &Form1::Command8_Click);
     // The language of the next start; the window owns the submenu.
     menu(QStringLiteral("Справка"))->addMenu(makeLanguageMenu(this));
+}
+
+// The saves and the results window, below the setup commands. The saves ask
+// for a file in a modal dialog, and so work during a run as the buttons do:
+// the run waits in the pump until the dialog is closed.
+void Form1::buildResultsItems()
+{
+    auto item = [this](const char* name, const char* caption, const char* tip,
+                       const QKeySequence& keys, auto handler) {
+        auto* action = new QAction(tr(caption), this);
+        action->setObjectName(QString::fromUtf8(name));
+        action->setShortcut(keys);
+        action->setStatusTip(tr(tip));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    addMenuItem(QStringLiteral("Файл"), separator);
+    addMenuItem(QStringLiteral("Файл"),
+                item("actionSaveReport", QT_TR_NOOP("Сохранить о&тчет…"),
+                     QT_TR_NOOP("Сохранить отчет последнего запуска в текстовый файл"), QKeySequence(),
+                     [this] { saveReport(); }));
+    addMenuItem(QStringLiteral("Файл"),
+                item("actionSaveTables", QT_TR_NOOP("Сохранить т&аблицы CSV…"),
+                     QT_TR_NOOP("Сохранить таблицы периодов в файл CSV для электронной таблицы"),
+                     QKeySequence(), [this] { saveTablesCsv(); }));
+    addMenuItem(QStringLiteral("Файл"),
+                item("actionSaveCanvas", QT_TR_NOOP("Сохранить &картинку как…"),
+                     QT_TR_NOOP("Сохранить рисунок эксперимента в файл PNG или BMP"), QKeySequence(),
+                     [this] { saveCanvasAs(); }));
+    addMenuItem(QStringLiteral("Окна"),
+                item("actionResults", QT_TR_NOOP("&Результаты"),
+                     QT_TR_NOOP("Окно результатов: график, таблица и отчет по периодам"),
+                     QKeySequence(Qt::CTRL | Qt::Key_R), [this] { openResults(); }),
+                findChild<QAction*>(QStringLiteral("actionCalculator")));
 }
 
 void Form1::buildSpeedMenu(QMenu* experiment)
@@ -540,7 +587,8 @@ void Form1::Form1_Load()
 }
 
 // The engine entries run straight from their clicks and trap their own
-// failures, so none reaches the event loop that delivered the click.
+// failures, so none reaches the event loop that delivered the click. Once a run
+// has returned, the window shows its last state.
 void Form1::Command1_Click()
 {
     runCommand(&StartExperiment);
@@ -599,6 +647,7 @@ void Form1::runCommand(void (*entry)(ExperimentState&, ExperimentHost&))
     entry(state_, *this);
     if (state_.runDepth == 0) runShown_ = false;
     restartPace();
+    screenPace_.showNow();
 }
 
 void Form1::showRunning()
@@ -610,12 +659,14 @@ void Form1::showRunning()
 void Form1::periodClosed()
 {
     if (runShown_ && state_.stopRequested == 0) showRunning();
+    refreshResults();
 }
 
 void Form1::reportBuilt()
 {
     runShown_ = false;
     showStatus(status::stopped(state_.k));
+    refreshResults();
 }
 
 void Form1::showStatus(const QString& text)
@@ -875,10 +926,7 @@ QString Form1::inputText(const QString& box)
 void Form1::setOutputText(const QString& box, const QString& text)
 {
     if (closed_) return;
-    QLineEdit* edit = textBox(box);
-    // An unchanged text needs no repaint.
-    if (!edit || edit->text() == text) return;
-    showNumber(edit, text, boxAbout_.value(box));
+    if (QLineEdit* edit = textBox(box)) screenPace_.setText(edit, text, boxAbout_.value(box));
 }
 
 FormulaMode Form1::formulaMode()
@@ -898,6 +946,7 @@ int Form1::askYesNo(const QString& prompt, const QString& title)
 {
     // Nobody is left to answer for a closed window: the run stops.
     if (closed_) return replyNo;
+    screenPace_.showNow();
     const int reply = askYesNoBox(this, prompt, title);
     // The time the question was open is no time of the model's.
     restartPace();
@@ -907,6 +956,7 @@ int Form1::askYesNo(const QString& prompt, const QString& title)
 void Form1::showMessage(const QString& prompt, const QString& title)
 {
     if (closed_) return;
+    screenPace_.showNow();
     showMessageBox(this, prompt, title);
     // A failure of the stepping loop or of the report ends the run.
     if (prompt == messages::computing() || prompt == messages::report()) {
@@ -926,6 +976,8 @@ int Form1::pumpEvents()
 
 void Form1::printOnReport(double x, double y, const QString& text)
 {
+    printedReport_.print(y, text);
+    postResultsRefresh();
     if (closed_) return;
     report_->CurrentX = x;
     report_->CurrentY = y;
@@ -936,7 +988,60 @@ void Form1::DrawFrame()
 {
     if (closed_) return;
     // A failure goes on to the stepping loop's trap.
-    ondix::DrawFrame(state_, *canvas_, sineCurve_);
+    ondix::DrawFrame(state_, *canvas_, frameLayers_);
+}
+
+// The results window and the saves.
+
+void Form1::openResults()
+{
+    windows_.show(results_);
+}
+
+ResultsWindow* Form1::resultsWindow() const
+{
+    return windows_.window<ResultsWindow>(results_);
+}
+
+bool Form1::saveReport()
+{
+    return saveReportAs(this, printedReport_);
+}
+
+bool Form1::saveTablesCsv()
+{
+    return saveTablesAs(this, state_);
+}
+
+bool Form1::saveCanvasAs()
+{
+    return ondix::saveCanvasAs(this, canvas_->image());
+}
+
+FormulaChoice Form1::formulaChoice()
+{
+    return {formulaMode(), Check2->isChecked(), Check3->isChecked()};
+}
+
+void Form1::refreshResults()
+{
+    resultsRefreshPosted_ = false;
+    if (ResultsWindow* results = resultsWindow()) results->refresh();
+}
+
+// A print starts a new experiment's legend or a report, which may fail before
+// it is built in full; once the engine is back in the event loop the results
+// window shows what was printed. One refresh at most is on its way.
+void Form1::postResultsRefresh()
+{
+    if (resultsRefreshPosted_ || !resultsWindow()) return;
+    resultsRefreshPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (resultsRefreshPosted_) refreshResults();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace ondix

@@ -3,7 +3,10 @@
 #include "calculatorlogic.h"
 #include "drawingsurface.h"
 #include "experimenthost.h"
+#include "periodvalues.h"
+#include "printedreport.h"
 #include "scene.h"
+#include "screenpace.h"
 #include "setupfile.h"
 #include "windowset.h"
 
@@ -28,6 +31,7 @@ namespace ondix {
 
 class Form2;
 class Form3;
+class ResultsWindow;
 class SetupActions;
 class SurfaceView;
 
@@ -127,6 +131,20 @@ public:
     Form2* aboutWindow() const;
     Form3* calculatorWindow() const;
 
+    // The results window and the saves. The menu items call these: Окна →
+    // Результаты (Ctrl+R) openResults, Файл → Сохранить отчет… saveReport,
+    // Сохранить таблицы CSV… saveTablesCsv, Сохранить картинку как… saveCanvasAs.
+    void openResults();
+    bool saveReport();
+    bool saveTablesCsv();
+    bool saveCanvasAs();
+    // The results window while it is open, else nullptr.
+    ResultsWindow* resultsWindow() const;
+    // The text of the last run as printed on the report panel.
+    const PrintedReport& printedReport() const { return printedReport_; }
+    // The formula the window selects now.
+    FormulaChoice formulaChoice();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -154,6 +172,7 @@ private:
     void buildSurfaces();
     void buildMenus();
     void buildSpeedMenu(QMenu* experiment);
+    void buildResultsItems();
     void describeControls();
     void connectHandlers();
     QLineEdit* textBox(const QString& name) const;
@@ -176,13 +195,20 @@ private:
     // Shared with the views that show them (SurfaceView).
     const std::shared_ptr<DrawingSurface> canvas_;
     const std::shared_ptr<DrawingSurface> report_;
-    SineCurveCache sineCurve_;
+    FrameLayers frameLayers_;
 
-    // The calculator's state outlives its window, which the set deletes.
+    // The calculator's state outlives its window, which the set deletes; so
+    // do the state and the printed report that the results window shows.
     CalculatorState calculatorState_;
+    PrintedReport printedReport_;
     WindowSet windows_;
     const WindowSet::Kind about_;
     const WindowSet::Kind calculator_;
+    const WindowSet::Kind results_;
+    // A refresh of the results window is on its way from the event loop.
+    bool resultsRefreshPosted_ = false;
+    void refreshResults();
+    void postResultsRefresh();
 
     QScrollArea* scroll_ = nullptr;
     QWidget* client_ = nullptr;
@@ -206,6 +232,8 @@ private:
     QWidget* picBoxArea = nullptr;
     SurfaceView* picMain = nullptr;
     QScrollBar* vsbScroll = nullptr;
+    // The surfaces' views and the output boxes reach the screen at its pace.
+    ScreenPace screenPace_;
 
     QRect screenArea_;    // where the window was fitted last
     QSize fittedFrame_;   // the frame's extent then

@@ -1,0 +1,428 @@
+#include "frequencyplot.h"
+#include "numbertext.h"
+#include "periodtablemodel.h"
+#include "records.h"
+#include "reportview.h"
+#include "resultsfixture.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextBlock>
+#include <cmath>
+#include <cstdlib>
+
+using namespace ondix;
+
+namespace ondixtest {
+namespace {
+
+using Step = PeriodValues::Step;
+
+struct ModeCase
+{
+    const char* name;
+    QStringList args;
+    FormulaChoice formula;
+};
+
+// Five manual closes without display; the fifth No stops the run with a
+// report of periods 1..4.
+const ModeCase modeCases[] = {
+    {"Retarded", {}, {FormulaMode::Retarded, false, false}},
+    {"Lorentz", {"--formula", "lorentz"}, {FormulaMode::Lorentz, false, false}},
+    {"ShockWave", {"--formula", "shockwave"}, {FormulaMode::ShockWave, false, false}},
+    {"ShockWavePlusK",
+     {"--formula", "shockwave", "--plus-k"},
+     {FormulaMode::ShockWave, true, false}},
+    {"ShockWavePlusL",
+     {"--formula", "shockwave", "--plus-l"},
+     {FormulaMode::ShockWave, false, true}},
+};
+
+QStringList fiveCloses(const QStringList& mode)
+{
+    return QStringList{"--set", "Text10=0", "--answers", "yyyy"} + mode;
+}
+
+int column(const char* name)
+{
+    return int(PeriodTableModel::columnNames().indexOf(QString::fromLatin1(name)));
+}
+
+TEST_F(ResultsTest, SeriesAndTableAreThePeriodTablesInEveryMode)
+{
+    ResultsWindow* w = openResults();
+    for (const ModeCase& m : modeCases) {
+        SCOPED_TRACE(m.name);
+        play(fiveCloses(m.args));
+        const ExperimentState& s = form->state();
+        ASSERT_EQ(s.lastClosed, 5);
+        ASSERT_TRUE(answerer.messages.isEmpty());
+        answerer.questions = 0;
+
+        EXPECT_EQ(w->formula(), m.formula);
+        // The tab in view has the values; the other takes them in when shown.
+        w->tabs()->setCurrentIndex(0);
+        EXPECT_EQ(w->plot()->formula(), m.formula);
+        w->tabs()->setCurrentIndex(1);
+        EXPECT_TRUE(w->summary().startsWith("Периоды 1–4 по формуле " + formulaName(m.formula)));
+        const PlotSeries& p = w->plot()->series();
+        const PeriodTableModel& t = *w->tableModel();
+        ASSERT_EQ(t.rowCount(), 4);
+        ASSERT_EQ(p.observed.size(), 4);
+        ASSERT_EQ(p.computed.size(), 4);
+        ASSERT_EQ(p.difference.size(), 4);
+        for (int i = 1; i <= 4; ++i) {
+            const double v = observedFrequency(s, i).value();
+            const double v1 = s.v1(i).value();
+            EXPECT_EQ(p.observed[i - 1], QPointF(i, v));
+            EXPECT_EQ(p.computed[i - 1], QPointF(i, v1));
+            EXPECT_EQ(p.start[i - 1], QPointF(i, s.v1n(i).value()));
+            EXPECT_EQ(p.end[i - 1], QPointF(i, s.v1k(i).value()));
+            EXPECT_EQ(p.difference[i - 1], QPointF(i, (v1 - v) / v * 100));
+
+            // The cells as the report prints the values: times and places cut
+            // to six decimals.
+            auto cut = [](Real x) { return numberText(cutDecimals(x, 1000000)); };
+            const std::pair<const char*, QString> cells[] = {
+                {"i", QString::number(i)},     {"Q", numberText(s.Q(i))},
+                {"Qn1", numberText(s.Qn1(i))}, {"Qn2", numberText(s.Qn2(i))},
+                {"Tn2", cut(s.Tn2(i))},        {"Tk1", cut(s.Tk1(i))},
+                {"Xk1", cut(s.Xk1(i))},        {"Yk1", cut(s.Yk1(i))},
+                {"dT", numberText(s.dT(i))},   {"v", numberText(observedFrequency(s, i))},
+                {"v1n", numberText(s.v1n(i))}, {"v1k", numberText(s.v1k(i))},
+                {"v1", numberText(s.v1(i))},
+            };
+            for (const auto& [name, text] : cells)
+                EXPECT_EQ(t.cellText(i - 1, column(name)), text) << name << " of period " << i;
+        }
+        // The closing table of the report lists the same observed and computed
+        // frequencies, digit for digit.
+        const QStringList report = form->printedReport().report();
+        const QString row2 = "   2         " + numberText(cutDecimals(s.Q(2), 100)) + "         " +
+                             t.cellText(1, column("v")) + "        " + t.cellText(1, column("v1"));
+        EXPECT_TRUE(report.contains(row2)) << row2.toStdString();
+    }
+}
+
+TEST_F(ResultsTest, ShowsThePeriodsClosedSoFarBeforeTheReport)
+{
+    ResultsWindow* w = openResults();
+    w->tabs()->setCurrentIndex(1);
+    std::vector<std::vector<PeriodValues>> seen;
+    QList<int> rows;
+    form->afterClose = [&] {
+        EXPECT_EQ(w->periods().size(), std::size_t(form->state().lastClosed - 1));
+        seen.push_back(w->periods());
+        rows << w->tableModel()->rowCount();
+        // A row chosen now stays chosen as rows come.
+        if (form->state().lastClosed == 3)
+            w->tableView()->selectionModel()->select(w->tableModel()->index(0, 9),
+                                                     QItemSelectionModel::Select);
+    };
+    play(fiveCloses({"--formula", "lorentz"}));
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(rows, (QList<int>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(w->tableView()->selectionModel()->isSelected(w->tableModel()->index(0, 9)));
+    w->tabs()->setCurrentIndex(0);
+    EXPECT_EQ(w->plot()->series().computed.size(), 4);
+
+    // Each close showed a prefix of what the report then found, and the
+    // report's stored values are those the window evaluated.
+    const std::vector<PeriodValues>& final = w->periods();
+    ASSERT_EQ(final.size(), 4u);
+    for (std::size_t k = 0; k < seen.size(); ++k)
+        for (std::size_t r = 0; r < seen[k].size(); ++r)
+            EXPECT_EQ(seen[k][r], final[r]) << "close " << k + 1 << ", period " << r + 1;
+    EXPECT_EQ(final[3].v1, form->state().v1(4));
+}
+
+TEST_F(ResultsTest, ReportTabHoldsTheLastRunAsTheBatchTranscriptPrintsIt)
+{
+    const QStringList scripts[] = {
+        fiveCloses({}),
+        {"--set", "Text10=0", "--formula", "lorentz", "--answers", "yyn", "--run",
+         "start,continue"},
+        {"--set", "Text10=0", "--formula", "shockwave", "--plus-k", "--answers", "yy"},
+        // A report that fails at period 6 after printing five blocks.
+        {"--set", "Text10=0", "--auto", "--formula", "shockwave", "--set", "Text3=25", "--set",
+         "Text7=20", "--stop-after", "200000"},
+        {"--set", "Text10=0", "--auto", "--stop-after", "12000", "--run", "start,continue,nc0"},
+    };
+    ResultsWindow* w = openResults();
+    w->tabs()->setCurrentIndex(2);
+    for (const QStringList& args : scripts) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        answerer.questions = 0;
+        answerer.messages.clear();
+        play(args);
+        batch::test::ExperimentScript batch(args);
+        const QStringList expected = reportLinesOf(batch.lines());
+        ASSERT_GT(expected.size(), 16); // the legend at least
+        EXPECT_EQ(form->printedReport().lines(), expected);
+        EXPECT_EQ(w->reportView()->text(), expected.join('\n'));
+        // The message the batch runner recorded, the window showed.
+        const bool failed = batch.lines().contains("message Ondix1: Ошибка в отчете ");
+        EXPECT_EQ(!answerer.messages.isEmpty(), failed);
+    }
+}
+
+TEST_F(ResultsTest, AFailingPeriodIsShownWhereTheReportStops)
+{
+    ResultsWindow* w = openResults();
+    play({"--set", "Text10=0", "--auto", "--formula", "shockwave", "--set", "Text3=25", "--set",
+          "Text7=20", "--stop-after", "200000"});
+    ASSERT_EQ(answerer.messages.size(), 1);
+    EXPECT_EQ(answerer.messages[0].text, "Ошибка в отчете ");
+    // Blocks 1 to 5 were printed: period 6 failed.
+    EXPECT_EQ(form->printedReport().report().size(), 5 * 20);
+    const std::vector<PeriodValues>& p = w->periods();
+    ASSERT_EQ(p.size(), 6u);
+    const PeriodValues& last = p.back();
+    EXPECT_TRUE(last.failed());
+    EXPECT_TRUE(w->summary().contains("период 6: ошибка в расчете")) << w->summary().toStdString();
+    // The receiver, faster than the signal, fails the square root: v1n or v1k.
+    ASSERT_TRUE(last.reached == Step::v1n || last.reached == Step::v1k);
+    const int failing = column(last.reached == Step::v1n ? "v1n" : "v1k");
+    w->tabs()->setCurrentIndex(1);
+    const PeriodTableModel& t = *w->tableModel();
+    EXPECT_EQ(t.cellText(5, failing), "ошибка");
+    EXPECT_EQ(t.cellText(5, column("v1")), "");
+    EXPECT_EQ(t.cellText(5, column("v")), numberText(last.v));
+    EXPECT_EQ(t.fullText(5, column("v1")), "");
+    // The plot has the observed frequency of period 6, not its computed one.
+    w->tabs()->setCurrentIndex(0);
+    EXPECT_EQ(w->plot()->series().observed.size(), 6);
+    EXPECT_EQ(w->plot()->series().computed.size(), 5);
+}
+
+TEST_F(ResultsTest, CopiesTheSelectionAtFullPrecisionForASpreadsheet)
+{
+    ResultsWindow* w = openResults();
+    play(fiveCloses({}));
+    w->tabs()->setCurrentIndex(1);
+    activate(w);
+    QTableView* table = w->tableView();
+    QItemSelectionModel* sel = table->selectionModel();
+    const PeriodTableModel* t = w->tableModel();
+    // Rows 2 and 3, columns v and v1; v1n of row 2 unselected inside the rectangle.
+    sel->select(t->index(1, column("v")), QItemSelectionModel::Select);
+    sel->select(t->index(1, column("v1k")), QItemSelectionModel::Select);
+    sel->select(t->index(1, column("v1")), QItemSelectionModel::Select);
+    sel->select(QItemSelection(t->index(2, column("v")), t->index(2, column("v1"))),
+                QItemSelectionModel::Select);
+    table->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    const QStringList rows = QGuiApplication::clipboard()->text().split('\n');
+    ASSERT_EQ(rows.size(), 3); // two rows and the final line break
+    EXPECT_EQ(rows[2], "");
+    const QStringList first = rows[0].split('\t'), second = rows[1].split('\t');
+    ASSERT_EQ(first.size(), 4);
+    ASSERT_EQ(second.size(), 4);
+    EXPECT_EQ(first[1], "");
+    // Each number reads back as the very double, with the locale's comma.
+    auto value = [](QString text) {
+        EXPECT_TRUE(text.contains(',') || !text.contains('.')) << text.toStdString();
+        return std::strtod(text.replace(',', '.').toLatin1().constData(), nullptr);
+    };
+    const ExperimentState& s = form->state();
+    EXPECT_EQ(value(first[0]), observedFrequency(s, 2).value());
+    EXPECT_EQ(value(first[2]), s.v1k(2).value());
+    EXPECT_EQ(value(first[3]), s.v1(2).value());
+    EXPECT_EQ(value(second[0]), observedFrequency(s, 3).value());
+    EXPECT_EQ(value(second[1]), s.v1n(3).value());
+    // The copied Tk1 is the recorded time, not the one cut for show.
+    sel->clearSelection();
+    sel->select(t->index(0, column("Tk1")), QItemSelectionModel::Select);
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(value(QGuiApplication::clipboard()->text().trimmed()), s.Tk1(1).value());
+    EXPECT_NE(t->cellText(0, column("Tk1")), QGuiApplication::clipboard()->text().trimmed());
+}
+
+TEST_F(ResultsTest, ReportTabIsFixedPitchUnwrappedReadOnlyAndFinds)
+{
+    ResultsWindow* w = openResults();
+    play(fiveCloses({}));
+    w->tabs()->setCurrentIndex(2);
+    ReportView* view = w->reportView();
+    QPlainTextEdit* text = view->textView();
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_EQ(text->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_TRUE(QFontInfo(text->font()).fixedPitch());
+    // The longest line of the block does not fit: it scrolls sideways.
+    w->resize(500, 400);
+    activate(w);
+    EXPECT_GT(text->horizontalScrollBar()->maximum(), 0);
+
+    // Ctrl+F from another tab brings the report up with its find bar.
+    w->tabs()->setCurrentIndex(1);
+    w->tableView()->setFocus();
+    QTest::keyClick(w->tableView(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(w->tabs()->currentIndex(), 2);
+    ASSERT_TRUE(view->findBox()->isVisible());
+    EXPECT_TRUE(view->findBox()->hasFocus());
+    QTest::keyClicks(view->findBox(), "v1k(3)");
+    QTest::keyClick(view->findBox(), Qt::Key_Return);
+    EXPECT_EQ(text->textCursor().selectedText(), "v1k(3)");
+    const int first = text->textCursor().position();
+    // v1k(3) stands once in the report: the next match wraps round to it.
+    QTest::keyClick(view->findBox(), Qt::Key_Return);
+    EXPECT_EQ(text->textCursor().position(), first);
+    // Back from there: the previous "Qn1(" is that of block 3's.
+    view->findBox()->setText("Qn1(");
+    QTest::keyClick(view->findBox(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_LT(text->textCursor().position(), first);
+    EXPECT_EQ(text->textCursor().block().text(),
+              " отклонение скорости приемника Qn1(3) = " + numberText(form->state().Qn1(3)));
+
+    view->findBox()->setText("нет такого текста");
+    const QTextCursor before = text->textCursor();
+    EXPECT_FALSE(view->findNext());
+    EXPECT_EQ(text->textCursor(), before);
+    EXPECT_EQ(view->findChild<QLabel*>("findNote")->text(), "Не найдено");
+    QTest::keyClick(view->findBox(), Qt::Key_Escape);
+    EXPECT_FALSE(view->findBox()->isVisible());
+}
+
+TEST_F(ResultsTest, OneWindowThatRemembersItsSizePlaceAndTab)
+{
+    ResultsWindow* w = openResults();
+    form->openResults();
+    EXPECT_EQ(form->resultsWindow(), w);
+    EXPECT_EQ(w->windowTitle(), "Результаты Ondix1");
+    w->setGeometry(140, 120, 700, 450);
+    w->tabs()->setCurrentIndex(1);
+    const QRect place = w->geometry();
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form->resultsWindow(), nullptr);
+
+    ResultsWindow* again = openResults();
+    EXPECT_EQ(again->geometry().size(), place.size());
+    EXPECT_EQ(again->geometry().topLeft(), place.topLeft());
+    EXPECT_EQ(again->tabs()->currentIndex(), 1);
+    // A new window shows the experiment as it stands.
+    EXPECT_EQ(again->periods().size(), 0u);
+    EXPECT_TRUE(again->summary().startsWith("Нет периодов"));
+}
+
+TEST_F(ResultsTest, TakesTheValuesInAtOnceAndRepaintsAtMostEveryInterval)
+{
+    ResultsWindow* w = openResults();
+    QTest::qWait(ResultsWindow::repaintInterval + 20);
+    play(fiveCloses({}));
+    // The closes came faster than the interval: the screen waits...
+    EXPECT_TRUE(w->repaintHeld());
+    EXPECT_EQ(w->periods().size(), 4u);
+    EXPECT_EQ(w->plot()->series().computed.size(), 4);
+    // ...and follows once the interval has passed.
+    QTest::qWait(ResultsWindow::repaintInterval + 50);
+    EXPECT_FALSE(w->repaintHeld());
+    EXPECT_TRUE(w->tabs()->updatesEnabled());
+    // A refresh after a quiet interval (the release was a repaint) is painted at once.
+    QTest::qWait(ResultsWindow::repaintInterval + 20);
+    w->refresh();
+    EXPECT_FALSE(w->repaintHeld());
+    w->refresh();
+    EXPECT_TRUE(w->repaintHeld());
+}
+
+// The menu items of the results and the saves, chosen while a run goes on:
+// Ctrl+R, pressed while the first period closes, opens the results window from
+// the run's pump; at the second close the three saves are chosen, each from
+// the pump, and write what the window holds at that moment. The run goes on
+// to the same end as the batch runner's.
+TEST_F(ResultsTest, MenuItemsRunTheirHandlersDuringARun)
+{
+    const QStringList args = {"--set", "Text10=0", "--auto", "--stop-after", "30000"};
+    activate(form.get());
+    QAction* saveReport = control<QAction>("actionSaveReport");
+    QAction* saveTables = control<QAction>("actionSaveTables");
+    QAction* saveCanvas = control<QAction>("actionSaveCanvas");
+    // The items lie in their menus in this order, each with a mnemonic of its own.
+    const QList<QAction*> file = form->menu("Файл")->actions();
+    const qsizetype at = file.indexOf(saveReport);
+    ASSERT_GT(at, 0);
+    EXPECT_TRUE(file[at - 1]->isSeparator());
+    EXPECT_EQ(file.mid(at, 5), (QList<QAction*>{saveReport, saveTables, saveCanvas, file[at + 3],
+                                                control<QAction>("actionExit")}));
+    EXPECT_TRUE(file[at + 3]->isSeparator());
+    EXPECT_EQ(form->menu("Окна")->actions().value(0), control<QAction>("actionResults"));
+    QSet<QChar> letters;
+    for (QAction* a : file)
+        if (!a->isSeparator()) letters << a->text().at(a->text().indexOf('&') + 1).toLower();
+    EXPECT_EQ(letters.size(), file.size() - 2); // two separators
+
+    int closes = 0;
+    bool openedInRun = false, savedInRun = false;
+    QByteArray csvThen, reportThen;
+    QImage canvasThen;
+    answerer.files = {{filePath("run.txt")}, {filePath("run.csv")}, {filePath("run.bmp"), "BMP (*.bmp)"}};
+    form->afterClose = [&] {
+        ++closes;
+        if (closes == 1) {
+            EXPECT_EQ(form->resultsWindow(), nullptr);
+            QCoreApplication::postEvent(form.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_R,
+                                                                  Qt::ControlModifier));
+        } else if (closes == 2) {
+            openedInRun = form->resultsWindow() && form->runInProgress();
+            QMetaObject::invokeMethod(
+                form.get(),
+                [&] {
+                    savedInRun = form->runInProgress();
+                    reportThen = form->printedReport().utf8Text();
+                    csvThen = tablesCsv(form->state());
+                    canvasThen = form->canvas().image().convertToFormat(QImage::Format_RGB32);
+                    saveReport->trigger();
+                    saveTables->trigger();
+                    saveCanvas->trigger();
+                },
+                Qt::QueuedConnection);
+        }
+    };
+    play(args);
+    EXPECT_GT(closes, 2);
+    EXPECT_TRUE(openedInRun);
+    EXPECT_TRUE(savedInRun);
+    ASSERT_EQ(answerer.dialogs.size(), 3);
+    EXPECT_TRUE(answerer.messages.isEmpty());
+    auto contents = [](const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return f.readAll();
+    };
+    // The legend of the run, no report yet; the tables of two closes.
+    EXPECT_FALSE(reportThen.isEmpty());
+    EXPECT_EQ(contents(filePath("run.txt")), reportThen);
+    EXPECT_EQ(contents(filePath("run.csv")), csvThen);
+    EXPECT_TRUE(contents(filePath("run.bmp")).startsWith("BM"));
+    EXPECT_EQ(QImage(filePath("run.bmp")).convertToFormat(QImage::Format_RGB32), canvasThen);
+
+    batch::test::ExperimentScript batch(args);
+    EXPECT_EQ(tablesCsv(form->state()), tablesCsv(batch.state()));
+    EXPECT_EQ(form->resultsWindow()->periods(), EvaluatePeriods(batch.state(), {}));
+}
+
+TEST_F(ResultsTest, ExitClosesTheResultsWindowToo)
+{
+    openResults();
+    control<QPushButton>("Command16")->click();
+    EXPECT_EQ(form->resultsWindow(), nullptr);
+    EXPECT_EQ(form->openWindowCount(), 0);
+}
+
+} // namespace
+} // namespace ondixtest

@@ -1,0 +1,192 @@
+#include "periodtablemodel.h"
+
+#include "numbertext.h"
+#include "records.h"
+
+#include <QLocale>
+#include <QSet>
+#include <algorithm>
+
+namespace ondix {
+
+QString failureText()
+{
+    return PeriodTableModel::tr("ошибка");
+}
+
+namespace {
+
+using Step = PeriodValues::Step;
+
+// A column: the value shown (as the report prints it), the value copied (at
+// full precision) and the step of the evaluation that computes it.
+struct Column
+{
+    const char* name;
+    Real (*shown)(const PeriodValues&);
+    Real (*copied)(const PeriodValues&);
+    Step step;
+};
+
+// Q, Qn1 and Qn2 are read before anything is computed; the records are cut
+// first of all.
+const Column columns[] = {
+    {"i", nullptr, nullptr, Step::Records},
+    {"Q", [](const PeriodValues& p) { return p.Q; }, [](const PeriodValues& p) { return p.Q; },
+     Step::Records},
+    {"Qn1", [](const PeriodValues& p) { return p.Qn1; },
+     [](const PeriodValues& p) { return p.Qn1; }, Step::Records},
+    {"Qn2", [](const PeriodValues& p) { return p.Qn2; },
+     [](const PeriodValues& p) { return p.Qn2; }, Step::Records},
+    {"Tn2", [](const PeriodValues& p) { return p.printed.emission.T; },
+     [](const PeriodValues& p) { return p.recorded.emission.T; }, Step::Records},
+    {"Tk1", [](const PeriodValues& p) { return p.printed.arrival.T; },
+     [](const PeriodValues& p) { return p.recorded.arrival.T; }, Step::Records},
+    {"Xk1", [](const PeriodValues& p) { return p.printed.arrival.X; },
+     [](const PeriodValues& p) { return p.recorded.arrival.X; }, Step::Records},
+    {"Yk1", [](const PeriodValues& p) { return p.printed.arrival.Y; },
+     [](const PeriodValues& p) { return p.recorded.arrival.Y; }, Step::Records},
+    {"dT", [](const PeriodValues& p) { return p.dT; }, [](const PeriodValues& p) { return p.dT; },
+     Step::dT},
+    {"v", [](const PeriodValues& p) { return p.v; }, [](const PeriodValues& p) { return p.v; },
+     Step::v},
+    {"v1n", [](const PeriodValues& p) { return p.v1n; },
+     [](const PeriodValues& p) { return p.v1n; }, Step::v1n},
+    {"v1k", [](const PeriodValues& p) { return p.v1k; },
+     [](const PeriodValues& p) { return p.v1k; }, Step::v1k},
+    {"v1", [](const PeriodValues& p) { return p.v1; }, [](const PeriodValues& p) { return p.v1; },
+     Step::v1},
+};
+constexpr int columnTotal = int(std::size(columns));
+
+// Whether the cell has a value: Q, Qn1 and Qn2 always, the others once their
+// step is passed.
+bool hasValue(const PeriodValues& p, int column)
+{
+    if (column <= 3) return true;
+    return p.has(columns[column].step);
+}
+
+bool failedHere(const PeriodValues& p, int column)
+{
+    return column > 3 && p.reached == columns[column].step;
+}
+
+QString localeNumber(double x)
+{
+    QString text = QString::fromStdString(cNumber(x));
+    return text.replace(u'.', QLocale().decimalPoint());
+}
+
+} // namespace
+
+const QStringList& PeriodTableModel::columnNames()
+{
+    static const QStringList names = [] {
+        QStringList n;
+        for (const Column& c : columns)
+            n << QString::fromLatin1(c.name);
+        return n;
+    }();
+    return names;
+}
+
+void PeriodTableModel::setPeriods(const std::vector<PeriodValues>& periods)
+{
+    const std::size_t old = periods_.size();
+    const std::size_t common = std::min(old, periods.size());
+    std::size_t same = 0;
+    while (same < common && periods_[same] == periods[same])
+        ++same;
+
+    if (same < common) {
+        // Rows changed: a new start, another formula, a failure.
+        beginResetModel();
+        periods_ = periods;
+        endResetModel();
+        return;
+    }
+    if (periods.size() > old) {
+        beginInsertRows({}, int(old), int(periods.size()) - 1);
+        periods_ = periods;
+        endInsertRows();
+    } else if (periods.size() < old) {
+        beginRemoveRows({}, int(periods.size()), int(old) - 1);
+        periods_ = periods;
+        endRemoveRows();
+    }
+}
+
+int PeriodTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(periods_.size());
+}
+
+int PeriodTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : columnTotal;
+}
+
+QString PeriodTableModel::cellText(int row, int column) const
+{
+    const PeriodValues& p = periods_.at(std::size_t(row));
+    if (column == 0) return integerText(p.i);
+    if (failedHere(p, column)) return failureText();
+    if (!hasValue(p, column)) return {};
+    return numberText(columns[column].shown(p));
+}
+
+QString PeriodTableModel::fullText(int row, int column) const
+{
+    const PeriodValues& p = periods_.at(std::size_t(row));
+    if (column == 0) return integerText(p.i);
+    if (!hasValue(p, column)) return {};
+    return localeNumber(columns[column].copied(p).value());
+}
+
+QVariant PeriodTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnTotal) return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(index.row(), index.column());
+    case Qt::ToolTipRole:
+        return fullText(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    default:
+        return {};
+    }
+}
+
+QVariant PeriodTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Horizontal && section >= 0 && section < columnTotal)
+        return columnNames().at(section);
+    return {};
+}
+
+QString PeriodTableModel::tabSeparated(const QModelIndexList& selection) const
+{
+    if (selection.isEmpty()) return {};
+    int top = rowCount(), bottom = -1, left = columnTotal, right = -1;
+    QSet<QPair<int, int>> chosen;
+    for (const QModelIndex& i : selection) {
+        if (i.model() != this || !i.isValid()) continue;
+        top = std::min(top, i.row()), bottom = std::max(bottom, i.row());
+        left = std::min(left, i.column()), right = std::max(right, i.column());
+        chosen.insert({i.row(), i.column()});
+    }
+    QString text;
+    for (int r = top; r <= bottom; ++r) {
+        for (int c = left; c <= right; ++c) {
+            if (c > left) text += u'\t';
+            if (chosen.contains({r, c})) text += fullText(r, c);
+        }
+        text += u'\n';
+    }
+    return text;
+}
+
+} // namespace ondix
