@@ -2,6 +2,7 @@
 
 #include "numbertext.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,29 +11,49 @@ namespace ondix {
 
 namespace {
 
-// The legend printed into the report panel when an experiment starts.
-const QString legendLine1 =
-    QStringLiteral("        1- приемник  2- источник  i - нимер условного периода");
+// The legend printed into the report panel when an experiment starts: its first
+// line, then the rest, one entry a line (two where an entry says \n).
+QString legendLine1()
+{
+    return QCoreApplication::translate(
+        "Legend", "        1- приемник  2- источник  i - нимер условного периода");
+}
 
 QString legendRest(Real QV1, Real QV2)
 {
-    return QStringLiteral(" Tn2(i)- время начала передачи сигнала i-го периода") + crlf +
-           QStringLiteral(" Tk1(i)- время конца приема сигнала i-го периода") + crlf +
-           QStringLiteral(" Tn1(i)- время при приеме сигнала i-го периода, когда источник ") + crlf +
-           QStringLiteral("                     начал передачу сигнала следующего периода") + crlf +
-           QStringLiteral(" Xn2(i)- коорд. источника в начале передачи сигнала i-го периода") + crlf +
-           QStringLiteral(" Xn1(i)- коорд. приемника в начале передачи сигнала i+1-го периода") +
-           crlf +
-           QStringLiteral(" Xk2(i)- коорд. источника в тот момент времени, когда сигнал от ") + crlf +
-           QStringLiteral("                           начала i-го периода достиг приемника") + crlf +
-           QStringLiteral(" Xk1(i)- координата приемника в конце приема сигнала i-го периода") +
-           crlf + QStringLiteral(" QV1= ") + numberText(cutDecimals(QV1, 100)) +
-           QStringLiteral(" - угол между скоростью приемника и осью X") + crlf +
-           QStringLiteral(" Qn1(i) - угол между лучом зрения с источника и скоростью приемника ") +
-           crlf + QStringLiteral(" QV2= ") + numberText(cutDecimals(QV2, 100)) +
-           QStringLiteral(" - угол между скоростью источника и осью X") + crlf +
-           QStringLiteral(" Qn2(i) - угол между лучом зрения с источника и скоростью источника ") +
-           crlf + QStringLiteral(" Nv0 - количество периодов передатчика в условном периоде ") + crlf;
+    const QString entries[] = {
+        QCoreApplication::translate("Legend",
+                                    " Tn2(i)- время начала передачи сигнала i-го периода"),
+        QCoreApplication::translate("Legend", " Tk1(i)- время конца приема сигнала i-го периода"),
+        QCoreApplication::translate(
+            "Legend", " Tn1(i)- время при приеме сигнала i-го периода, когда источник \n"
+                      "                     начал передачу сигнала следующего периода"),
+        QCoreApplication::translate(
+            "Legend", " Xn2(i)- коорд. источника в начале передачи сигнала i-го периода"),
+        QCoreApplication::translate(
+            "Legend", " Xn1(i)- коорд. приемника в начале передачи сигнала i+1-го периода"),
+        QCoreApplication::translate(
+            "Legend", " Xk2(i)- коорд. источника в тот момент времени, когда сигнал от \n"
+                      "                           начала i-го периода достиг приемника"),
+        QCoreApplication::translate(
+            "Legend", " Xk1(i)- координата приемника в конце приема сигнала i-го периода"),
+        //: %1: the direction of the receiver's velocity, degrees.
+        QCoreApplication::translate("Legend", " QV1= %1 - угол между скоростью приемника и осью X")
+            .arg(numberText(cutDecimals(QV1, 100))),
+        QCoreApplication::translate(
+            "Legend", " Qn1(i) - угол между лучом зрения с источника и скоростью приемника "),
+        //: %1: the direction of the source's velocity, degrees.
+        QCoreApplication::translate("Legend", " QV2= %1 - угол между скоростью источника и осью X")
+            .arg(numberText(cutDecimals(QV2, 100))),
+        QCoreApplication::translate(
+            "Legend", " Qn2(i) - угол между лучом зрения с источника и скоростью источника "),
+        QCoreApplication::translate("Legend",
+                                    " Nv0 - количество периодов передатчика в условном периоде "),
+    };
+    QString text;
+    for (QString entry : entries)
+        text += entry.replace(u'\n', crlf) + crlf;
+    return text;
 }
 
 // The thirteen input boxes, each stored as soon as read. `box` names the box
@@ -100,7 +121,7 @@ void setUp(ExperimentState& s, ExperimentHost& host)
     s.sgnVX2 = signOf(s.VX2);
     s.sgnVY2 = signOf(s.VY2);
 
-    host.printOnReport(0, legendTop, legendLine1 + crlf);
+    host.printOnReport(0, legendTop, legendLine1() + crlf);
     s.QV1 = DirectionAngle(s.VX1, s.VY1, s.degPerRad);
     s.QV2 = DirectionAngle(s.VX2, s.VY2, s.degPerRad);
     host.printOnReport(0, 599.3, legendRest(s.QV1, s.QV2));
@@ -198,7 +219,7 @@ void closePeriod(ExperimentState& s, ExperimentHost& host)
     if (s.k == lastPeriod)
         s.answer = replyNo; // the tables end here: no question
     else if (host.checkValue(QStringLiteral("Check1")) == 0)
-        s.answer = host.askYesNo(messages::continueQuestion, messages::title);
+        s.answer = host.askYesNo(messages::continueQuestion(), messages::title());
     if (s.answer != replyYes)
         s.stopRequested = 1;
     s.lastClosed = s.k;
@@ -341,7 +362,7 @@ void runLoop(ExperimentState& s, ExperimentHost& host, std::int64_t stepLimit)
         try {
             step(s, host);
         } catch (const Failure&) {
-            host.showMessage(messages::computing, messages::title);
+            host.showMessage(messages::computing(), messages::title());
             return;
         }
         if (stepLimit > 0 && ++steps == stepLimit)
@@ -362,7 +383,7 @@ bool mayStartRun(const ExperimentState& s, ExperimentHost& host)
 {
     if (s.runDepth < maxRunDepth)
         return true;
-    host.showStatus(messages::tooManyRuns);
+    host.showStatus(messages::tooManyRuns());
     return false;
 }
 
@@ -376,14 +397,14 @@ void StartExperiment(ExperimentState& s, ExperimentHost& host)
     try {
         readInputs(s, host, box);
     } catch (const Failure&) {
-        host.showMessage(messages::input, messages::title);
+        host.showMessage(messages::input(), messages::title());
         host.selectInput(box);
         return;
     }
     try {
         setUp(s, host);
     } catch (const Failure&) {
-        host.showMessage(messages::computing, messages::title);
+        host.showMessage(messages::computing(), messages::title());
         return;
     }
     RunExperiment(s, host);
@@ -408,7 +429,7 @@ bool rereadNC0(ExperimentState& s, ExperimentHost& host)
         s.NC0 = readInteger(host.inputText(QStringLiteral("Text10")));
         return true;
     } catch (const Failure&) {
-        host.showMessage(messages::input, messages::title);
+        host.showMessage(messages::input(), messages::title());
         host.selectInput(QStringLiteral("Text10"));
         return false;
     }
@@ -422,13 +443,13 @@ bool resumePeriod(ExperimentState& s, ExperimentHost& host)
     if (s.k < 1 || s.lastClosed != s.k)
         return true;
     if (s.k == lastPeriod) {
-        host.showMessage(messages::tablesFull, messages::title);
+        host.showMessage(messages::tablesFull(), messages::title());
         return false;
     }
     try {
         s.k = checkedAdd(s.k, 1);
     } catch (const Failure&) {
-        host.showMessage(messages::computing, messages::title);
+        host.showMessage(messages::computing(), messages::title());
         return false;
     }
     host.setOutputText(QStringLiteral("Text20"), integerText(s.k));

@@ -26,18 +26,17 @@ inline constexpr std::int32_t maxRunDepth = 64;
 inline constexpr double legendTop = 599.9;
 inline constexpr double firstBandTop = 591;
 
-// The messages and the title of the program's message boxes.
+// The messages and the title of the program's message boxes, in the language
+// of the installed translation (engine/messages.cpp).
 namespace messages {
-inline const QString title = QStringLiteral("Ondix1");
-inline const QString input = QStringLiteral("Введите правильно данные");
-inline const QString computing = QStringLiteral("Ошибка решения");
-inline const QString report = QStringLiteral("Ошибка в отчете ");
-inline const QString saving = QStringLiteral("Ошибка сохранения изображения");
-inline const QString continueQuestion = QStringLiteral("ПРОДОЛЖИТЬ ЭКСПЕРИМЕНТ");
-inline const QString tablesFull =
-    QStringLiteral("Эксперимент завершен: таблицы периодов заполнены");
-inline const QString tooManyRuns =
-    QStringLiteral("Нажатие пропущено: запущено слишком много экспериментов друг в друге");
+QString title();
+QString input();
+QString computing();
+QString report();
+QString saving();
+QString continueQuestion();
+QString tablesFull();
+QString tooManyRuns();
 } // namespace messages
 
 // What the engine needs from the main window. The window implements it on its

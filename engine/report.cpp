@@ -3,6 +3,7 @@
 #include "numbertext.h"
 #include "periodvalues.h"
 
+#include <QCoreApplication>
 #include <vector>
 
 namespace ondix {
@@ -37,14 +38,21 @@ private:
     ExperimentHost& host_;
 };
 
-// One line of a block: a time and a place, already cut to six decimals, each
-// after its label and the index.
-QString recordLine(const QString& t, const QString& x, const QString& y, std::int32_t index,
-                   const TimePlace& r)
+// The report's lines are whole translatable lines (context "Report"): a line
+// with numbers has placeholders, which one multi-argument arg() fills in one
+// pass, so that a number is never read as a placeholder itself.
+
+// A line without numbers, marked for translation with QT_TRANSLATE_NOOP.
+QString line(const char* text)
 {
-    const QString n = integer(index);
-    return t + n + QStringLiteral(") = ") + plain(r.T) + x + n + QStringLiteral(") = ") +
-           plain(r.X) + y + n + QStringLiteral(") = ") + plain(r.Y) + crlf;
+    return QCoreApplication::translate("Report", text) + crlf;
+}
+
+// One line of a time and a place of index `index`, already cut to six
+// decimals: the pattern's %1 is the index, %2 to %4 the three values.
+QString recordLine(const QString& pattern, std::int32_t index, const TimePlace& r)
+{
+    return pattern.arg(integer(index), plain(r.T), plain(r.X), plain(r.Y)) + crlf;
 }
 
 // Lines 1 to 12 of the block of period i.
@@ -53,27 +61,44 @@ QString blockHead(const PeriodValues& row)
     const std::int32_t i = row.i;
     const std::int32_t prev = i - 1; // the evaluation has checked it
     const QString n = integer(i);
-    QString text =
-        QStringLiteral("             обрабатываем сигналы условного периода № ") + n + crlf;
-    text += QStringLiteral(" координаты и время источника и приемника для начала и конца") + crlf;
-    text += recordLine(QStringLiteral(" Tn2("), QStringLiteral("        Xn2("),
-                       QStringLiteral("        Yn2("), i, row.printed.emission);
+    //: %1: the number of the conditional period.
+    QString text = QCoreApplication::translate(
+                       "Report", "             обрабатываем сигналы условного периода № %1")
+                       .arg(n) +
+                   crlf;
+    text += line(QT_TRANSLATE_NOOP("Report",
+                                   " координаты и время источника и приемника для начала и конца"));
+    //: Start of transmission of period %1: its time %2 and the source's X %3 and Y %4.
+    text += recordLine(QCoreApplication::translate(
+                           "Report", " Tn2(%1) = %2        Xn2(%1) = %3        Yn2(%1) = %4"),
+                       i, row.printed.emission);
     // Labelled with i: the end of transmission of period i.
-    text += recordLine(QStringLiteral(" Tk2("), QStringLiteral("       Xk2("),
-                       QStringLiteral("         Yk2("), i, row.printed.emissionEnd);
-    text += recordLine(QStringLiteral(" Tk1("), QStringLiteral("        Xk1("),
-                       QStringLiteral("        Yk1("), prev, row.printed.previousArrival);
-    text += recordLine(QStringLiteral(" Tk1("), QStringLiteral("        Xk1("),
-                       QStringLiteral("        Yk1("), i, row.printed.arrival);
+    //: End of transmission of period %1: its time %2 and the source's X %3 and Y %4.
+    text += recordLine(QCoreApplication::translate(
+                           "Report", " Tk2(%1) = %2       Xk2(%1) = %3         Yk2(%1) = %4"),
+                       i, row.printed.emissionEnd);
+    //: End of reception of period %1: its time %2 and the receiver's X %3 and Y %4.
+    const QString reception = QCoreApplication::translate(
+        "Report", " Tk1(%1) = %2        Xk1(%1) = %3        Yk1(%1) = %4");
+    text += recordLine(reception, prev, row.printed.previousArrival);
+    text += recordLine(reception, i, row.printed.arrival);
     text += crlf;
-    text += QStringLiteral(" угол луча зрения в начале приема условного периода = ") +
-            plain(row.Q) + crlf;
-    text += QStringLiteral(" отклонение скорости приемника Qn1(") + n + QStringLiteral(") = ") +
-            plain(row.Qn1) + crlf;
-    text += QStringLiteral(" отклонение скорости источника  Qn2(") + n + QStringLiteral(") = ") +
-            plain(row.Qn2) + crlf;
+    //: %1: the line-of-sight angle to the X axis, degrees.
+    text += QCoreApplication::translate("Report",
+                                        " угол луча зрения в начале приема условного периода = %1")
+                .arg(plain(row.Q)) +
+            crlf;
+    //: %1: the period's number, %2: the angle in degrees.
+    text += QCoreApplication::translate("Report", " отклонение скорости приемника Qn1(%1) = %2")
+                .arg(n, plain(row.Qn1)) +
+            crlf;
+    //: %1: the period's number, %2: the angle in degrees.
+    text += QCoreApplication::translate("Report", " отклонение скорости источника  Qn2(%1) = %2")
+                .arg(n, plain(row.Qn2)) +
+            crlf;
     text += crlf;
-    text += QStringLiteral(" наблюдаемый условный период на приемнике и реальная частота ") + crlf;
+    text += line(QT_TRANSLATE_NOOP(
+        "Report", " наблюдаемый условный период на приемнике и реальная частота "));
     return text;
 }
 
@@ -81,9 +106,13 @@ QString blockHead(const PeriodValues& row)
 QString observedLines(const PeriodValues& row)
 {
     const QString n = integer(row.i);
-    QString text = QStringLiteral(" dT= Tk1(") + n + QStringLiteral(") - Tk1(") +
-                   integer(row.i - 1) + QStringLiteral(") = ") + plain(row.dT) + crlf;
-    text += QStringLiteral(" v(") + n + QStringLiteral(") = Nv0/dT= ") + plain(row.v) + crlf;
+    //: %1 and %2: the period's number and its predecessor's, %3: the observed period.
+    QString text = QCoreApplication::translate("Report", " dT= Tk1(%1) - Tk1(%2) = %3")
+                       .arg(n, integer(row.i - 1), plain(row.dT)) +
+                   crlf;
+    //: %1: the period's number, %2: the observed frequency.
+    text += QCoreApplication::translate("Report", " v(%1) = Nv0/dT= %2").arg(n, plain(row.v)) +
+            crlf;
     text += crlf;
     return text;
 }
@@ -92,26 +121,40 @@ QString observedLines(const PeriodValues& row)
 QString computedLines(const PeriodValues& row)
 {
     const QString n = integer(row.i);
-    QString text = QStringLiteral(" расчетная реальная частота принимаемого сигнала  ") + crlf;
-    text += QStringLiteral(" частота в начале условного периода v1n(") + n +
-            QStringLiteral(") = ") + plain(row.v1n) + crlf;
-    text += QStringLiteral(" частота в конце условного периода   v1k(") + n +
-            QStringLiteral(") = ") + plain(row.v1k) + crlf;
-    text += QStringLiteral("                        v1(") + n +
-            QStringLiteral(") = (v1n(i) + v1k(i)) / 2  = ") + plain(row.v1) + crlf;
+    QString text =
+        line(QT_TRANSLATE_NOOP("Report", " расчетная реальная частота принимаемого сигнала  "));
+    //: %1: the period's number, %2: the frequency at the start of the period.
+    text +=
+        QCoreApplication::translate("Report", " частота в начале условного периода v1n(%1) = %2")
+            .arg(n, plain(row.v1n)) +
+        crlf;
+    //: %1: the period's number, %2: the frequency at the end of the period.
+    text +=
+        QCoreApplication::translate("Report", " частота в конце условного периода   v1k(%1) = %2")
+            .arg(n, plain(row.v1k)) +
+        crlf;
+    //: %1: the period's number, %2: the mean of the two frequencies.
+    text += QCoreApplication::translate(
+                "Report", "                        v1(%1) = (v1n(i) + v1k(i)) / 2  = %2")
+                .arg(n, plain(row.v1)) +
+            crlf;
     text += crlf;
     return text;
 }
 
 QString closingTable(const std::vector<PeriodValues>& rows)
 {
-    QString text =
-        QStringLiteral("№ периода      угол       наблюдаемая частота     расчетная частота ") +
-        crlf;
+    //: The header of the closing table; its rows are laid out below it.
+    QString text = line(QT_TRANSLATE_NOOP(
+        "Report", "№ периода      угол       наблюдаемая частота     расчетная частота "));
+    //: A row of the closing table under its header: %1 the period's number, %2 the
+    //: line-of-sight angle, %3 the observed and %4 the computed frequency.
+    const QString pattern =
+        QCoreApplication::translate("Report", "   %1         %2         %3        %4");
     for (const PeriodValues& row : rows)
-        text += QStringLiteral("   ") + integer(row.i) + QStringLiteral("         ") +
-                numberText(cutDecimals(row.Q, 100)) + QStringLiteral("         ") + plain(row.v) +
-                QStringLiteral("        ") + plain(row.v1) + crlf;
+        text += pattern.arg(integer(row.i), numberText(cutDecimals(row.Q, 100)), plain(row.v),
+                            plain(row.v1)) +
+                crlf;
     return text;
 }
 
@@ -152,7 +195,7 @@ void BuildReport(ExperimentState& s, ExperimentHost& host)
         host.printOnReport(0, bandTop(n >= 1 ? checkedAdd(n, 1) : 1), closingTable(rows));
         host.reportBuilt();
     } catch (const Failure&) {
-        host.showMessage(messages::report, messages::title);
+        host.showMessage(messages::report(), messages::title());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "scenarios.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 namespace ondix {
@@ -13,6 +14,13 @@ const char* const scenarioIds[] = {
     "source-recedes", "same-velocity",       "receiver-crosses",       "source-crosses",
     "fly-by",         "supersonic-source",   "fast-transverse-source",
 };
+
+// A title or description in the language of the installed translation. The
+// build lists the files' texts for lupdate (translations/CMakeLists.txt).
+QString translated(const QString& text)
+{
+    return QCoreApplication::translate("Scenarios", text.toUtf8().constData());
+}
 
 } // namespace
 
@@ -32,7 +40,8 @@ QList<Scenario> scenarios()
             continue;
         }
         const Setup& setup = *reading.setup;
-        list.append({id, setup.title.value_or(id), setup.description.value_or(QString()), setup});
+        list.append({id, translated(setup.title.value_or(id)),
+                     translated(setup.description.value_or(QString())), setup});
     }
     return list;
 }

@@ -3,6 +3,7 @@
 #include "numbertext.h"
 #include "safefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,11 +21,18 @@ namespace {
 const QString formatName = QStringLiteral("ondix-setup");
 constexpr qint64 fileVersion = 1;
 
-// The first problem of a setup: its Russian text.
+// The first problem of a setup: its text, in the language of the installed
+// translation (Russian without one).
 struct Refusal
 {
     QString reason;
 };
+
+// A text of this file marked with QT_TRANSLATE_NOOP, translated.
+QString text(const char* source)
+{
+    return QCoreApplication::translate("SetupFile", source);
+}
 
 QString quoted(const QString& name)
 {
@@ -132,49 +140,49 @@ QString parseProblem(QJsonParseError::ParseError error)
 {
     switch (error) {
     case QJsonParseError::UnterminatedObject:
-        return QStringLiteral("объект не закрыт");
+        return QCoreApplication::translate("SetupFile", "объект не закрыт");
     case QJsonParseError::MissingNameSeparator:
-        return QStringLiteral("нет двоеточия после имени");
+        return QCoreApplication::translate("SetupFile", "нет двоеточия после имени");
     case QJsonParseError::UnterminatedArray:
-        return QStringLiteral("массив не закрыт");
+        return QCoreApplication::translate("SetupFile", "массив не закрыт");
     case QJsonParseError::MissingValueSeparator:
-        return QStringLiteral("нет запятой между членами");
+        return QCoreApplication::translate("SetupFile", "нет запятой между членами");
     case QJsonParseError::IllegalValue:
-        return QStringLiteral("недопустимое значение");
+        return QCoreApplication::translate("SetupFile", "недопустимое значение");
     case QJsonParseError::TerminationByNumber:
-        return QStringLiteral("текст оборвался на числе");
+        return QCoreApplication::translate("SetupFile", "текст оборвался на числе");
     case QJsonParseError::IllegalNumber:
-        return QStringLiteral("недопустимое число");
+        return QCoreApplication::translate("SetupFile", "недопустимое число");
     case QJsonParseError::IllegalEscapeSequence:
-        return QStringLiteral("недопустимая escape-последовательность");
+        return QCoreApplication::translate("SetupFile", "недопустимая escape-последовательность");
     case QJsonParseError::IllegalUTF8String:
-        return QStringLiteral("недопустимый UTF-8 в строке");
+        return QCoreApplication::translate("SetupFile", "недопустимый UTF-8 в строке");
     case QJsonParseError::UnterminatedString:
-        return QStringLiteral("строка не закрыта");
+        return QCoreApplication::translate("SetupFile", "строка не закрыта");
     case QJsonParseError::MissingObject:
-        return QStringLiteral("нет объекта");
+        return QCoreApplication::translate("SetupFile", "нет объекта");
     case QJsonParseError::DeepNesting:
-        return QStringLiteral("слишком глубокая вложенность");
+        return QCoreApplication::translate("SetupFile", "слишком глубокая вложенность");
     case QJsonParseError::DocumentTooLarge:
-        return QStringLiteral("документ слишком велик");
+        return QCoreApplication::translate("SetupFile", "документ слишком велик");
     case QJsonParseError::GarbageAtEnd:
-        return QStringLiteral("лишний текст после объекта");
+        return QCoreApplication::translate("SetupFile", "лишний текст после объекта");
     case QJsonParseError::NoError:
         break;
     }
-    return QStringLiteral("ошибка разбора");
+    return QCoreApplication::translate("SetupFile", "ошибка разбора");
 }
 
-// "строка L, позиция C" of the character at a byte offset, both counted from 1
+// The line and column of the character at a byte offset, both counted from 1
 // and the column in characters.
-QString placeOf(const QByteArray& bytes, qsizetype offset)
+std::pair<qsizetype, qsizetype> placeOf(const QByteArray& bytes, qsizetype offset)
 {
     offset = std::clamp<qsizetype>(offset, 0, bytes.size());
     const QByteArray before = bytes.left(offset);
     const qsizetype lineStart = before.lastIndexOf('\n') + 1;
     const qsizetype line = before.count('\n') + 1;
     const qsizetype column = QString::fromUtf8(before.mid(lineStart)).size() + 1;
-    return QStringLiteral("строка %1, позиция %2").arg(line).arg(column);
+    return {line, column};
 }
 
 QJsonObject parseObject(QByteArray bytes)
@@ -182,38 +190,49 @@ QJsonObject parseObject(QByteArray bytes)
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3); // a byte order mark
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     (void)QString(utf8(bytes));
-    if (utf8.hasError()) throw Refusal{QStringLiteral("текст не в кодировке UTF-8")};
-    if (bytes.trimmed().isEmpty()) throw Refusal{QStringLiteral("файл пуст")};
+    if (utf8.hasError())
+        throw Refusal{QCoreApplication::translate("SetupFile", "текст не в кодировке UTF-8")};
+    if (bytes.trimmed().isEmpty())
+        throw Refusal{QCoreApplication::translate("SetupFile", "файл пуст")};
     // Qt's offset stands just after the first character of the text it could
     // not take (at it, for text after the end): the place named is that
     // character's.
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError)
+    if (error.error != QJsonParseError::NoError) {
+        const auto [line, column] = placeOf(
+            bytes, error.error == QJsonParseError::GarbageAtEnd ? error.offset : error.offset - 1);
+        //: %1 is what is wrong ("объект не закрыт"), %2 and %3 where.
         throw Refusal{
-            QStringLiteral("не JSON: ") + parseProblem(error.error) + QStringLiteral(" (") +
-            placeOf(bytes, error.error == QJsonParseError::GarbageAtEnd ? error.offset
-                                                                        : error.offset - 1) +
-            u')'};
-    if (!document.isObject()) throw Refusal{QStringLiteral("в файле не объект JSON")};
+            QCoreApplication::translate("SetupFile", "не JSON: %1 (строка %2, позиция %3)")
+                .arg(parseProblem(error.error), QString::number(line), QString::number(column))};
+    }
+    if (!document.isObject())
+        throw Refusal{QCoreApplication::translate("SetupFile", "в файле не объект JSON")};
     return document.object();
 }
 
+// A member's refusal for its type, `what` one of the texts below with the
+// member's name for %1.
 QString typeRefusal(const QString& name, const char* what)
 {
-    return QStringLiteral("член ") + quoted(name) + QStringLiteral(" должен быть ") +
-           QString::fromUtf8(what);
+    return text(what).arg(quoted(name));
 }
+const char* const mustBeString = QT_TRANSLATE_NOOP("SetupFile", "член %1 должен быть строкой");
+const char* const mustBeObject = QT_TRANSLATE_NOOP("SetupFile", "член %1 должен быть объектом");
+const char* const mustBeNumber = QT_TRANSLATE_NOOP("SetupFile", "член %1 должен быть числом");
+const char* const mustBeBoolean =
+    QT_TRANSLATE_NOOP("SetupFile", "член %1 должен быть true или false");
 
 QString stringMember(const QString& name, const QJsonValue& value)
 {
-    if (!value.isString()) throw Refusal{typeRefusal(name, "строкой")};
+    if (!value.isString()) throw Refusal{typeRefusal(name, mustBeString)};
     return value.toString();
 }
 
 QJsonObject objectMember(const QString& name, const QJsonValue& value)
 {
-    if (!value.isObject()) throw Refusal{typeRefusal(name, "объектом")};
+    if (!value.isObject()) throw Refusal{typeRefusal(name, mustBeObject)};
     return value.toObject();
 }
 
@@ -221,35 +240,39 @@ void checkFormat(const QJsonObject& top)
 {
     const QString name = QStringLiteral("format");
     if (!top.contains(name))
-        throw Refusal{QStringLiteral("нет члена \"format\": это не установка")};
+        throw Refusal{
+            QCoreApplication::translate("SetupFile", "нет члена \"format\": это не установка")};
     const QString format = stringMember(name, top.value(name));
     if (format != formatName)
-        throw Refusal{QStringLiteral("формат ") + quoted(format) + QStringLiteral(" вместо ") +
-                      quoted(formatName)};
+        throw Refusal{QCoreApplication::translate("SetupFile", "формат %1 вместо %2")
+                          .arg(quoted(format), quoted(formatName))};
 }
 
 void checkVersion(const QJsonObject& top)
 {
     const QString name = QStringLiteral("version");
-    if (!top.contains(name)) throw Refusal{QStringLiteral("нет члена \"version\"")};
+    if (!top.contains(name))
+        throw Refusal{QCoreApplication::translate("SetupFile", "нет члена \"version\"")};
     const QJsonValue value = top.value(name);
-    if (!value.isDouble()) throw Refusal{typeRefusal(name, "числом")};
+    if (!value.isDouble()) throw Refusal{typeRefusal(name, mustBeNumber)};
     // JSON has one kind of number: 1 and 1.0 are the same whole number.
     const qint64 version = value.toInteger(0);
     if (version > fileVersion)
-        throw Refusal{QStringLiteral("версия %1 новее этой программы, она читает версию %2")
-                          .arg(version)
-                          .arg(fileVersion)};
+        throw Refusal{QCoreApplication::translate(
+                          "SetupFile", "версия %1 новее этой программы, она читает версию %2")
+                          .arg(QString::number(version), QString::number(fileVersion))};
     if (version != fileVersion)
-        throw Refusal{QStringLiteral("неверная версия ") +
-                      QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest)};
+        throw Refusal{
+            QCoreApplication::translate("SetupFile", "неверная версия %1")
+                .arg(QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest))};
 }
 
 void readInputs(const QJsonObject& inputs, Setup& setup)
 {
     for (auto it = inputs.begin(); it != inputs.end(); ++it) {
         if (!setupInputBoxes().contains(it.key()))
-            throw Refusal{QStringLiteral("неизвестное поле ввода ") + quoted(it.key())};
+            throw Refusal{QCoreApplication::translate("SetupFile", "неизвестное поле ввода %1")
+                              .arg(quoted(it.key()))};
         setup.inputs.insert(it.key(), boxNumberText(stringMember(it.key(), it.value())));
     }
 }
@@ -258,21 +281,23 @@ void readChecks(const QJsonObject& checks, Setup& setup)
 {
     for (auto it = checks.begin(); it != checks.end(); ++it) {
         if (!setupCheckBoxes().contains(it.key()))
-            throw Refusal{QStringLiteral("неизвестный флажок ") + quoted(it.key())};
-        if (!it.value().isBool()) throw Refusal{typeRefusal(it.key(), "true или false")};
+            throw Refusal{QCoreApplication::translate("SetupFile", "неизвестный флажок %1")
+                              .arg(quoted(it.key()))};
+        if (!it.value().isBool()) throw Refusal{typeRefusal(it.key(), mustBeBoolean)};
         setup.checks.insert(it.key(), it.value().toBool());
     }
     if (setup.checks.value(QStringLiteral("Check2")) &&
         setup.checks.value(QStringLiteral("Check3")))
-        throw Refusal{
-            QStringLiteral("флажки «+К» (Check2) и «+Л» (Check3) не могут быть отмечены вместе")};
+        throw Refusal{QCoreApplication::translate(
+            "SetupFile", "флажки «+К» (Check2) и «+Л» (Check3) не могут быть отмечены вместе")};
 }
 
 FormulaMode formulaOf(const QString& name)
 {
     for (FormulaMode mode : {FormulaMode::ShockWave, FormulaMode::Retarded, FormulaMode::Lorentz})
         if (name == formulaName(mode)) return mode;
-    throw Refusal{QStringLiteral("неизвестный режим ") + quoted(name)};
+    throw Refusal{
+        QCoreApplication::translate("SetupFile", "неизвестный режим %1").arg(quoted(name))};
 }
 
 void readMember(const QString& name, const QJsonValue& value, Setup& setup)
@@ -293,7 +318,8 @@ void readMember(const QString& name, const QJsonValue& value, Setup& setup)
     else if (name.startsWith(u"x-"))
         setup.extensions.insert(name, objectMember(name, value));
     else
-        throw Refusal{QStringLiteral("неизвестный член ") + quoted(name)};
+        throw Refusal{
+            QCoreApplication::translate("SetupFile", "неизвестный член %1").arg(quoted(name))};
 }
 
 // ---------------------------------------------------------------------------
@@ -358,18 +384,22 @@ QByteArray jsonString(const QString& text)
 QString openProblem(const QString& path, QFile& file)
 {
     const QFileInfo info(path);
-    if (info.isDir()) return QStringLiteral("это папка, а не файл");
-    if (!info.exists()) return QStringLiteral("нет такого файла");
+    if (info.isDir()) return QCoreApplication::translate("SetupFile", "это папка, а не файл");
+    if (!info.exists()) return QCoreApplication::translate("SetupFile", "нет такого файла");
     if (file.error() == QFileDevice::PermissionsError || !info.isReadable())
-        return QStringLiteral("нет доступа к файлу");
-    return QStringLiteral("файл не читается");
+        return QCoreApplication::translate("SetupFile", "нет доступа к файлу");
+    return QCoreApplication::translate("SetupFile", "файл не читается");
 }
 
+// One of the two texts below, %1 the file and %2 why.
 QString fileMessage(const char* what, const QString& path, const QString& reason)
 {
-    return QString::fromUtf8(what) + QStringLiteral(" «") + QDir::toNativeSeparators(path) +
-           QStringLiteral("»: ") + reason;
+    return text(what).arg(QDir::toNativeSeparators(path), reason);
 }
+const char* const cannotSave =
+    QT_TRANSLATE_NOOP("SetupFile", "Не удалось сохранить установку «%1»: %2");
+const char* const cannotOpen =
+    QT_TRANSLATE_NOOP("SetupFile", "Не удалось открыть установку «%1»: %2");
 
 } // namespace
 
@@ -422,7 +452,7 @@ QByteArray writeSetup(const Setup& setup)
 
 QString saveSetupFile(const QString& path, const Setup& setup)
 {
-    const char* what = "Не удалось сохранить установку";
+    const char* what = cannotSave;
     const QByteArray bytes = writeSetup(setup);
     // Only a file that opens again is written.
     if (const SetupReading check = readSetup(bytes); !check.setup)
@@ -430,9 +460,12 @@ QString saveSetupFile(const QString& path, const Setup& setup)
     if (const SaveResult saved = saveFile(path, bytes); !saved) {
         // The commonest reasons in the user's words; the writer's own otherwise.
         const QFileInfo info(path);
-        if (info.isDir()) return fileMessage(what, path, QStringLiteral("на этом месте папка"));
+        if (info.isDir())
+            return fileMessage(what, path,
+                               QCoreApplication::translate("SetupFile", "на этом месте папка"));
         if (!info.absoluteDir().exists())
-            return fileMessage(what, path, QStringLiteral("нет такой папки"));
+            return fileMessage(what, path,
+                               QCoreApplication::translate("SetupFile", "нет такой папки"));
         return fileMessage(what, path, saved.reason());
     }
     return {};
@@ -440,17 +473,20 @@ QString saveSetupFile(const QString& path, const Setup& setup)
 
 SetupReading openSetupFile(const QString& path)
 {
-    const char* what = "Не удалось открыть установку";
+    const char* what = cannotOpen;
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
         return {std::nullopt, fileMessage(what, path, openProblem(path, file))};
     // A setup is small; a larger file is some other file, not read whole.
     const QByteArray bytes = file.read(maxSetupFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, fileMessage(what, path, QStringLiteral("ошибка чтения файла"))};
-    if (bytes.size() > maxSetupFileBytes)
         return {std::nullopt,
-                fileMessage(what, path, QStringLiteral("файл слишком велик для установки"))};
+                fileMessage(what, path,
+                            QCoreApplication::translate("SetupFile", "ошибка чтения файла"))};
+    if (bytes.size() > maxSetupFileBytes)
+        return {std::nullopt, fileMessage(what, path,
+                                          QCoreApplication::translate(
+                                              "SetupFile", "файл слишком велик для установки"))};
     SetupReading reading = readSetup(bytes);
     if (!reading.setup) reading.error = fileMessage(what, path, reading.error);
     return reading;

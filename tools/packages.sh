@@ -2,9 +2,12 @@
 # that installs the missing ones. Sourced by the other scripts.
 
 # Building and running the program; help2man makes the man page of ondix-batch;
-# qt6-svg-dev the SVG of the results window's plot.
+# lupdate and lrelease with their CMake support (qt6-l10n-tools, qt6-tools-dev)
+# build the English translation into the programs; qt6-svg-dev the SVG of the
+# results window's plot.
 build_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
-                fonts-dejavu-core qt6-translations-l10n help2man qt6-svg-dev)
+                fonts-dejavu-core qt6-translations-l10n help2man qt6-tools-dev qt6-l10n-tools
+                qt6-svg-dev)
 # The test suite and the benchmarks; the Debian package's computed dependencies
 # (dpkg-dev) and the checks of the desktop metadata (with the setup files' MIME
 # type) and the icon.

@@ -211,16 +211,28 @@ void applyCalculatorOption(CalculatorOptions& o, const QString& name, const QStr
                          QStringLiteral(" for calc")};
 }
 
+Language parseLanguage(const QString& value)
+{
+    if (const std::optional<Language> language = languageFromCode(value)) return *language;
+    throw UsageError{QStringLiteral("unknown language ") + quotedArgument(value) +
+                     QStringLiteral(" (ru or en)")};
+}
+
 using Given = QList<std::pair<QString, QString>>; // option name, value
 
 // The setups first, whatever their place on the line, then the rest in order.
-void applyExperimentOptions(ExperimentOptions& o, const Given& given)
+// A setup's refusal is in the language of the transcript (installed only while
+// the setups are read, and only where the application exists).
+void applyExperimentOptions(ExperimentOptions& o, const Given& given, Language language)
 {
-    for (const auto& [name, value] : given)
-        if (name == u"--setup")
-            if (const QString error = applySetupFile(requireNonEmpty(name, value), o);
-                !error.isEmpty())
-                throw UsageError{error};
+    {
+        const LanguageTexts texts(language);
+        for (const auto& [name, value] : given)
+            if (name == u"--setup")
+                if (const QString error = applySetupFile(requireNonEmpty(name, value), o);
+                    !error.isEmpty())
+                    throw UsageError{error};
+    }
     qsizetype plusK = 0, plusL = 0;
     for (const auto& [name, value] : given) {
         if (name == u"--setup") continue;
@@ -255,7 +267,9 @@ void parseInto(CommandLine& line, const QStringList& args)
         const qsizetype eq = arg.indexOf(u'=');
         const QString name = eq < 0 ? arg : arg.left(eq);
         QString value;
-        if (takesValue(calculator, name)) {
+        // Both subcommands take it.
+        const bool language = name == u"--lang";
+        if (language || takesValue(calculator, name)) {
             if (eq >= 0)
                 value = arg.mid(eq + 1);
             else if (i + 1 < args.size())
@@ -268,12 +282,14 @@ void parseInto(CommandLine& line, const QStringList& args)
         } else if (eq >= 0) {
             throw UsageError{name + QStringLiteral(" takes no value")};
         }
-        if (calculator)
+        if (language)
+            line.language = parseLanguage(value);
+        else if (calculator)
             applyCalculatorOption(line.calculator, name, value);
         else
             given.append({name, value});
     }
-    applyExperimentOptions(line.experiment, given);
+    applyExperimentOptions(line.experiment, given, line.language);
     const ExperimentOptions& o = line.experiment;
     // One would overwrite the other.
     if (!o.tablesFile.isEmpty() && !o.canvasFile.isEmpty() && sameFile(o.tablesFile, o.canvasFile))
@@ -370,6 +386,10 @@ QString usageText()
         "Drives the experiment engine (or the calculator) without a window and writes\n"
         "every interaction to standard output. Numbers in box texts are read and\n"
         "written in the user's locale (LANG, LC_ALL).\n"
+        "\n"
+        "Options of both:\n"
+        "  --lang ru|en         the language of the program's texts: ru (default)\n"
+        "                       or en; numbers follow the locale in either\n"
         "\n"
         "Experiment options:\n"
         "  --setup FILE         apply a setup file (.ondix) first: its texts, formula\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "experimentstate.h"
+#include "language.h"
 #include "setupfile.h"
 
 #include <QList>
@@ -49,11 +50,16 @@ struct CommandLine
     Kind kind = Kind::Experiment;
     ExperimentOptions experiment;
     CalculatorOptions calculator;
+    // The language of the program's texts in the transcript: Russian unless
+    // --lang says otherwise, so that scripts can rely on the transcript.
+    Language language = Language::Russian;
     QString error; // one line, for Kind::Error
 };
 
 // The arguments after the program name. Every --setup file is read and
-// applied first, in the order given, then the other options in theirs.
+// applied first, in the order given, then the other options in theirs. A
+// setup's refusal is in the language of --lang when the application exists
+// (its translation needs one).
 CommandLine parseCommandLine(const QStringList& args);
 
 // A setup applied to the options as the window applies it to its controls:

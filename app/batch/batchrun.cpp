@@ -131,7 +131,7 @@ void CalculatorBatch::record(const QString& press, const CalculatorOutcome& outc
         transcript_.line(QStringLiteral("output ") + box + u' ' + text);
     }
     if (!outcome.message.isEmpty())
-        transcript_.line(QStringLiteral("message ") + messages::title + QStringLiteral(": ") +
+        transcript_.line(QStringLiteral("message ") + messages::title() + QStringLiteral(": ") +
                          outcome.message);
 }
 

@@ -4,14 +4,17 @@
 #include "sweep.h"
 #include "transcript.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringDecoder>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 using namespace ondix::batch;
+using ondix::LanguageTexts;
 
 namespace {
 
@@ -72,10 +75,37 @@ int finish(int status, bool written, int error)
     return 1;
 }
 
+// A build without its translation cannot give the transcript asked for.
+int missingTexts()
+{
+    std::fputs("ondix-batch: this build has no English texts\n", stderr);
+    return 1;
+}
+
 int finish(int status, Transcript& transcript)
 {
     const bool written = transcript.flush();
     return finish(status, written, transcript.error());
+}
+
+// The application a run needs: a calculator script or a sweep only the core
+// one, which a translation needs; an experiment a GUI one, since the canvas
+// draws text (no screen is needed). Our own arguments are not the toolkit's.
+std::unique_ptr<QCoreApplication> makeApplication(char* program, bool coreOnly)
+{
+    static int qtArgc = 1;
+    static char* qtArgv[] = {program, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (coreOnly) {
+        app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
+    } else {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+    }
+    // The application has set the C locale from the environment; the runner's
+    // own numbers are C-locale text.
+    std::setlocale(LC_NUMERIC, "C");
+    return app;
 }
 
 } // namespace
@@ -85,8 +115,12 @@ int main(int argc, char** argv)
     qInstallMessageHandler(keepQtMessagesOffStandardError);
     const std::optional<QStringList> args = argumentsAsText(argc, argv);
     if (!args) return 2;
-    if (!args->isEmpty() && args->first() == u"sweep")
-        return sweepMain(args->mid(1), stdout, stderr);
+    // Made before the command line is read, so that a --setup file's refusal
+    // can be in the language of --lang.
+    const QString command = args->isEmpty() ? QString() : args->first();
+    const std::unique_ptr<QCoreApplication> app =
+        makeApplication(argv[0], command == u"calc" || command == u"sweep");
+    if (command == u"sweep") return sweepMain(args->mid(1), stdout, stderr);
     const CommandLine line = parseCommandLine(*args);
 
     switch (line.kind) {
@@ -100,6 +134,8 @@ int main(int argc, char** argv)
         usageError(line.error);
         return 2;
     case CommandLine::Kind::Calculator: {
+        const LanguageTexts texts(line.language);
+        if (!texts.installed()) return missingTexts();
         Transcript transcript(stdout);
         const int status = runCalculatorScript(line.calculator, transcript);
         return finish(status, transcript);
@@ -108,16 +144,8 @@ int main(int argc, char** argv)
         break;
     }
 
-    // The canvas draws text, which needs a GUI application; no screen is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Our own arguments are not the toolkit's.
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QGuiApplication app(qtArgc, qtArgv);
-    // The application has set the C locale from the environment; the runner's
-    // own numbers are C-locale text.
-    std::setlocale(LC_NUMERIC, "C");
-
+    const LanguageTexts texts(line.language);
+    if (!texts.installed()) return missingTexts();
     Transcript transcript(stdout);
     const int status = runExperimentScript(line.experiment, transcript, stderr);
     return finish(status, transcript);

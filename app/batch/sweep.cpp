@@ -394,6 +394,12 @@ int sweepMain(const QStringList& args, std::FILE* out, std::FILE* err)
         return 2;
     }
     const SweepOptions& options = line.options;
+    // The failure column in the language of --lang.
+    const LanguageTexts texts(options.language);
+    if (!texts.installed()) {
+        std::fputs("ondix-batch: this build has no English texts\n", err);
+        return 1;
+    }
     const QByteArray path = QFile::encodeName(options.outFile);
     std::FILE* file = std::fopen(path.constData(), "wb");
     if (!file) {

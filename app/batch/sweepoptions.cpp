@@ -211,6 +211,7 @@ void parseInto(SweepCommandLine& line, const QStringList& args)
     const CommandLine experiment = parseCommandLine(experimentArgs);
     if (experiment.kind == CommandLine::Kind::Error) throw UsageError{experiment.error};
     o.experiment = experiment.experiment;
+    o.language = experiment.language;
     o.experiment.autoMode = true;
     if (o.formulas.isEmpty()) o.formulas = {o.experiment.formula};
     if (o.outFile.isEmpty()) throw UsageError{QStringLiteral("sweep needs --out FILE.csv")};
@@ -249,6 +250,8 @@ QString sweepUsageText()
         "  --periods P          run to the close of period P, 2..99 (default 20)\n"
         "  --stop-after N       a run without that close by step N fails\n"
         "                       (default 10000000; 0: never)\n"
+        "  --lang ru|en         the language of the program's messages in the failure\n"
+        "                       column (default ru)\n"
         "  Ctrl+C keeps the rows of the points finished in order; exit status 130.\n");
 }
 

@@ -25,6 +25,8 @@ struct SweepOptions
     // The experiment of every grid point: box texts, formula, check boxes and
     // the step budget (--stop-after). Auto mode and Text10 = 0 are the sweep's own.
     ExperimentOptions experiment;
+    // The language of the program's messages in the failure column (--lang).
+    Language language = Language::Russian;
     QList<VaryRange> ranges; // the first varies slowest
     QString outFile;
     int jobs = 1; // worker threads; the parser's default is every core

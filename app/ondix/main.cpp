@@ -1,14 +1,47 @@
 #include "appicon.h"
 #include "form1.h"
+#include "language.h"
 #include "setupactions.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 #include <cstdio>
+#include <optional>
+
+namespace {
+
+int usageError(const QString& message)
+{
+    std::fputs(qPrintable(QCoreApplication::translate("ondix", "ondix: %1 (см. --help)").arg(message) + u'\n'), stderr);
+    return 2;
+}
+
+// The options and the setup file the program takes, described in the
+// installed language.
+struct CommandLine
+{
+    QCommandLineParser parser;
+    QCommandLineOption help = parser.addHelpOption();
+    QCommandLineOption lang{
+        QStringLiteral("lang"),
+        QCoreApplication::translate("ondix", "Язык окон, ru или en; без него тот, что выбран в меню программы, иначе язык "
+             "локали (русский для русской локали, английский для любой другой). Числа в "
+             "обоих следуют локали."),
+        QStringLiteral("ru|en")};
+
+    CommandLine()
+    {
+        parser.setApplicationDescription(
+            QCoreApplication::translate("ondix", "Вычислительный эксперимент по эффекту Доплера на плоскости."));
+        parser.addOption(lang);
+        parser.addPositionalArgument(QCoreApplication::translate("ondix", "установка"),
+                                     QCoreApplication::translate("ondix", "файл установки (.ondix), открываемый при запуске"),
+                                     QCoreApplication::translate("ondix", "[установка.ondix]"));
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,26 +55,39 @@ int main(int argc, char** argv)
     // The program ends when the last of its three windows closes.
     QApplication::setQuitOnLastWindowClosed(true);
 
-    // The toolkit's own texts (the Yes and No of the message boxes) in the
-    // user's language, where the system has them.
-    QTranslator toolkitTexts;
-    if (toolkitTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&toolkitTexts);
-
     // Qt has taken its own options (-platform, -style and the like) from the
-    // arguments; what is left is at most the setup file to open.
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Вычислительный эксперимент по эффекту Доплера на плоскости."));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("установка"),
-                                 QStringLiteral("файл установки (.ondix), открываемый при запуске"),
-                                 QStringLiteral("[установка.ondix]"));
-    parser.process(app);
-    const QStringList files = parser.positionalArguments();
+    // arguments. A first reading finds the language asked for, so that the
+    // help and every complaint about the command line are in it too.
+    std::optional<ondix::Language> commandLine;
+    std::optional<QString> unknownLanguage;
+    {
+        CommandLine first;
+        first.parser.parse(QApplication::arguments());
+        if (first.parser.isSet(first.lang) && !first.parser.value(first.lang).isEmpty()) {
+            commandLine = ondix::languageFromCode(first.parser.value(first.lang));
+            if (!commandLine) unknownLanguage = first.parser.value(first.lang);
+        }
+    }
+
+    // The program's texts, and the toolkit's own (the Yes and No of the message
+    // boxes, the command line's complaints) where the system has them; numbers
+    // keep the user's locale.
+    const ondix::LanguageTexts texts(ondix::startLanguage(commandLine),
+                                     ondix::LanguageTexts::Toolkit::With);
+
+    CommandLine line;
+    if (!line.parser.parse(QApplication::arguments()))
+        return usageError(line.parser.errorText());
+    if (line.parser.isSet(line.help)) {
+        std::fputs(qPrintable(line.parser.helpText()), stdout);
+        return 0;
+    }
+    if (unknownLanguage)
+        return usageError(QCoreApplication::translate("ondix", "неизвестный язык «%1» (ru или en)").arg(*unknownLanguage));
+    const QStringList files = line.parser.positionalArguments();
     if (files.size() > 1) {
-        std::fputs("ondix: можно открыть только одну установку\n", stderr);
+        std::fputs(qPrintable(QCoreApplication::translate("ondix", "ondix: можно открыть только одну установку") + u'\n'),
+                   stderr);
         return 2;
     }
 

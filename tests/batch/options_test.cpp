@@ -111,6 +111,34 @@ TEST(BatchOptions, CalculatorOptionsAreRead)
     EXPECT_TRUE(parseCommandLine({"calc"}).calculator.items.isEmpty());
 }
 
+TEST(BatchOptions, LanguageIsRussianUnlessTold)
+{
+    const struct
+    {
+        QStringList args;
+        Kind kind;
+        Language language;
+    } cases[] = {
+        {{}, Kind::Experiment, Language::Russian},
+        {{"--lang", "ru"}, Kind::Experiment, Language::Russian},
+        {{"--lang", "en", "--answers", "y"}, Kind::Experiment, Language::English},
+        {{"experiment", "--lang=en"}, Kind::Experiment, Language::English},
+        {{"--lang", "en", "--lang", "ru"}, Kind::Experiment, Language::Russian},
+        {{"calc", "--lang", "en", "--do", "1"}, Kind::Calculator, Language::English},
+        {{"calc", "--do", "1"}, Kind::Calculator, Language::Russian},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parseCommandLine(c.args);
+        const std::string what = c.args.join(' ').toStdString();
+        ASSERT_EQ(line.kind, c.kind) << what << ": " << line.error.toStdString();
+        EXPECT_EQ(line.language, c.language) << what;
+    }
+    // The option is not taken for a box text or an answer.
+    EXPECT_EQ(parseCommandLine({"--lang", "en", "--answers", "y"}).experiment.answers, "y");
+    EXPECT_EQ(parseCommandLine({"--lang", "de"}).error, "unknown language 'de' (ru or en)");
+    EXPECT_TRUE(usageText().contains("--lang ru|en"));
+}
+
 TEST(BatchOptions, HelpWinsWhereverItStands)
 {
     EXPECT_EQ(parseCommandLine({"--help"}).kind, Kind::Help);
@@ -162,6 +190,12 @@ TEST(BatchOptions, BadUsageIsAnErrorWithAMessage)
         {"calc", "--do", "1,,2"},
         {"calc", "--do"},
         {"calc", "experiment"},
+        {"--lang"},
+        {"--lang", ""},
+        {"--lang", "de"},
+        {"--lang", "EN"},
+        {"--lang=english"},
+        {"calc", "--lang", "fr"},
     };
     for (const QStringList& args : cases) {
         const CommandLine line = parseCommandLine(args);

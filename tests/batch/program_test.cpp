@@ -266,6 +266,66 @@ TEST(BatchProgram, CalculatorWritesInTheUserLocale)
     EXPECT_TRUE(c.out.startsWith("press 1\noutput Text5 61.965")) << c.out.toStdString();
 }
 
+// The scripts of the pinned Russian transcripts file, each with its output.
+QList<std::pair<QStringList, QByteArray>> pinnedTranscripts()
+{
+    QFile file(QStringLiteral(ONDIX_RUSSIAN_TRANSCRIPTS));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<std::pair<QStringList, QByteArray>> scripts;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (scripts.isEmpty() && (line.startsWith('#') || line.isEmpty())) continue;
+        if (line.startsWith("$ ondix-batch ")) {
+            const QString args = QString::fromUtf8(line.mid(14));
+            scripts.append({args.split(u' ', Qt::SkipEmptyParts), {}});
+        } else if (!scripts.isEmpty()) {
+            scripts.last().second += line + '\n';
+        }
+    }
+    // The file's final line break ends its last line.
+    if (!scripts.isEmpty()) scripts.last().second.chop(1);
+    return scripts;
+}
+
+TEST(BatchProgram, RussianTranscriptsStayByteForByte)
+{
+    // The runner's texts are translatable now, and without --lang it prints
+    // the Russian of the pinned file, also under an English locale (whose
+    // decimal point is the only difference).
+    const auto scripts = pinnedTranscripts();
+    ASSERT_EQ(scripts.size(), 9);
+    for (const auto& [args, transcript] : scripts) {
+        const std::string what = args.join(' ').toStdString();
+        const Result r = runProgram(args);
+        EXPECT_EQ(r.status, 0) << what;
+        EXPECT_EQ(r.out, transcript) << what;
+        QByteArray english = runProgram(args, "en_US.UTF-8").out;
+        QByteArray russian = transcript;
+        EXPECT_EQ(english.replace('.', ','), russian.replace('.', ',')) << what;
+    }
+}
+
+TEST(BatchProgram, LangEnGivesTheEnglishTranscript)
+{
+    const Result r = runProgram({"--lang", "en", "--answers", "y"});
+    EXPECT_EQ(r.status, 0);
+    const QString out = QString::fromUtf8(r.out);
+    for (QChar c : out)
+        ASSERT_NE(c.script(), QChar::Script_Cyrillic) << out.toStdString();
+    EXPECT_TRUE(out.contains("\nask Ondix1: CONTINUE THE EXPERIMENT -> 6\n"));
+    EXPECT_TRUE(
+        out.contains("\n|              processing the signals of conditional period No. 1\n"));
+    // Numbers still follow the locale: a decimal comma under Russian.
+    EXPECT_TRUE(out.contains("\n|  Tk1(0) = 5        Xk1(0) = 86,602539        Yk1(0) = 50\n"));
+    EXPECT_TRUE(
+        out.contains("\n| Period   angle     observed frequency        computed frequency\n"));
+
+    const Result calc = runProgram({"calc", "--lang", "en", "--set", "Text7=0", "--do", "2"});
+    EXPECT_EQ(calc.status, 0);
+    EXPECT_EQ(calc.out, "press 2\nmessage Ondix1: Computation error\n");
+    const Result ru = runProgram({"--lang", "ru", "--set", "Text9=x"});
+    EXPECT_EQ(ru.out, "press start\nmessage Ondix1: Введите правильно данные\n");
+}
+
 TEST(BatchProgram, FailureOfTheProgramIsPartOfTheTranscript)
 {
     const Result r = runProgram({"--set", "Text9=x"});
@@ -346,6 +406,32 @@ TEST_F(BatchProgramSetup, RefusedSetupIsAUsageErrorOfOneLine)
         EXPECT_TRUE(r.err.contains(path.toUtf8())) << r.err.toStdString();
     }
     EXPECT_TRUE(runProgram({"--setup", bad}).err.contains("версия 2 новее этой программы"));
+}
+
+TEST_F(BatchProgramSetup, RefusedSetupSpeaksTheLanguageOfLangWhereverItStands)
+{
+    const QString bad = write("bad.ondix", R"({"format": "ondix-setup", "version": 2})");
+    const QString shown = QDir::toNativeSeparators(bad);
+    const QByteArray english = "ondix-batch: Could not open the setup “" + shown.toUtf8() +
+                               "”: version 2 is newer than this program, which reads version 1 "
+                               "(see --help)\n";
+    for (const QStringList& args :
+         {QStringList{"--lang", "en", "--setup", bad}, QStringList{"--setup", bad, "--lang=en"}}) {
+        const Result r = runProgram(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(r.err, english) << args.join(' ').toStdString();
+    }
+    EXPECT_EQ(runProgram({"--lang", "ru", "--setup", bad}).err,
+              "ondix-batch: Не удалось открыть установку «" + shown.toUtf8() +
+                  "»: версия 2 новее этой программы, она читает версию 1 (see --help)\n");
+    // A good setup under --lang en gives the English report of its run.
+    const Result run = runProgram({"--lang", "en", "--setup", flyBy(), "--stop-after", "20000"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(
+        run.out.contains("\n| Period   angle     observed frequency        computed frequency\n"))
+        << run.out.toStdString();
+    EXPECT_FALSE(QString::fromUtf8(run.out).contains(QStringLiteral("период")));
 }
 
 } // namespace

@@ -769,6 +769,40 @@ TEST(SweepProgram, TheFileIsTheSameInEveryLocale)
     EXPECT_EQ(files[0], files[1]);
 }
 
+TEST(SweepProgram, LangEnWritesTheFailuresInEnglish)
+{
+    // Point 0 has Vs = 0 and fails; point 1 runs as in any language.
+    QTemporaryDir dir;
+    QByteArray files[2];
+    const char* languages[] = {"ru", "en"};
+    for (int n = 0; n < 2; ++n) {
+        const QString out = dir.filePath(QString::number(n) + ".csv");
+        const Program r = runProgram(
+            {"--lang", languages[n], "--vary", "Text12=0:20:2", "--periods", "3", "--out", out});
+        EXPECT_EQ(r.status, 0) << languages[n] << r.err.toStdString();
+        files[n] = fileText(out);
+    }
+    QList<QByteArray> russian = files[0].split('\n');
+    QList<QByteArray> english = files[1].split('\n');
+    ASSERT_EQ(english.size(), 5); // the header, the failure, two periods, the end
+    EXPECT_EQ(russian[1], "0,0,retarded,,,,,,,,Ошибка решения");
+    EXPECT_EQ(english[1], "0,0,retarded,,,,,,,,Computation error");
+    russian.removeAt(1);
+    english.removeAt(1);
+    EXPECT_EQ(english, russian);
+    // A refused setup speaks the same language.
+    const QString bad = dir.filePath("bad.ondix");
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "ondix-setup"})");
+    file.close();
+    const Program refused = runProgram({"--setup", bad, "--lang", "en", "--vary", "Text12=20:20:1",
+                                        "--out", dir.filePath("r.csv")});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.err.contains("”: no member \"version\" (see --help)\n"))
+        << refused.err.toStdString();
+}
+
 TEST(SweepProgram, ALogShowsEveryTenth)
 {
     QTemporaryDir dir;

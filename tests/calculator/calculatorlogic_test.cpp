@@ -326,7 +326,7 @@ TEST_F(CalculatorLogic, SetCoordinatesReadingStopsAtTheBadBox)
                 BoxTexts t = initialTexts();
                 t[c.box] = bad;
                 const CalculatorOutcome out = SetCoordinates(st, t, form);
-                EXPECT_EQ(out.message, messages::input);
+                EXPECT_EQ(out.message, messages::input());
                 EXPECT_EQ(out.failedBox, c.box);
                 EXPECT_TRUE(out.outputs.isEmpty());
                 const double typed[] = {86.60254, 50, 50, 0, 61.966, 53.794};
@@ -352,7 +352,7 @@ TEST_F(CalculatorLogic, CalculateFrequencyReadingStopsAtTheBadBox)
         BoxTexts t = initialTexts();
         t[c.box] = "abc";
         const CalculatorOutcome out = CalculateFrequency(s, t, CalculatorFormula::Retarded);
-        EXPECT_EQ(out.message, messages::input);
+        EXPECT_EQ(out.message, messages::input());
         EXPECT_EQ(out.failedBox, c.box);
         EXPECT_TRUE(out.outputs.isEmpty());
         const double typed[] = {6, 0, 10, 0, 20, 0.2};
@@ -369,7 +369,7 @@ TEST_F(CalculatorLogic, LetterInAlfaFailsAlsoInCartesianFormAfterStoringTheRest)
 {
     texts["Text6"] = "a";
     const CalculatorOutcome out = SetCoordinates(s, texts, CoordinateForm::Cartesian);
-    EXPECT_EQ(out.message, messages::input);
+    EXPECT_EQ(out.message, messages::input());
     EXPECT_TRUE(out.outputs.isEmpty());
     EXPECT_EQ(s.X1.value(), 86.60254);
     EXPECT_EQ(s.Y1.value(), 50);
@@ -410,7 +410,7 @@ TEST_F(CalculatorLogic, ComputingFailuresWriteNothing)
             t[it.key()] = it.value();
         s.v1 = -1;
         const CalculatorOutcome out = CalculateFrequency(s, t, c.formula);
-        EXPECT_EQ(out.message, messages::computing);
+        EXPECT_EQ(out.message, messages::computing());
         // Every box was read: none is to blame.
         EXPECT_EQ(out.failedBox, QString());
         EXPECT_TRUE(out.outputs.isEmpty());
@@ -425,7 +425,7 @@ TEST_F(CalculatorLogic, FailedRetardedComputationKeepsWhatItComputedBefore)
     setCartesian();
     texts["Text8"] = "20"; // a = 20^2 - 20^2 = 0: the roots divide by zero
     const CalculatorOutcome out = CalculateFrequency(s, texts, CalculatorFormula::Retarded);
-    EXPECT_EQ(out.message, messages::computing);
+    EXPECT_EQ(out.message, messages::computing());
     EXPECT_EQ(s.V2.value(), 20);
     EXPECT_EQ(s.QV2.value(), 0);
     EXPECT_EQ(s.tau.value(), 0);
@@ -443,7 +443,7 @@ TEST_F(CalculatorLogic, ZeroDenominatorFails)
     setCartesian(texts);
     texts["Text8"] = "20";
     const CalculatorOutcome out = CalculateFrequency(s, texts, CalculatorFormula::Lorentz);
-    EXPECT_EQ(out.message, messages::computing);
+    EXPECT_EQ(out.message, messages::computing());
     EXPECT_TRUE(out.outputs.isEmpty());
 }
 
@@ -455,7 +455,7 @@ TEST_F(CalculatorLogic, FailureAfterTheMoveKeepsTheRetardedPosition)
     texts["Text10"] = "-20";
     texts["Text12"] = "1E308";
     const CalculatorOutcome out = CalculateFrequency(s, texts, CalculatorFormula::Retarded);
-    EXPECT_EQ(out.message, messages::computing);
+    EXPECT_EQ(out.message, messages::computing());
     EXPECT_TRUE(out.outputs.isEmpty());
     EXPECT_NEAR(s.tau.value(), 5, 1e-6);
     EXPECT_NEAR(s.X2.value(), 0, 1e-5);
@@ -467,7 +467,7 @@ TEST_F(CalculatorLogic, CartesianOverflowWritesNothing)
     texts["Text3"] = "1E200";
     s.R = -1;
     const CalculatorOutcome out = SetCoordinates(s, texts, CoordinateForm::Cartesian);
-    EXPECT_EQ(out.message, messages::computing);
+    EXPECT_EQ(out.message, messages::computing());
     EXPECT_TRUE(out.outputs.isEmpty());
     EXPECT_EQ(s.dx.value(), 1E200 - 50);
     EXPECT_EQ(s.R.value(), 61.966); // as read; the overflowing square stored nothing
@@ -480,7 +480,7 @@ TEST_F(CalculatorLogic, PolarFailureAtY1KeepsTheWrittenX1)
     texts["Text5"] = "1E308";
     texts["Text6"] = "90";
     const CalculatorOutcome out = SetCoordinates(s, texts, CoordinateForm::Polar);
-    EXPECT_EQ(out.message, messages::computing);
+    EXPECT_EQ(out.message, messages::computing());
     ASSERT_EQ(boxNames(out), QStringList({"Text3"}));
     EXPECT_EQ(textOf(out, "Text3"), numberText(s.X1));
     EXPECT_EQ(s.Y1.value(), 50); // as read from Text4

@@ -585,7 +585,7 @@ TEST_F(Scene, ScaleZeroFailsAtTheFirstFrame)
     run.inputs["Text19"] = "0";
     run.start();
     EXPECT_EQ(run.frames, 1);
-    EXPECT_EQ(run.messages, QStringList{messages::computing});
+    EXPECT_EQ(run.messages, QStringList{messages::computing()});
     EXPECT_EQ(run.canvas.image(), gridCanvas().image());
 
     // Before any experiment the state is all zero, the scale too.

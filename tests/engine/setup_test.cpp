@@ -181,9 +181,23 @@ TEST(StartExperiment, ClearsEveryRecordTable)
             }
         }
     }
-    // Index 0 of the schedule: the start of the experiment.
+    // Index 0 of the schedule: the start of the experiment; the schedule starts
+    // at 1, so Tn2(0) and Tn1(0) have only the clearing.
     EXPECT_EQ(s.Tn2(0).value(), 0);
     EXPECT_EQ(s.Tn1(0).value(), 0);
+}
+
+TEST(StartExperiment, StartsTheWavefrontAndTimeAfresh)
+{
+    // What a stopped run leaves; the first step then starts from zero.
+    ExperimentState s = loadedState();
+    s.Rw = 7, s.RwPrev = 7, s.t = 7, s.tPrev = 7;
+    ScriptedHost host(s);
+    startAndLeave(s, host);
+    EXPECT_EQ(s.t.value(), 0.001);
+    EXPECT_EQ(s.Rw.value(), 20 * 0.001); // Vs dt + 0
+    EXPECT_EQ(s.RwPrev.value(), 0);      // no frame yet at NC0 = 20
+    EXPECT_EQ(s.tPrev.value(), 0);
 }
 
 TEST(StartExperiment, SignalSpeedZeroFailsAfterClearingTheTables)

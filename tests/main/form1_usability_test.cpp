@@ -1,5 +1,5 @@
+#include "captions.h"
 #include "form1fixture.h"
-
 #include "temporaryfolder.h"
 
 #include <QAccessible>
@@ -27,20 +27,6 @@ QString accessibleText(QWidget* w, QAccessible::Text which)
 {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
     return face ? face->text(which) : QString();
-}
-
-// The key a mnemonic letter lies on: a Cyrillic letter by its place in the
-// Russian layout, so that Alt with the same key under either layout counts
-// as one mnemonic.
-QChar mnemonicKey(const QString& caption)
-{
-    const qsizetype at = caption.indexOf(u'&');
-    if (at < 0 || at + 1 >= caption.size()) return {};
-    const QChar letter = caption.at(at + 1).toUpper();
-    const QString russian = QStringLiteral("ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮ");
-    const QString latin = QStringLiteral("QWERTYUIOP[]ASDFGHJKL;'ZXCVBNM,.");
-    const qsizetype i = russian.indexOf(letter);
-    return i >= 0 ? latin.at(i) : letter;
 }
 
 } // namespace
@@ -179,7 +165,7 @@ TEST_F(Form1Usability, EveryCommandHasAnAltMnemonicOfItsOwn)
 {
     QMap<QChar, QString> keys;
     auto take = [&keys](const QString& caption, const QString& owner) {
-        const QChar key = mnemonicKey(caption);
+        const QChar key = ondixtest::mnemonicKey(caption);
         EXPECT_FALSE(key.isNull()) << owner.toStdString() << " has no mnemonic";
         EXPECT_FALSE(keys.contains(key))
             << owner.toStdString() << " and " << keys.value(key).toStdString() << " share "
@@ -577,6 +563,6 @@ TEST_F(Form1Usability, TheStatusLineSaysWhatWasJustDone)
     EXPECT_TRUE(status().startsWith(QStringLiteral("Картинка сохранена: ")));
 
     // What the engine reports, such as a refused press.
-    form->showStatus(ondix::messages::tooManyRuns);
-    EXPECT_EQ(status(), ondix::messages::tooManyRuns);
+    form->showStatus(ondix::messages::tooManyRuns());
+    EXPECT_EQ(status(), ondix::messages::tooManyRuns());
 }

@@ -64,7 +64,7 @@ private:
 
     void answer(QMessageBox* box)
     {
-        if (box->text() == ondix::messages::continueQuestion) {
+        if (box->text() == ondix::messages::continueQuestion()) {
             const bool yes = questions < replies.size() && replies[questions] == u'y';
             ++questions;
             box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();

@@ -133,7 +133,7 @@ TEST(QuietSteps, GiveTheSameStateAndHostCallsAsTheCheckedStep)
         ASSERT_EQ(checked.questions.size(), promised.questions.size()) << "case " << n;
 
         for (const Message& m : checked.messages)
-            failures += m.prompt == messages::computing;
+            failures += m.prompt == messages::computing();
         closes += a.lastClosed;
         quiet += checked.pumps > 0;
     }

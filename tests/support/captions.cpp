@@ -152,4 +152,15 @@ QStringList clippedCaptions(const QWidget& window)
     return clipped;
 }
 
+QChar mnemonicKey(const QString& caption)
+{
+    const qsizetype at = caption.indexOf(u'&');
+    if (at < 0 || at + 1 >= caption.size()) return {};
+    const QChar letter = caption.at(at + 1).toUpper();
+    const QString russian = QStringLiteral("ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮ");
+    const QString latin = QStringLiteral("QWERTYUIOP[]ASDFGHJKL;'ZXCVBNM,.");
+    const qsizetype i = russian.indexOf(letter);
+    return i >= 0 ? latin.at(i) : letter;
+}
+
 } // namespace ondixtest

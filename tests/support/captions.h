@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QChar>
+#include <QString>
 #include <QStringList>
 
 class QWidget;
@@ -13,5 +15,11 @@ namespace ondixtest {
 // shows at once, a frame's title wider than its place; or such a text with
 // another control lying over part of it.
 QStringList clippedCaptions(const QWidget& window);
+
+// The key of the keyboard that a caption's Alt mnemonic ('&' and the letter
+// after it) lies on, upper-case: a Cyrillic letter by its place in the
+// Russian layout, so that Alt with the same key under either layout counts as
+// one mnemonic ('Ч' is 'X'). Null for a caption without a mnemonic.
+QChar mnemonicKey(const QString& caption);
 
 } // namespace ondixtest

@@ -20,7 +20,7 @@ namespace ondix {
 Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("About Ondix1"));
+    setWindowTitle(tr("About Ondix1"));
     setWindowIcon(appIcon());
     setFixedSize(px(6345), px(4095));
     move(px(210), px(945));
@@ -34,27 +34,26 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window)
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tab moves on to the button instead of typing a tab into the text.
     Text1->setTabChangesFocus(true);
-    Text1->setAccessibleName(QStringLiteral("Справка"));
+    Text1->setAccessibleName(tr("Справка"));
     Text1->setAccessibleDescription(
-        QStringLiteral("Что показывает эксперимент, формулы, данные по умолчанию, обозначения "
-                       "рисунка и отчета, управление программой и калькулятором"));
+        tr("Что показывает эксперимент, формулы, данные по умолчанию, обозначения "
+           "рисунка и отчета, управление программой и калькулятором"));
 
-    auto* Label2 = new QLabel(
-        QStringLiteral("Программа распространяется свободно, без каких-либо гарантий."), this);
+    auto* Label2 =
+        new QLabel(tr("Программа распространяется свободно, без каких-либо гарантий."), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(twipsRect(0, 3390, 6255, 255));
 
-    auto* Label1 =
-        new QLabel(QStringLiteral("Вопросы и замечания: через трекер задач проекта Ondix"), this);
+    auto* Label1 = new QLabel(tr("Вопросы и замечания: через трекер задач проекта Ondix"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twipsRect(120, 3640, 4815, 415));
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto* Command1 = new CommandButton(QStringLiteral("&Закрыть"), this);
+    auto* Command1 = new CommandButton(tr("&Закрыть"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twipsRect(5040, 3720, 1215, 300));
-    Command1->setToolTip(QStringLiteral("Закрыть справку (Esc)"));
+    Command1->setToolTip(tr("Закрыть справку (Esc)"));
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
     // Escape closes the window, as the button does.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);

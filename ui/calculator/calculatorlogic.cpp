@@ -103,7 +103,7 @@ CalculatorOutcome SetCoordinates(CalculatorState& s, const BoxTexts& boxes, Coor
         s.R = read("Text5");
         s.Alfa = read("Text6");
     } catch (const Failure&) {
-        out.message = messages::input;
+        out.message = messages::input();
         out.failedBox = box;
         return out;
     }
@@ -125,7 +125,7 @@ CalculatorOutcome SetCoordinates(CalculatorState& s, const BoxTexts& boxes, Coor
         }
     } catch (const Failure&) {
         // Text3 may already be written: the box follows the stored X1.
-        out.message = messages::computing;
+        out.message = messages::computing();
     }
     return out;
 }
@@ -147,7 +147,7 @@ CalculatorOutcome CalculateFrequency(CalculatorState& s, const BoxTexts& boxes,
         s.Vs = read("Text7");
         s.v0 = read("Text12");
     } catch (const Failure&) {
-        out.message = messages::input;
+        out.message = messages::input();
         out.failedBox = box;
         return out;
     }
@@ -169,7 +169,7 @@ CalculatorOutcome CalculateFrequency(CalculatorState& s, const BoxTexts& boxes,
         write(out, QStringLiteral("Text15"), s.Alfa);
         write(out, QStringLiteral("Text16"), s.tau);
     } catch (const Failure&) {
-        out.message = messages::computing;
+        out.message = messages::computing();
     }
     return out;
 }

@@ -2,11 +2,24 @@
 
 #include "twips.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace ondix {
+
+namespace {
+
+// A caption of a layout table, in the language of the installed translation.
+// The tables mark their captions with QT_TRANSLATE_NOOP in the context of
+// their window's class, the context of the window's own tr().
+QString translatedCaption(const QWidget* parent, const char* caption)
+{
+    return QCoreApplication::translate(parent->window()->metaObject()->className(), caption);
+}
+
+} // namespace
 
 QLineEdit* makeTextBox(QWidget* parent, const QString& name, const QRect& rect, const QString& text)
 {
@@ -30,7 +43,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
 QLabel* makeBoxLabel(QWidget* parent, const LabelledBoxLayout& layout, Qt::Alignment alignment)
 {
     return makeLabel(
-        parent, QString::fromUtf8(layout.label), QString::fromUtf8(layout.caption),
+        parent, QString::fromUtf8(layout.label), translatedCaption(parent, layout.caption),
         twipsRect(layout.labelLeft, layout.labelTop, layout.labelWidth, layout.labelHeight),
         alignment);
 }
@@ -58,7 +71,7 @@ void CommandButton::keyPressEvent(QKeyEvent* event)
 
 QPushButton* makeButton(QWidget* parent, const ButtonLayout& layout)
 {
-    auto* button = new CommandButton(QString::fromUtf8(layout.caption), parent);
+    auto* button = new CommandButton(translatedCaption(parent, layout.caption), parent);
     button->setObjectName(QString::fromUtf8(layout.name));
     button->setGeometry(twipsRect(layout.left, layout.top, layout.width, buttonHeight));
     return button;

@@ -17,7 +17,8 @@ inline constexpr int labelHeight = 255;
 inline constexpr int buttonHeight = 255;
 
 // Layout of a text box and the label to its left, in twips; label is nullptr
-// for a box without one.
+// for a box without one. The caption is translated in the context of the
+// window's class (mark it with QT_TRANSLATE_NOOP("ondix::Form1", ...)).
 struct LabelledBoxLayout
 {
     const char* box;
@@ -28,7 +29,7 @@ struct LabelledBoxLayout
     int labelHeight = ondix::labelHeight;
 };
 
-// Layout of a command button, in twips.
+// Layout of a command button, in twips; its caption is translated as a label's.
 struct ButtonLayout
 {
     const char* name;

@@ -7,6 +7,7 @@
 #include "experiment.h"
 #include "form2.h"
 #include "form3.h"
+#include "languagemenu.h"
 #include "messagebox.h"
 #include "numbertext.h"
 #include "placement.h"
@@ -27,6 +28,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -63,21 +65,27 @@ const LabelledBoxLayout boxLayout[] = {
     {"Text4", 7020, 5520, 735, "Label71", "VX2", 6660, 5520, 375},
     {"Text7", 7020, 5880, 735, "Label2", "VY1", 6660, 5880, 375},
     {"Text8", 7020, 6240, 735, "Label3", "VY2", 6660, 6240, 375},
-    {"Text9", 10800, 6240, 975, "Label4", " шаг, с", 10200, 6240, 615},
-    {"Text11", 8640, 6600, 735, "Label6", "частота передатчика на источнике, Гц", 5520, 6600, 3015},
-    {"Text10", 8880, 7320, 495, "Label5", "выводить информацию через NC0 шагов =", 5520, 7320,
-     3375},
-    {"Text12", 8880, 7680, 1215, "Label7", "скорость распространения сигнала, м/с", 5520, 7680,
-     3255},
-    {"Text19", 10080, 8040, 735, "Label14", "масштаб, м/см", 8760, 8040, 1335},
+    {"Text9", 10800, 6240, 975, "Label4", QT_TRANSLATE_NOOP("ondix::Form1", " шаг, с"), 10200, 6240,
+     615},
+    {"Text11", 8640, 6600, 735, "Label6",
+     QT_TRANSLATE_NOOP("ondix::Form1", "частота передатчика на источнике, Гц"), 5520, 6600, 3015},
+    {"Text10", 8880, 7320, 495, "Label5",
+     QT_TRANSLATE_NOOP("ondix::Form1", "выводить информацию через NC0 шагов ="), 5520, 7320, 3375},
+    {"Text12", 8880, 7680, 1215, "Label7",
+     QT_TRANSLATE_NOOP("ondix::Form1", "скорость распространения сигнала, м/с"), 5520, 7680, 3255},
+    {"Text19", 10080, 8040, 735, "Label14", QT_TRANSLATE_NOOP("ondix::Form1", "масштаб, м/см"),
+     8760, 8040, 1335},
     {"Text21", 11400, 7320, 375, nullptr, nullptr, 0, 0, 0},
     {"Text13", 8160, 5160, 1095, "Label8", "X1=", 7800, 5160, 375},
     {"Text14", 8160, 5520, 1095, "Label9", "X2=", 7800, 5520, 375},
     {"Text15", 8160, 5880, 1095, "Label10", "Y1=", 7800, 5880, 375},
     {"Text16", 8160, 6240, 1095, "Label11", "Y2=", 7800, 6240, 375},
-    {"Text20", 7320, 6960, 375, "Label15", "№ периода у источника", 5520, 6960, 1815},
-    {"Text17", 8640, 6960, 735, "Label12", "время, с =", 7800, 6960, 855},
-    {"Text18", 7800, 8040, 855, "Label13", "расстояние до приемника, м", 5520, 8040, 2295},
+    {"Text20", 7320, 6960, 375, "Label15",
+     QT_TRANSLATE_NOOP("ondix::Form1", "№ периода у источника"), 5520, 6960, 1815},
+    {"Text17", 8640, 6960, 735, "Label12", QT_TRANSLATE_NOOP("ondix::Form1", "время, с ="), 7800,
+     6960, 855},
+    {"Text18", 7800, 8040, 855, "Label13",
+     QT_TRANSLATE_NOOP("ondix::Form1", "расстояние до приемника, м"), 5520, 8040, 2295},
 };
 
 // The boxes' texts at opening, in the locale of that moment: the input boxes'
@@ -94,18 +102,19 @@ QHash<QString, QString> openingTexts()
 // The commands; '&' marks each one's Alt mnemonic, chosen so that no two
 // share a key of the keyboard under either layout, nor with the menus.
 const ButtonLayout buttonLayout[] = {
-    {"Command1", "&Начать эксперимент", 9360, 5160, 1815},
-    {"Command8", "Ab&out", 9360, 6240, 735},
-    {"Command2", "Ос&тановить", 9420, 6600, 1095},
-    {"Command3", "&Продолжить", 10620, 6600, 1155},
-    {"Command4", "NC0 &шагов", 9420, 6960, 1095},
-    {"Command9", "&Калькулятор", 10620, 6960, 1155},
-    {"Command6", "Сох&ранить картинку №", 9420, 7320, 1935},
-    {"Command5", "О&чистить рисунки", 10200, 7680, 1575},
-    {"Command16", "&Выход", 10920, 8040, 855},
+    {"Command1", QT_TRANSLATE_NOOP("ondix::Form1", "&Начать эксперимент"), 9360, 5160, 1815},
+    {"Command8", QT_TRANSLATE_NOOP("ondix::Form1", "Ab&out"), 9360, 6240, 735},
+    {"Command2", QT_TRANSLATE_NOOP("ondix::Form1", "Ос&тановить"), 9420, 6600, 1095},
+    {"Command3", QT_TRANSLATE_NOOP("ondix::Form1", "&Продолжить"), 10620, 6600, 1155},
+    {"Command4", QT_TRANSLATE_NOOP("ondix::Form1", "NC0 &шагов"), 9420, 6960, 1095},
+    {"Command9", QT_TRANSLATE_NOOP("ondix::Form1", "&Калькулятор"), 10620, 6960, 1155},
+    {"Command6", QT_TRANSLATE_NOOP("ondix::Form1", "Сох&ранить картинку №"), 9420, 7320, 1935},
+    {"Command5", QT_TRANSLATE_NOOP("ondix::Form1", "О&чистить рисунки"), 10200, 7680, 1575},
+    {"Command16", QT_TRANSLATE_NOOP("ondix::Form1", "&Выход"), 10920, 8040, 855},
 };
 
-// What each box holds and each command does, for its tooltip.
+// What each box holds and each command does, for its tooltip; translated where
+// it is shown.
 struct ControlAbout
 {
     const char* name;
@@ -113,42 +122,62 @@ struct ControlAbout
 };
 
 const ControlAbout controlAbout[] = {
-    {"Text1", "X1n: координата X приемника в момент Tn1(1), м"},
-    {"Text2", "X2n: координата X источника в момент 0, м"},
-    {"Text5", "Y1n: координата Y приемника в момент Tn1(1), м"},
-    {"Text6", "Y2n: координата Y источника в момент 0, м"},
-    {"Text3", "VX1: скорость приемника вдоль оси X, м/с"},
-    {"Text4", "VX2: скорость источника вдоль оси X, м/с"},
-    {"Text7", "VY1: скорость приемника вдоль оси Y, м/с"},
-    {"Text8", "VY2: скорость источника вдоль оси Y, м/с"},
-    {"Text9", "dt: шаг модельного времени, с"},
-    {"Text11", "v0: частота передатчика на источнике, Гц"},
-    {"Text10", "NC0: через сколько шагов обновлять рисунок и поля вывода"},
-    {"Text12", "Vs: скорость распространения сигнала, м/с"},
-    {"Text19", "Масштаб рисунка: метров в одном сантиметре"},
-    {"Text21", "Номер картинки: она сохраняется в файл Ondix<номер>.bmp в текущей папке"},
-    {"Text13", "X1: текущая координата X приемника, м"},
-    {"Text14", "X2: текущая координата X источника, м"},
-    {"Text15", "Y1: текущая координата Y приемника, м"},
-    {"Text16", "Y2: текущая координата Y источника, м"},
-    {"Text20", "k: номер текущего условного периода у источника"},
-    {"Text17", "t: модельное время, с"},
-    {"Text18", "R: расстояние от точки излучения периода до приемника, м"},
-    {"Command1", "Прочитать данные и начать эксперимент заново (F5)"},
-    {"Command2", "Остановить эксперимент после текущего шага и вывести отчет (Esc)"},
-    {"Command3", "Продолжить остановленный эксперимент (F6)"},
-    {"Command4", "Сделать NC0 шагов, остановиться и вывести отчет (F7)"},
-    {"Command5", "Очистить рисунок и отчет и нарисовать сетку заново"},
-    {"Command6", "Сохранить рисунок в файл Ondix<номер>.bmp в текущей папке"},
-    {"Command8", "Справка о программе и формулах (F1)"},
-    {"Command9", "Калькулятор частоты приема (F9)"},
-    {"Command16", "Закрыть все окна программы (Ctrl+Q)"},
-    {"Check1", "Автоматический режим: без вопроса после каждого периода"},
-    {"Option1", "Формула ударной волны: новый фронт выходит, когда прежний дошел до приемника"},
-    {"Check2", "В режиме ударной волны: угол с запаздыванием и формула Доплера"},
-    {"Check3", "В режиме ударной волны: формула Доплера в отчете"},
-    {"Option3", "Формула Лоренца: углы по линии между телами в один момент"},
-    {"Option2", "Формула с запаздыванием: углы по линии от точки излучения к точке приема"},
+    {"Text1", QT_TRANSLATE_NOOP("ondix::Form1", "X1n: координата X приемника в момент Tn1(1), м")},
+    {"Text2", QT_TRANSLATE_NOOP("ondix::Form1", "X2n: координата X источника в момент 0, м")},
+    {"Text5", QT_TRANSLATE_NOOP("ondix::Form1", "Y1n: координата Y приемника в момент Tn1(1), м")},
+    {"Text6", QT_TRANSLATE_NOOP("ondix::Form1", "Y2n: координата Y источника в момент 0, м")},
+    {"Text3", QT_TRANSLATE_NOOP("ondix::Form1", "VX1: скорость приемника вдоль оси X, м/с")},
+    {"Text4", QT_TRANSLATE_NOOP("ondix::Form1", "VX2: скорость источника вдоль оси X, м/с")},
+    {"Text7", QT_TRANSLATE_NOOP("ondix::Form1", "VY1: скорость приемника вдоль оси Y, м/с")},
+    {"Text8", QT_TRANSLATE_NOOP("ondix::Form1", "VY2: скорость источника вдоль оси Y, м/с")},
+    {"Text9", QT_TRANSLATE_NOOP("ondix::Form1", "dt: шаг модельного времени, с")},
+    {"Text11", QT_TRANSLATE_NOOP("ondix::Form1", "v0: частота передатчика на источнике, Гц")},
+    {"Text10",
+     QT_TRANSLATE_NOOP("ondix::Form1", "NC0: через сколько шагов обновлять рисунок и поля вывода")},
+    {"Text12", QT_TRANSLATE_NOOP("ondix::Form1", "Vs: скорость распространения сигнала, м/с")},
+    {"Text19", QT_TRANSLATE_NOOP("ondix::Form1", "Масштаб рисунка: метров в одном сантиметре")},
+    {"Text21",
+     QT_TRANSLATE_NOOP("ondix::Form1",
+                       "Номер картинки: она сохраняется в файл Ondix<номер>.bmp в текущей папке")},
+    {"Text13", QT_TRANSLATE_NOOP("ondix::Form1", "X1: текущая координата X приемника, м")},
+    {"Text14", QT_TRANSLATE_NOOP("ondix::Form1", "X2: текущая координата X источника, м")},
+    {"Text15", QT_TRANSLATE_NOOP("ondix::Form1", "Y1: текущая координата Y приемника, м")},
+    {"Text16", QT_TRANSLATE_NOOP("ondix::Form1", "Y2: текущая координата Y источника, м")},
+    {"Text20",
+     QT_TRANSLATE_NOOP("ondix::Form1", "k: номер текущего условного периода у источника")},
+    {"Text17", QT_TRANSLATE_NOOP("ondix::Form1", "t: модельное время, с")},
+    {"Text18",
+     QT_TRANSLATE_NOOP("ondix::Form1", "R: расстояние от точки излучения периода до приемника, м")},
+    {"Command1",
+     QT_TRANSLATE_NOOP("ondix::Form1", "Прочитать данные и начать эксперимент заново (F5)")},
+    {"Command2",
+     QT_TRANSLATE_NOOP("ondix::Form1",
+                       "Остановить эксперимент после текущего шага и вывести отчет (Esc)")},
+    {"Command3", QT_TRANSLATE_NOOP("ondix::Form1", "Продолжить остановленный эксперимент (F6)")},
+    {"Command4",
+     QT_TRANSLATE_NOOP("ondix::Form1", "Сделать NC0 шагов, остановиться и вывести отчет (F7)")},
+    {"Command5",
+     QT_TRANSLATE_NOOP("ondix::Form1", "Очистить рисунок и отчет и нарисовать сетку заново")},
+    {"Command6", QT_TRANSLATE_NOOP("ondix::Form1",
+                                   "Сохранить рисунок в файл Ondix<номер>.bmp в текущей папке")},
+    {"Command8", QT_TRANSLATE_NOOP("ondix::Form1", "Справка о программе и формулах (F1)")},
+    {"Command9", QT_TRANSLATE_NOOP("ondix::Form1", "Калькулятор частоты приема (F9)")},
+    {"Command16", QT_TRANSLATE_NOOP("ondix::Form1", "Закрыть все окна программы (Ctrl+Q)")},
+    {"Check1",
+     QT_TRANSLATE_NOOP("ondix::Form1", "Автоматический режим: без вопроса после каждого периода")},
+    {"Option1",
+     QT_TRANSLATE_NOOP(
+         "ondix::Form1",
+         "Формула ударной волны: новый фронт выходит, когда прежний дошел до приемника")},
+    {"Check2", QT_TRANSLATE_NOOP("ondix::Form1",
+                                 "В режиме ударной волны: угол с запаздыванием и формула Доплера")},
+    {"Check3",
+     QT_TRANSLATE_NOOP("ondix::Form1", "В режиме ударной волны: формула Доплера в отчете")},
+    {"Option3", QT_TRANSLATE_NOOP("ondix::Form1",
+                                  "Формула Лоренца: углы по линии между телами в один момент")},
+    {"Option2",
+     QT_TRANSLATE_NOOP("ondix::Form1",
+                       "Формула с запаздыванием: углы по линии от точки излучения к точке приема")},
 };
 
 // The output boxes, which the engine writes and nothing reads back.
@@ -156,60 +185,78 @@ const char* const outputBoxes[] = {"Text13", "Text14", "Text15", "Text16",
                                    "Text17", "Text18", "Text20"};
 
 // The choices of the animation speed: the most model seconds per second of
-// wall time, 0 for no limit.
+// wall time, 0 for no limit. A choice without a caption of its own shows its
+// factor, "×10", in the user's locale ("×0,1" under a decimal comma), with its
+// first digit for the mnemonic.
 struct SpeedChoice
 {
     const char* caption;
     double factor;
 };
 const SpeedChoice speedChoices[] = {
-    {"&Без ограничения", 0},
-    {"×&10", 10},
-    {"×1 (&реальное время)", 1},
-    {"×&0,1", 0.1},
+    {QT_TRANSLATE_NOOP("ondix::Form1", "&Без ограничения"), 0},
+    {nullptr, 10},
+    {QT_TRANSLATE_NOOP("ondix::Form1", "×1 (&реальное время)"), 1},
+    {nullptr, 0.1},
 };
+
+QString speedCaption(const SpeedChoice& choice)
+{
+    if (choice.caption) return QCoreApplication::translate("ondix::Form1", choice.caption);
+    return QStringLiteral("×&") + QLocale().toString(choice.factor);
+}
 const QString speedKey = QStringLiteral("mainWindow/animationSpeed");
 
 // A wait shorter than this is left for a later pump: the event loop's timers
 // are no finer.
 constexpr qint64 shortestWait = 1'000'000; // ns
 
-// The window's own titles of its menus, with their mnemonics.
+// The window's own titles of its menus, with their mnemonics, by the names
+// that menu() and addMenuItem() know them by in any language.
 struct MenuTitle
 {
     const char* name;
     const char* caption;
 };
 const MenuTitle menuTitles[] = {
-    {"Файл", "&Файл"},
-    {"Эксперимент", "&Эксперимент"},
-    {"Окна", "&Окна"},
-    {"Справка", "&Справка"},
+    {"Файл", QT_TRANSLATE_NOOP("ondix::Form1", "&Файл")},
+    {"Эксперимент", QT_TRANSLATE_NOOP("ondix::Form1", "&Эксперимент")},
+    {"Окна", QT_TRANSLATE_NOOP("ondix::Form1", "&Окна")},
+    {"Справка", QT_TRANSLATE_NOOP("ondix::Form1", "&Справка")},
 };
 
 namespace status {
 QString running(int k)
 {
-    return QStringLiteral("Эксперимент идет: период %1").arg(k);
+    return QCoreApplication::translate("ondix::Form1", "Эксперимент идет: период %1").arg(k);
 }
 QString stopped(int k)
 {
-    return QStringLiteral("Эксперимент остановлен: период %1").arg(k);
+    return QCoreApplication::translate("ondix::Form1", "Эксперимент остановлен: период %1").arg(k);
 }
 QString broken(int k)
 {
-    return QStringLiteral("Эксперимент прерван: период %1").arg(k);
+    return QCoreApplication::translate("ondix::Form1", "Эксперимент прерван: период %1").arg(k);
 }
 QString saved(const QString& path)
 {
-    return QStringLiteral("Картинка сохранена: ") + path;
+    return QCoreApplication::translate("ondix::Form1", "Картинка сохранена: %1").arg(path);
 }
 QString badInput(const QString& caption)
 {
-    return QStringLiteral("Введите правильно данные в поле «%1»").arg(caption);
+    //: %1 is the caption of the box, as its label shows it.
+    return QCoreApplication::translate("ondix::Form1", "Введите правильно данные в поле «%1»")
+        .arg(caption);
 }
-const QString cleared = QStringLiteral("Рисунки очищены");
-const QString ready = QStringLiteral("Задайте данные и нажмите «Начать эксперимент» (F5)");
+QString cleared()
+{
+    return QCoreApplication::translate("ondix::Form1", "Рисунки очищены");
+}
+QString ready()
+{
+    return QCoreApplication::translate("ondix::Form1",
+                                       "Задайте данные и нажмите «Начать эксперимент» (F5)");
+}
 } // namespace status
 
 } // namespace
@@ -226,7 +273,7 @@ Form1::Form1(QWidget* parent)
       screenPace_(this, [this] { return !closed_; })
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Ondix1"));
+    setWindowTitle(tr("Ondix1"));
     setWindowIcon(appIcon());
     // The captions are longer for their widths than the other windows': a
     // pixel more and narrowed a little, they fit.
@@ -259,7 +306,7 @@ Form1::Form1(QWidget* parent)
     clock_.start();
     paceTimer_.setSingleShot(true);
     paceTimer_.setTimerType(Qt::PreciseTimer);
-    showStatus(status::ready);
+    showStatus(status::ready());
 
     // The window opens with its top-left corner where the layout puts the
     // client area; nothing in it follows a resize, so it keeps its size.
@@ -289,7 +336,7 @@ void Form1::buildLayout()
         // A screen reader names the box by its label.
         if (QLabel* label = labels.value(name)) label->setBuddy(box);
     }
-    boxes_.value(QStringLiteral("Text21"))->setAccessibleName(QStringLiteral("номер картинки"));
+    boxes_.value(QStringLiteral("Text21"))->setAccessibleName(tr("номер картинки"));
     for (const char* name : outputBoxes)
         makeReadOnly(boxes_.value(QString::fromUtf8(name)));
     // Its caption is a little too wide for the room left of its box.
@@ -297,7 +344,7 @@ void Form1::buildLayout()
     for (const ButtonLayout& b : buttonLayout)
         makeButton(client_, b);
 
-    Check1 = new QCheckBox(QStringLiteral("Auto"), client_);
+    Check1 = new QCheckBox(tr("Auto"), client_);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setGeometry(twipsRect(11205, 5190, 735, 195));
     buildFormulaFrame();
@@ -308,27 +355,27 @@ void Form1::buildLayout()
 
 void Form1::buildFormulaFrame()
 {
-    Frame1 = new QGroupBox(QStringLiteral("по формуле"), client_);
+    Frame1 = new QGroupBox(tr("по формуле"), client_);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(twipsRect(9360, 5400, 2415, 735));
 
     auto option = [this](const char* name, const char* caption, int left, int top, int width) {
-        auto* button = new QRadioButton(QString::fromUtf8(caption), Frame1);
+        auto* button = new QRadioButton(tr(caption), Frame1);
         button->setObjectName(QString::fromUtf8(name));
         button->setGeometry(twipsRect(left, top, width, 195));
         return button;
     };
     auto check = [this](const char* name, const char* caption, int left, int top, int width) {
-        auto* box = new QCheckBox(QString::fromUtf8(caption), Frame1);
+        auto* box = new QCheckBox(tr(caption), Frame1);
         box->setObjectName(QString::fromUtf8(name));
         box->setGeometry(twipsRect(left, top, width, 195));
         return box;
     };
-    Option1 = option("Option1", "Фрелана", 60, 240, 1095);
-    Check2 = check("Check2", "+К", 1200, 240, 615);
-    Check3 = check("Check3", "+Л", 1800, 240, 615);
-    Option3 = option("Option3", "Лоренца", 60, 480, 1095);
-    Option2 = option("Option2", "Кварена", 1320, 480, 855);
+    Option1 = option("Option1", QT_TR_NOOP("Фрелана"), 60, 240, 1095);
+    Check2 = check("Check2", QT_TR_NOOP("+К"), 1200, 240, 615);
+    Check3 = check("Check3", QT_TR_NOOP("+Л"), 1800, 240, 615);
+    Option3 = option("Option3", QT_TR_NOOP("Лоренца"), 60, 480, 1095);
+    Option2 = option("Option2", QT_TR_NOOP("Кварена"), 1320, 480, 855);
     Option2->setChecked(true);
     // Its width in the layout clips the caption; the frame has room to its right.
     const int room = Frame1->contentsRect().right() - Option2->x();
@@ -340,10 +387,10 @@ void Form1::buildSurfaces()
     Picture1 = new SurfaceView(canvas_, client_);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->move(px(120), px(0));
-    Picture1->setAccessibleName(QStringLiteral("Рисунок эксперимента"));
+    Picture1->setAccessibleName(tr("Рисунок эксперимента"));
     Picture1->setAccessibleDescription(
-        QStringLiteral("Анимация: пути источника и приемника, фронты сигнала, точки излучения и "
-                       "приема по периодам на сетке в метрах"));
+        tr("Анимация: пути источника и приемника, фронты сигнала, точки излучения и "
+           "приема по периодам на сетке в метрах"));
 
     picBox = new QFrame(client_);
     picBox->setObjectName(QStringLiteral("picBox"));
@@ -359,15 +406,15 @@ void Form1::buildSurfaces()
     picMain = new SurfaceView(report_, picBoxArea);
     picMain->setObjectName(QStringLiteral("picMain"));
     picMain->move(0, 0);
-    picMain->setAccessibleName(QStringLiteral("Отчет"));
+    picMain->setAccessibleName(tr("Отчет"));
     picMain->setAccessibleDescription(
-        QStringLiteral("Отчет эксперимента: обозначения, времена и координаты каждого периода, "
-                       "наблюдаемая и рассчитанная частоты приема"));
+        tr("Отчет эксперимента: обозначения, времена и координаты каждого периода, "
+           "наблюдаемая и рассчитанная частоты приема"));
 
     vsbScroll = new QScrollBar(Qt::Vertical, picBoxArea);
     vsbScroll->setObjectName(QStringLiteral("vsbScroll"));
     vsbScroll->setGeometry(twipsRect(5220, 0, 210, 3135));
-    vsbScroll->setAccessibleName(QStringLiteral("Прокрутка отчета"));
+    vsbScroll->setAccessibleName(tr("Прокрутка отчета"));
     vsbScroll->raise();
 
     screenPace_.addView(Picture1);
@@ -382,7 +429,7 @@ void Form1::describeControls()
 {
     for (const ControlAbout& c : controlAbout) {
         const QString name = QString::fromUtf8(c.name);
-        const QString about = QString::fromUtf8(c.about);
+        const QString about = tr(c.about);
         QWidget* control = client_->findChild<QWidget*>(name);
         Q_ASSERT_X(control, "Form1", qPrintable(QStringLiteral("no control named ") + name));
         control->setToolTip(about);
@@ -393,14 +440,14 @@ void Form1::describeControls()
 void Form1::buildMenus()
 {
     for (const MenuTitle& t : menuTitles) {
-        QMenu* m = menuBar()->addMenu(QString::fromUtf8(t.caption));
+        QMenu* m = menuBar()->addMenu(tr(t.caption));
         menus_.insert(QString::fromUtf8(t.name), m);
     }
     // An item of the window's own: the command's handler, run by the same
     // event pump as its button.
     auto item = [this](const char* menu, const char* name, const char* caption,
                        const QKeySequence& keys, void (Form1::*handler)()) {
-        auto* action = new QAction(QString::fromUtf8(caption), this);
+        auto* action = new QAction(tr(caption), this);
         action->setObjectName(QString::fromUtf8(name));
         action->setShortcut(keys);
         connect(action, &QAction::triggered, this, handler);
@@ -409,27 +456,31 @@ void Form1::buildMenus()
     };
     QMenu* file = menus_.value(QStringLiteral("Файл"));
     menuEnds_.insert(QStringLiteral("Файл"), file->addSeparator());
-    QAction* exit = item("Файл", "actionExit", "&Выход", QKeySequence(Qt::CTRL | Qt::Key_Q),
-                         &Form1::Command16_Click);
+    QAction* exit = item("Файл", "actionExit", QT_TR_NOOP("&Выход"),
+                         QKeySequence(Qt::CTRL | Qt::Key_Q), &Form1::Command16_Click);
     // Ctrl+Q ends the program from its other windows too.
     exit->setShortcutContext(Qt::ApplicationShortcut);
 
-    item("Эксперимент", "actionStart", "&Начать эксперимент", QKeySequence(Qt::Key_F5),
+    item("Эксперимент", "actionStart", QT_TR_NOOP("&Начать эксперимент"), QKeySequence(Qt::Key_F5),
          &Form1::Command1_Click);
-    item("Эксперимент", "actionStop", "&Остановить", QKeySequence(Qt::Key_Escape),
+    item("Эксперимент", "actionStop", QT_TR_NOOP("&Остановить"), QKeySequence(Qt::Key_Escape),
          &Form1::Command2_Click);
-    item("Эксперимент", "actionContinue", "&Продолжить", QKeySequence(Qt::Key_F6),
+    item("Эксперимент", "actionContinue", QT_TR_NOOP("&Продолжить"), QKeySequence(Qt::Key_F6),
          &Form1::Command3_Click);
-    item("Эксперимент", "actionNC0Steps", "NC0 &шагов", QKeySequence(Qt::Key_F7),
+    item("Эксперимент", "actionNC0Steps", QT_TR_NOOP("NC0 &шагов"), QKeySequence(Qt::Key_F7),
          &Form1::Command4_Click);
-    item("Эксперимент", "actionClear", "О&чистить рисунки", QKeySequence(), &Form1::Command5_Click);
+    item("Эксперимент", "actionClear", QT_TR_NOOP("О&чистить рисунки"), QKeySequence(),
+         &Form1::Command5_Click);
     QMenu* experiment = menus_.value(QStringLiteral("Эксперимент"));
     experiment->addSeparator();
     buildSpeedMenu(experiment);
 
-    item("Окна", "actionCalculator", "&Калькулятор", QKeySequence(Qt::Key_F9),
+    item("Окна", "actionCalculator", QT_TR_NOOP("&Калькулятор"), QKeySequence(Qt::Key_F9),
          &Form1::Command9_Click);
-    item("Справка", "actionAbout", "&About", QKeySequence(Qt::Key_F1), &Form1::Command8_Click);
+    item("Справка", "actionAbout", QT_TR_NOOP("&About"), QKeySequence(Qt::Key_F1),
+         &Form1::Command8_Click);
+    // The language of the next start; the window owns the submenu.
+    menu(QStringLiteral("Справка"))->addMenu(makeLanguageMenu(this));
 }
 
 // The saves and the results window, below the setup commands. The saves ask
@@ -439,10 +490,10 @@ void Form1::buildResultsItems()
 {
     auto item = [this](const char* name, const char* caption, const char* tip,
                        const QKeySequence& keys, auto handler) {
-        auto* action = new QAction(QString::fromUtf8(caption), this);
+        auto* action = new QAction(tr(caption), this);
         action->setObjectName(QString::fromUtf8(name));
         action->setShortcut(keys);
-        action->setStatusTip(QString::fromUtf8(tip));
+        action->setStatusTip(tr(tip));
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
@@ -450,32 +501,32 @@ void Form1::buildResultsItems()
     separator->setSeparator(true);
     addMenuItem(QStringLiteral("Файл"), separator);
     addMenuItem(QStringLiteral("Файл"),
-                item("actionSaveReport", "Сохранить о&тчет…",
-                     "Сохранить отчет последнего запуска в текстовый файл", QKeySequence(),
+                item("actionSaveReport", QT_TR_NOOP("Сохранить о&тчет…"),
+                     QT_TR_NOOP("Сохранить отчет последнего запуска в текстовый файл"), QKeySequence(),
                      [this] { saveReport(); }));
     addMenuItem(QStringLiteral("Файл"),
-                item("actionSaveTables", "Сохранить т&аблицы CSV…",
-                     "Сохранить таблицы периодов в файл CSV для электронной таблицы",
+                item("actionSaveTables", QT_TR_NOOP("Сохранить т&аблицы CSV…"),
+                     QT_TR_NOOP("Сохранить таблицы периодов в файл CSV для электронной таблицы"),
                      QKeySequence(), [this] { saveTablesCsv(); }));
     addMenuItem(QStringLiteral("Файл"),
-                item("actionSaveCanvas", "Сохранить &картинку как…",
-                     "Сохранить рисунок эксперимента в файл PNG или BMP", QKeySequence(),
+                item("actionSaveCanvas", QT_TR_NOOP("Сохранить &картинку как…"),
+                     QT_TR_NOOP("Сохранить рисунок эксперимента в файл PNG или BMP"), QKeySequence(),
                      [this] { saveCanvasAs(); }));
     addMenuItem(QStringLiteral("Окна"),
-                item("actionResults", "&Результаты",
-                     "Окно результатов: график, таблица и отчет по периодам",
+                item("actionResults", QT_TR_NOOP("&Результаты"),
+                     QT_TR_NOOP("Окно результатов: график, таблица и отчет по периодам"),
                      QKeySequence(Qt::CTRL | Qt::Key_R), [this] { openResults(); }),
                 findChild<QAction*>(QStringLiteral("actionCalculator")));
 }
 
 void Form1::buildSpeedMenu(QMenu* experiment)
 {
-    QMenu* speed = experiment->addMenu(QStringLiteral("&Скорость анимации"));
+    QMenu* speed = experiment->addMenu(tr("&Скорость анимации"));
     speed->setObjectName(QStringLiteral("menuSpeed"));
     speedChoices_ = new QActionGroup(this);
     speedChoices_->setExclusive(true);
     for (const SpeedChoice& c : speedChoices) {
-        QAction* action = speed->addAction(QString::fromUtf8(c.caption));
+        QAction* action = speed->addAction(speedCaption(c));
         action->setCheckable(true);
         action->setData(c.factor);
         speedChoices_->addAction(action);
@@ -561,14 +612,14 @@ void Form1::Command4_Click()
 void Form1::Command5_Click()
 {
     ClearDrawings(*report_, *canvas_);
-    showStatus(status::cleared);
+    showStatus(status::cleared());
 }
 
 void Form1::Command6_Click()
 {
     const QString number = textBox(QStringLiteral("Text21"))->text();
     if (!SavePicture(*canvas_, number)) {
-        showMessageBox(this, messages::saving, messages::title);
+        showMessageBox(this, messages::saving(), messages::title());
         return;
     }
     showStatus(status::saved(QFileInfo(pictureFileName(number)).absoluteFilePath()));
@@ -908,7 +959,7 @@ void Form1::showMessage(const QString& prompt, const QString& title)
     screenPace_.showNow();
     showMessageBox(this, prompt, title);
     // A failure of the stepping loop or of the report ends the run.
-    if (prompt == messages::computing || prompt == messages::report) {
+    if (prompt == messages::computing() || prompt == messages::report()) {
         runShown_ = false;
         showStatus(status::broken(state_.k));
     }

@@ -5,6 +5,7 @@
 #include "messagebox.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -21,30 +22,49 @@ namespace ondix {
 namespace {
 
 const QString suffix = QStringLiteral(".ondix");
-const QString fileFilter = QStringLiteral("Установки Ondix (*.ondix)");
 const QString recentKey = QStringLiteral("setups/recentFiles");
 const QString folderKey = QStringLiteral("setups/lastFolder");
 
+// The texts of the setup commands, in the installed language.
 namespace texts {
-const QString openTitle = QStringLiteral("Открыть установку");
-const QString saveTitle = QStringLiteral("Сохранить установку");
-const QString refusedDuringRun =
-    QStringLiteral("Установку нельзя открыть во время эксперимента: он читает свои данные из "
-                   "полей. Остановите эксперимент и откройте установку снова.");
-const QString forgetQuestion = QStringLiteral("Убрать ее из списка недавних установок?");
-const QString untitled = QStringLiteral("установка");
+QString fileFilter()
+{
+    return QCoreApplication::translate("ondix::SetupActions", "Установки Ondix (*.ondix)");
+}
+QString openTitle()
+{
+    return QCoreApplication::translate("ondix::SetupActions", "Открыть установку");
+}
+QString saveTitle()
+{
+    return QCoreApplication::translate("ondix::SetupActions", "Сохранить установку");
+}
+QString refusedDuringRun()
+{
+    return QCoreApplication::translate("ondix::SetupActions", "Установку нельзя открыть во время эксперимента: он читает свои данные из "
+                "полей. Остановите эксперимент и откройте установку снова.");
+}
+QString forgetQuestion()
+{
+    return QCoreApplication::translate("ondix::SetupActions", "Убрать ее из списка недавних установок?");
+}
+//: The name proposed for a setup file saved before any was opened, without its
+//: suffix .ondix.
+QString untitled()
+{
+    return QCoreApplication::translate("ondix::SetupActions", "установка");
+}
 QString opened(const QString& path)
 {
-    return QStringLiteral("Установка открыта: ") + QDir::toNativeSeparators(path);
+    return QCoreApplication::translate("ondix::SetupActions", "Установка открыта: %1").arg(QDir::toNativeSeparators(path));
 }
 QString saved(const QString& path)
 {
-    return QStringLiteral("Установка сохранена: ") + QDir::toNativeSeparators(path);
+    return QCoreApplication::translate("ondix::SetupActions", "Установка сохранена: %1").arg(QDir::toNativeSeparators(path));
 }
 QString replaceQuestion(const QString& path)
 {
-    return QStringLiteral("Файл «%1» уже существует. Заменить его?")
-        .arg(QDir::toNativeSeparators(path));
+    return QCoreApplication::translate("ondix::SetupActions", "Файл «%1» уже существует. Заменить его?").arg(QDir::toNativeSeparators(path));
 }
 } // namespace texts
 
@@ -64,8 +84,8 @@ bool hasSetupSuffix(const QString& path)
 QString chooseSetupFile(QWidget* parent, const SetupFileQuestion& question)
 {
     const bool save = question.purpose == SetupFileQuestion::Save;
-    QFileDialog dialog(parent, save ? texts::saveTitle : texts::openTitle, question.folder,
-                       fileFilter);
+    QFileDialog dialog(parent, save ? texts::saveTitle() : texts::openTitle(), question.folder,
+                       texts::fileFilter());
     dialog.setObjectName(QStringLiteral("setupFileDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -98,24 +118,24 @@ SetupActions::SetupActions(Form1& window) : QObject(&window), window_(window)
 
 void SetupActions::buildFileItems()
 {
-    open_ = new QAction(QStringLiteral("&Открыть установку…"), &window_);
+    open_ = new QAction(tr("&Открыть установку…"), &window_);
     open_->setObjectName(QStringLiteral("actionOpenSetup"));
     open_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    open_->setStatusTip(QStringLiteral("Открыть файл установки (.ondix) в поля ввода (Ctrl+O)"));
+    open_->setStatusTip(tr("Открыть файл установки (.ondix) в поля ввода (Ctrl+O)"));
     connect(open_, &QAction::triggered, this, &SetupActions::openChosenFile);
     window_.addMenuItem(QStringLiteral("Файл"), open_);
 
-    save_ = new QAction(QStringLiteral("&Сохранить установку…"), &window_);
+    save_ = new QAction(tr("&Сохранить установку…"), &window_);
     save_->setObjectName(QStringLiteral("actionSaveSetup"));
     save_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    save_->setStatusTip(QStringLiteral("Сохранить поля ввода в файл установки (Ctrl+S)"));
+    save_->setStatusTip(tr("Сохранить поля ввода в файл установки (Ctrl+S)"));
     connect(save_, &QAction::triggered, this, &SetupActions::saveChosenFile);
     window_.addMenuItem(QStringLiteral("Файл"), save_);
 
-    recent_ = new QMenu(QStringLiteral("&Недавние установки"), &window_);
+    recent_ = new QMenu(tr("&Недавние установки"), &window_);
     recent_->setObjectName(QStringLiteral("menuRecentSetups"));
     recent_->setToolTipsVisible(true);
-    clearRecent_ = new QAction(QStringLiteral("О&чистить список"), this);
+    clearRecent_ = new QAction(tr("О&чистить список"), this);
     clearRecent_->setObjectName(QStringLiteral("actionClearRecentSetups"));
     connect(clearRecent_, &QAction::triggered, this, [this] { setRecentFiles({}); });
     window_.addMenuItem(QStringLiteral("Файл"), recent_->menuAction());
@@ -127,7 +147,7 @@ void SetupActions::buildFileItems()
 
 void SetupActions::buildScenarioMenu()
 {
-    scenarioMenu_ = new QMenu(QStringLiteral("С&ценарии"), &window_);
+    scenarioMenu_ = new QMenu(tr("С&ценарии"), &window_);
     scenarioMenu_->setObjectName(QStringLiteral("menuScenarios"));
     scenarioMenu_->setToolTipsVisible(true);
     for (const Scenario& scenario : scenarios()) {
@@ -152,7 +172,7 @@ void SetupActions::watchDrops(QWidget* widget)
 bool SetupActions::refusedDuringRun()
 {
     if (!window_.runInProgress()) return false;
-    showMessageBox(&window_, texts::refusedDuringRun, messages::title);
+    showMessageBox(&window_, texts::refusedDuringRun(), messages::title());
     return true;
 }
 
@@ -177,10 +197,10 @@ bool SetupActions::openPath(const QString& path, OnFailure failure)
     const SetupReading reading = openSetupFile(file);
     if (!reading.setup) {
         if (failure == OnFailure::Tell)
-            showMessageBox(&window_, reading.error, messages::title);
+            showMessageBox(&window_, reading.error, messages::title());
         else if (askYesNoBox(&window_,
-                             reading.error + QStringLiteral("\n\n") + texts::forgetQuestion,
-                             messages::title) == replyYes)
+                             reading.error + QStringLiteral("\n\n") + texts::forgetQuestion(),
+                             messages::title()) == replyYes)
             forget(file);
         return false;
     }
@@ -205,7 +225,7 @@ bool SetupActions::saveFile(const QString& path)
     const QString file = QFileInfo(path).absoluteFilePath();
     const QString error = saveSetupFile(file, heldSetup());
     if (!error.isEmpty()) {
-        showMessageBox(&window_, error, messages::title);
+        showMessageBox(&window_, error, messages::title());
         return false;
     }
     lastFile_ = file;
@@ -249,7 +269,7 @@ void SetupActions::saveChosenFile()
         question.proposedName = QFileInfo(lastFile_).fileName();
     } else {
         question.proposedName =
-            (lastScenario_.isEmpty() ? texts::untitled : lastScenario_) + suffix;
+            (lastScenario_.isEmpty() ? texts::untitled() : lastScenario_) + suffix;
     }
     QString path = chooser_(&window_, question);
     if (path.isEmpty()) return;
@@ -257,7 +277,7 @@ void SetupActions::saveChosenFile()
         // The dialog asked about the name as typed, not about this one.
         path += suffix;
         if (QFileInfo::exists(path) &&
-            askYesNoBox(&window_, texts::replaceQuestion(path), messages::title) != replyYes)
+            askYesNoBox(&window_, texts::replaceQuestion(path), messages::title()) != replyYes)
             return;
     }
     rememberFolder(path);

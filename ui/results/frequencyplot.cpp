@@ -2,6 +2,7 @@
 
 #include "numbertext.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QImage>
 #include <QPaintEngine>
@@ -18,15 +19,15 @@ QString formulaName(FormulaChoice formula)
 {
     switch (formula.mode) {
     case FormulaMode::Retarded:
-        return QStringLiteral("Кварена");
+        return QCoreApplication::translate("ondix::FrequencyPlot", "Кварена");
     case FormulaMode::Lorentz:
-        return QStringLiteral("Лоренца");
+        return QCoreApplication::translate("ondix::FrequencyPlot", "Лоренца");
     case FormulaMode::ShockWave:
         break;
     }
-    if (formula.check2) return QStringLiteral("Фрелана +К");
-    if (formula.check3) return QStringLiteral("Фрелана +Л");
-    return QStringLiteral("Фрелана");
+    if (formula.check2) return QCoreApplication::translate("ondix::FrequencyPlot", "Фрелана +К");
+    if (formula.check3) return QCoreApplication::translate("ondix::FrequencyPlot", "Фрелана +Л");
+    return QCoreApplication::translate("ondix::FrequencyPlot", "Фрелана");
 }
 
 PlotSeries plotSeries(const std::vector<PeriodValues>& periods)
@@ -147,12 +148,12 @@ public:
         if (lastPeriod_ < 1) {
             p_.setPen(Qt::darkGray);
             p_.drawText(area_, Qt::AlignCenter,
-                        QStringLiteral("Нет периодов с законченным приемом"));
+                        QCoreApplication::translate("ondix::FrequencyPlot", "Нет периодов с законченным приемом"));
             return;
         }
         layOut();
         legend();
-        panel(top_, frequency_, QStringLiteral("частота, Гц"), false);
+        panel(top_, frequency_, QCoreApplication::translate("ondix::FrequencyPlot", "частота, Гц"), false);
         panel(bottom_, difference_, QStringLiteral("(v1 − v)/v, %"), true);
         frequencies();
         differences();
@@ -203,11 +204,12 @@ private:
             p_.drawText(QPointF(x, y + fm_.ascent() / 2 - 1), text);
             x += fm_.horizontalAdvance(text) + 22;
         };
-        entry(QStringLiteral("v — наблюдаемая частота"), [&](const QRectF& r) {
+        entry(QCoreApplication::translate("ondix::FrequencyPlot", "v — наблюдаемая частота"), [&](const QRectF& r) {
             lineSample(r, observedColour, 1);
             marker(r.center(), observedColour, false);
         });
-        entry(QStringLiteral("v1 — по формуле ") + formulaName(formula_), [&](const QRectF& r) {
+        //: %1: the formula's name, as its option shows it.
+        entry(QCoreApplication::translate("ondix::FrequencyPlot", "v1 — по формуле %1").arg(formulaName(formula_)), [&](const QRectF& r) {
             lineSample(r, computedColour, 2.5);
             if (lastPeriod_ <= 40) marker(r.center(), computedColour, true);
         });
@@ -298,7 +300,7 @@ private:
         p_.drawText(QPointF(-fm_.horizontalAdvance(title) / 2, 0), title);
         p_.restore();
         if (periodLabels) {
-            const QString name = QStringLiteral("№ периода");
+            const QString name = QCoreApplication::translate("ondix::FrequencyPlot", "№ периода");
             p_.drawText(QPointF(r.center().x() - fm_.horizontalAdvance(name) / 2,
                                 area_.bottom() - fm_.descent() - 2),
                         name);
@@ -463,8 +465,9 @@ bool FrequencyPlot::writeSvg(QIODevice& device) const
     svg.setOutputDevice(&device);
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(), size));
-    svg.setTitle(QStringLiteral("Результаты Ondix1"));
-    svg.setDescription(QStringLiteral("Наблюдаемая и расчетная частота по периодам"));
+    svg.setTitle(QCoreApplication::translate("ondix::FrequencyPlot", "Результаты Ondix1"));
+    svg.setDescription(
+        QCoreApplication::translate("ondix::FrequencyPlot", "Наблюдаемая и расчетная частота по периодам"));
     QPainter painter;
     if (!painter.begin(&svg)) return false;
     paint(painter, QRectF(QPointF(), size));

@@ -9,6 +9,11 @@
 
 namespace ondix {
 
+QString failureText()
+{
+    return PeriodTableModel::tr("ошибка");
+}
+
 namespace {
 
 using Step = PeriodValues::Step;
@@ -126,7 +131,7 @@ QString PeriodTableModel::cellText(int row, int column) const
 {
     const PeriodValues& p = periods_.at(std::size_t(row));
     if (column == 0) return integerText(p.i);
-    if (failedHere(p, column)) return failureText;
+    if (failedHere(p, column)) return failureText();
     if (!hasValue(p, column)) return {};
     return numberText(columns[column].shown(p));
 }

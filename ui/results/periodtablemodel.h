@@ -9,8 +9,8 @@
 
 namespace ondix {
 
-// The text of a value whose computation failed.
-inline const QString failureText = QStringLiteral("ошибка");
+// The text of a value whose computation failed, in the installed language.
+QString failureText();
 
 // The evaluated periods as a table: one row for each, the columns i, Q, Qn1,
 // Qn2, Tn2, Tk1, Xk1, Yk1, dT, v, v1n, v1k, v1. A cell shows its value as the

@@ -64,13 +64,13 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent)
     findBar_->setObjectName(QStringLiteral("findBar"));
     auto* bar = new QHBoxLayout(findBar_);
     bar->setContentsMargins(0, 2, 0, 0);
-    bar->addWidget(new QLabel(QStringLiteral("Найти:"), findBar_));
+    bar->addWidget(new QLabel(tr("Найти:"), findBar_));
     findBox_ = new FindBox(this, findBar_);
     findBox_->setObjectName(QStringLiteral("findBox"));
     findBox_->setClearButtonEnabled(true);
     bar->addWidget(findBox_, 1);
-    auto* previous = new QPushButton(QStringLiteral("Назад"), findBar_);
-    auto* next = new QPushButton(QStringLiteral("Далее"), findBar_);
+    auto* previous = new QPushButton(tr("Назад"), findBar_);
+    auto* next = new QPushButton(tr("Далее"), findBar_);
     previous->setAutoDefault(false);
     next->setAutoDefault(false);
     bar->addWidget(previous);
@@ -80,7 +80,7 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent)
     bar->addWidget(findNote_);
     auto* close = new QToolButton(findBar_);
     close->setText(QStringLiteral("✕"));
-    close->setToolTip(QStringLiteral("Закрыть поиск (Esc)"));
+    close->setToolTip(tr("Закрыть поиск (Esc)"));
     bar->addWidget(close);
     findBar_->hide();
 
@@ -155,7 +155,7 @@ bool ReportView::findNext(bool backward)
 
 void ReportView::showFound(bool found)
 {
-    findNote_->setText(found ? QString() : QStringLiteral("Не найдено"));
+    findNote_->setText(found ? QString() : tr("Не найдено"));
 }
 
 } // namespace ondix

@@ -69,7 +69,7 @@ public:
         if (selected) painter->fillRect(option.rect, option.palette.highlight());
         const QString text = index.data().toString();
         QColor ink = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
-        if (text == failureText) ink = selected ? ink : QColor(190, 0, 0);
+        if (text == failureText()) ink = selected ? ink : QColor(190, 0, 0);
         painter->setPen(ink);
         painter->setFont(option.font);
         painter->drawText(option.rect.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
@@ -114,7 +114,7 @@ ResultsWindow::ResultsWindow(const ExperimentState& state, const PrintedReport& 
       formulaOfNow_(std::move(formula))
 {
     setObjectName(QStringLiteral("ResultsWindow"));
-    setWindowTitle(QStringLiteral("Результаты Ondix1"));
+    setWindowTitle(tr("Результаты Ondix1"));
     setWindowIcon(appIcon());
 
     content_ = new QWidget(this);
@@ -148,7 +148,7 @@ void ResultsWindow::buildTabs()
     tabs_->setObjectName(QStringLiteral("tabs"));
 
     plot_ = new FrequencyPlot(tabs_);
-    tabs_->addTab(plot_, QStringLiteral("График"));
+    tabs_->addTab(plot_, tr("График"));
 
     model_ = new PeriodTableModel(this);
     table_ = new PeriodTableView([this] { copySelection(); }, tabs_);
@@ -165,16 +165,16 @@ void ResultsWindow::buildTabs()
             [this](const QModelIndex&, int first, int last) { fitColumns(first, last); });
     connect(model_, &QAbstractItemModel::modelReset, this,
             [this] { fitColumns(0, model_->rowCount() - 1); });
-    auto* copy = new QAction(QStringLiteral("Копировать"), table_);
+    auto* copy = new QAction(tr("Копировать"), table_);
     copy->setShortcuts(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
     connect(copy, &QAction::triggered, this, &ResultsWindow::copySelection);
     table_->addAction(copy);
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    tabs_->addTab(table_, QStringLiteral("Таблица"));
+    tabs_->addTab(table_, tr("Таблица"));
 
     report_ = new ReportView(tabs_);
-    tabs_->addTab(report_, QStringLiteral("Отчет"));
+    tabs_->addTab(report_, tr("Отчет"));
 
     connect(tabs_, &QTabWidget::currentChanged, this, &ResultsWindow::showTab);
 
@@ -201,9 +201,9 @@ QWidget* ResultsWindow::buildButtons()
         connect(b, &QPushButton::clicked, this, [this, save] { (this->*save)(); });
         layout->addWidget(b);
     };
-    button("saveReport", QStringLiteral("Сохранить отчет…"), &ResultsWindow::saveReport);
-    button("saveTables", QStringLiteral("Сохранить таблицы CSV…"), &ResultsWindow::saveTables);
-    button("savePlot", QStringLiteral("Сохранить график…"), &ResultsWindow::savePlot);
+    button("saveReport", tr("Сохранить отчет…"), &ResultsWindow::saveReport);
+    button("saveTables", tr("Сохранить таблицы CSV…"), &ResultsWindow::saveTables);
+    button("savePlot", tr("Сохранить график…"), &ResultsWindow::savePlot);
     layout->addStretch(1);
     return row;
 }
@@ -279,17 +279,21 @@ QString ResultsWindow::summary() const
     const std::vector<PeriodValues>& p = periods();
     const bool failed = !p.empty() && p.back().failed();
     const int whole = int(p.size()) - (failed ? 1 : 0);
+    const QString formula = formulaName(formula_);
     QString text;
     if (whole == 0)
-        text = QStringLiteral("Нет периодов с законченным приемом");
+        text = failed ? tr("Нет периодов с законченным приемом по формуле %1").arg(formula)
+                      : tr("Нет периодов с законченным приемом");
     else if (whole == 1)
-        text = QStringLiteral("Период 1");
+        //: %1: the formula's name, as its option shows it.
+        text = tr("Период 1 по формуле %1").arg(formula);
     else
-        text = QStringLiteral("Периоды 1–") + QString::number(whole);
-    if (whole > 0 || failed) text += QStringLiteral(" по формуле ") + formulaName(formula_);
+        //: %1: the last period's number, %2: the formula's name.
+        text = tr("Периоды 1–%1 по формуле %2").arg(QString::number(whole), formula);
     if (failed)
-        text += QStringLiteral("; период ") + QString::number(p.back().i) +
-                QStringLiteral(": ошибка в расчете, на нем отчет прерывается");
+        //: After the periods shown: %1 the period whose evaluation failed.
+        text += tr("; период %1: ошибка в расчете, на нем отчет прерывается")
+                    .arg(QString::number(p.back().i));
     return text;
 }
 
@@ -320,7 +324,7 @@ bool ResultsWindow::saveTables()
 bool ResultsWindow::savePlot()
 {
     const auto choice =
-        askSaveFile(this, QStringLiteral("Сохранить график"), QStringLiteral("Ondix-график"),
+        askSaveFile(this, tr("Сохранить график"), tr("Ondix-график"),
                     {{QStringLiteral("PNG (*.png)"), QStringLiteral("png")},
                      {QStringLiteral("SVG (*.svg)"), QStringLiteral("svg")}});
     if (!choice) return false;

@@ -6,6 +6,7 @@
 #include "records.h"
 #include "safefile.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
@@ -75,9 +76,10 @@ bool saveWithMessage(QWidget* parent, const QString& path,
     const SaveResult saved = saveFile(path, write);
     if (saved) return true;
     showMessageBox(parent,
-                   QStringLiteral("Файл не сохранен: ") + QDir::toNativeSeparators(path) +
-                       QStringLiteral("\n") + saved.reason(),
-                   messages::title);
+                   //: %1: the file's path, %2: the system's reason.
+                   QCoreApplication::translate("ondix::SaveFiles", "Файл не сохранен: %1\n%2")
+                       .arg(QDir::toNativeSeparators(path), saved.reason()),
+                   messages::title());
     return false;
 }
 
@@ -93,15 +95,16 @@ std::function<bool(QIODevice&)> bytes(const QByteArray& data)
 bool saveReportAs(QWidget* parent, const PrintedReport& report)
 {
     const auto choice =
-        askSaveFile(parent, QStringLiteral("Сохранить отчет"), QStringLiteral("Ondix-отчет"),
-                    {{QStringLiteral("Текст (*.txt)"), QStringLiteral("txt")}});
+        askSaveFile(parent, QCoreApplication::translate("ondix::SaveFiles", "Сохранить отчет"),
+                    QCoreApplication::translate("ondix::SaveFiles", "Ondix-отчет"),
+                    {{QCoreApplication::translate("ondix::SaveFiles", "Текст (*.txt)"), QStringLiteral("txt")}});
     return choice && saveWithMessage(parent, choice->path, bytes(report.utf8Text()));
 }
 
 bool saveTablesAs(QWidget* parent, const PeriodTables& tables)
 {
-    const auto choice = askSaveFile(parent, QStringLiteral("Сохранить таблицы CSV"),
-                                    QStringLiteral("Ondix-таблицы"),
+    const auto choice = askSaveFile(parent, QCoreApplication::translate("ondix::SaveFiles", "Сохранить таблицы CSV"),
+                                    QCoreApplication::translate("ondix::SaveFiles", "Ondix-таблицы"),
                                     {{QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")}});
     return choice && saveWithMessage(parent, choice->path, bytes(tablesCsv(tables)));
 }
@@ -109,7 +112,8 @@ bool saveTablesAs(QWidget* parent, const PeriodTables& tables)
 bool saveCanvasAs(QWidget* parent, const QImage& canvas)
 {
     const auto choice =
-        askSaveFile(parent, QStringLiteral("Сохранить картинку"), QStringLiteral("Ondix-рисунок"),
+        askSaveFile(parent, QCoreApplication::translate("ondix::SaveFiles", "Сохранить картинку"),
+                    QCoreApplication::translate("ondix::SaveFiles", "Ondix-рисунок"),
                     {{QStringLiteral("PNG (*.png)"), QStringLiteral("png")},
                      {QStringLiteral("BMP (*.bmp)"), QStringLiteral("bmp")}});
     if (!choice) return false;

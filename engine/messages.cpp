@@ -1,0 +1,51 @@
+#include "experimenthost.h"
+
+#include <QCoreApplication>
+
+namespace ondix::messages {
+
+// Translated at each use, so that they follow the translation installed then.
+QString title()
+{
+    return QCoreApplication::translate("Messages", "Ondix1");
+}
+
+QString input()
+{
+    return QCoreApplication::translate("Messages", "Введите правильно данные");
+}
+
+QString computing()
+{
+    return QCoreApplication::translate("Messages", "Ошибка решения");
+}
+
+QString report()
+{
+    //: The trailing blank is part of the program's message.
+    return QCoreApplication::translate("Messages", "Ошибка в отчете ");
+}
+
+QString saving()
+{
+    return QCoreApplication::translate("Messages", "Ошибка сохранения изображения");
+}
+
+QString continueQuestion()
+{
+    return QCoreApplication::translate("Messages", "ПРОДОЛЖИТЬ ЭКСПЕРИМЕНТ");
+}
+
+QString tablesFull()
+{
+    return QCoreApplication::translate("Messages",
+                                       "Эксперимент завершен: таблицы периодов заполнены");
+}
+
+QString tooManyRuns()
+{
+    return QCoreApplication::translate(
+        "Messages", "Нажатие пропущено: запущено слишком много экспериментов друг в друге");
+}
+
+} // namespace ondix::messages

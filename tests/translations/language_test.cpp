@@ -1,0 +1,211 @@
+#include "englishtexts.h"
+#include "experimenthost.h"
+#include "guiapp.h"
+
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace ondix {
+namespace {
+
+TEST(Language, CodesAreRuAndEnOnly)
+{
+    const struct
+    {
+        const char* code;
+        std::optional<Language> language;
+    } cases[] = {{"ru", Language::Russian}, {"en", Language::English}, {"", std::nullopt},
+                 {"EN", std::nullopt},      {"de", std::nullopt},      {"english", std::nullopt},
+                 {" en", std::nullopt},     {"ru_RU", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(languageFromCode(QString::fromUtf8(c.code)), c.language) << c.code;
+    for (Language l : {Language::Russian, Language::English})
+        EXPECT_EQ(languageFromCode(languageCode(l)), l);
+}
+
+TEST(Language, RussianLocalesGiveRussianAndAllOthersEnglish)
+{
+    EXPECT_EQ(languageForLocale(QLocale(QLocale::Russian, QLocale::Russia)), Language::Russian);
+    EXPECT_EQ(languageForLocale(QLocale(QLocale::Russian, QLocale::Ukraine)), Language::Russian);
+    EXPECT_EQ(languageForLocale(QLocale(QLocale::English, QLocale::UnitedStates)),
+              Language::English);
+    EXPECT_EQ(languageForLocale(QLocale(QLocale::German, QLocale::Germany)), Language::English);
+    EXPECT_EQ(languageForLocale(QLocale::c()), Language::English);
+}
+
+// The user's settings in a fresh folder of their own.
+class StoredLanguage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        guiApp();
+        ASSERT_TRUE(folder.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(StoredLanguage, ChoiceIsKeptForTheNextStart)
+{
+    EXPECT_EQ(storedLanguage(), std::nullopt);
+    EXPECT_TRUE(storeLanguage(Language::English));
+    EXPECT_EQ(storedLanguage(), Language::English);
+    EXPECT_TRUE(storeLanguage(Language::Russian));
+    EXPECT_EQ(storedLanguage(), Language::Russian);
+    // Under the program's own name, whatever the application calls itself.
+    EXPECT_EQ(QSettings(folder.filePath("Ondix/ondix.conf"), QSettings::IniFormat)
+                  .value("language")
+                  .toString(),
+              "ru");
+}
+
+TEST_F(StoredLanguage, CommandLineBeatsTheStoredChoiceWhichBeatsTheLocale)
+{
+    // The tests' locale is Russian.
+    EXPECT_EQ(startLanguage(std::nullopt), Language::Russian);
+    EXPECT_EQ(startLanguage(Language::English), Language::English);
+    storeLanguage(Language::English);
+    EXPECT_EQ(startLanguage(std::nullopt), Language::English);
+    EXPECT_EQ(startLanguage(Language::Russian), Language::Russian);
+    // A stored value that is no language is no choice.
+    QSettings(QStringLiteral("Ondix"), QStringLiteral("ondix")).setValue("language", "de");
+    EXPECT_EQ(storedLanguage(), std::nullopt);
+    EXPECT_EQ(startLanguage(std::nullopt), Language::Russian);
+}
+
+TEST(LanguageTexts, EnglishLastsAsLongAsItsTexts)
+{
+    guiApp();
+    EXPECT_EQ(installedLanguage(), Language::Russian);
+    {
+        const LanguageTexts english(Language::English);
+        EXPECT_TRUE(english.installed());
+        EXPECT_EQ(installedLanguage(), Language::English);
+        EXPECT_EQ(messages::input(), "Enter valid data");
+    }
+    EXPECT_EQ(installedLanguage(), Language::Russian);
+    EXPECT_EQ(messages::input(), "Введите правильно данные");
+}
+
+TEST(LanguageTexts, RussianBringsTheToolkitsRussianTexts)
+{
+    guiApp();
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_ru.qm"))
+        GTEST_SKIP() << "the system has no Russian texts of the toolkit";
+    // The toolkit's own texts are English until their translation comes.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Yes");
+    {
+        const LanguageTexts russian(Language::Russian, LanguageTexts::Toolkit::With);
+        EXPECT_TRUE(russian.installed());
+        EXPECT_EQ(installedLanguage(), Language::Russian);
+        EXPECT_EQ(messages::input(), "Введите правильно данные");
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Да");
+    }
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Yes");
+    {
+        // English needs none: the toolkit's sources are English.
+        const LanguageTexts english(Language::English, LanguageTexts::Toolkit::With);
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Yes");
+    }
+}
+
+struct Result
+{
+    int status = -1;
+    QByteArray out, err;
+};
+
+// The program run in a locale of the given language, with settings of its
+// own, so that neither the user's locale nor a stored choice of language plays
+// a part.
+Result runProgram(const QStringList& args, const char* locale = "C.UTF-8")
+{
+    QTemporaryDir settings;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QString::fromUtf8(locale));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.path());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ONDIX_PROGRAM), args);
+    Result r;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return r;
+    }
+    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    r.out = process.readAllStandardOutput();
+    r.err = process.readAllStandardError();
+    return r;
+}
+
+TEST(ProgramCommandLine, HelpIsInTheLanguageOfTheStart)
+{
+    const struct
+    {
+        QStringList args;
+        const char* locale;
+        const char* description;
+        const char* file;
+    } cases[] = {
+        {{"--help"}, "C.UTF-8", "A computational experiment on the Doppler effect",
+         "[setup.ondix]"},
+        {{"--help", "--lang", "ru"}, "C.UTF-8", "Вычислительный эксперимент по эффекту Доплера",
+         "[установка.ondix]"},
+        {{"--lang=en", "--help"}, "ru_RU.UTF-8", "A computational experiment on the Doppler effect",
+         "[setup.ondix]"},
+    };
+    for (const auto& c : cases) {
+        const Result r = runProgram(c.args, c.locale);
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_EQ(r.status, 0) << what;
+        EXPECT_TRUE(r.out.contains("--lang <ru|en>")) << what << ": " << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(c.description)) << what << ": " << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(c.file)) << what << ": " << r.out.toStdString();
+    }
+}
+
+TEST(ProgramCommandLine, BadUseIsAnErrorBeforeAnyWindowOpens)
+{
+    const struct
+    {
+        QStringList args;
+        const char* message;
+    } cases[] = {
+        {{"--lang", "de"}, "ondix: unknown language 'de' (ru or en) (see --help)"},
+        {{"--lang=EN"}, "ondix: unknown language 'EN' (ru or en)"},
+        {{"--lang"}, "ondix: Missing value after '--lang'."},
+        {{"--bogus"}, "ondix: Unknown option 'bogus'."},
+        {{"one.ondix", "two.ondix"}, "ondix: only one setup can be opened"},
+        // In the language asked for, even when the complaint is about another
+        // argument.
+        {{"--lang", "ru", "one.ondix", "two.ondix"}, "ondix: можно открыть только одну установку"},
+        {{"--bogus", "--lang=ru"}, "(см. --help)"},
+    };
+    for (const auto& c : cases) {
+        const Result r = runProgram(c.args);
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_EQ(r.status, 2) << what;
+        EXPECT_TRUE(r.out.isEmpty()) << what;
+        EXPECT_TRUE(r.err.contains(c.message)) << what << ": " << r.err.toStdString();
+    }
+}
+
+TEST(ProgramCommandLine, AnUnknownLanguageIsToldInTheLocalesLanguage)
+{
+    const Result r = runProgram({"--lang", "de"}, "ru_RU.UTF-8");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains("ondix: неизвестный язык «de» (ru или en) (см. --help)"))
+        << r.err.toStdString();
+}
+
+} // namespace
+} // namespace ondix
