@@ -16,7 +16,6 @@ namespace ondix {
 
 namespace {
 
-
 // A pixel position from its exact value: the nearest pixel, halves rounded up;
 // one that is not finite or does not fit a 32-bit integer is a failure.
 std::int32_t toPixel(Real position)

@@ -83,8 +83,7 @@ void readInputs(ExperimentState& s, ExperimentHost& host, QString& box)
 std::int16_t signOf(Real v)
 {
     std::int16_t sign = 1;
-    if (v < 0)
-        sign = -1;
+    if (v < 0) sign = -1;
     return sign;
 }
 
@@ -195,8 +194,8 @@ void closePeriod(ExperimentState& s, ExperimentHost& host)
         s.Q(s.k) = retardedAngle(s);
     } else {
         // Source and receiver at the same moment Tn1(k).
-        s.Q(s.k) = DirectionAngle(s.Xn1(s.k) - s.Xn2(after()), s.Yn1(s.k) - s.Yn2(after()),
-                                  s.degPerRad);
+        s.Q(s.k) =
+            DirectionAngle(s.Xn1(s.k) - s.Xn2(after()), s.Yn1(s.k) - s.Yn2(after()), s.degPerRad);
         if (mode == FormulaMode::ShockWave && host.checkValue(QStringLiteral("Check2")) == 1)
             s.Q(s.k) = retardedAngle(s);
     }
@@ -220,11 +219,9 @@ void closePeriod(ExperimentState& s, ExperimentHost& host)
         s.answer = replyNo; // the tables end here: no question
     else if (host.checkValue(QStringLiteral("Check1")) == 0)
         s.answer = host.askYesNo(messages::continueQuestion(), messages::title());
-    if (s.answer != replyYes)
-        s.stopRequested = 1;
+    if (s.answer != replyYes) s.stopRequested = 1;
     s.lastClosed = s.k;
-    if (s.stopRequested == 0)
-        s.k = after();
+    if (s.stopRequested == 0) s.k = after();
     host.setOutputText(QStringLiteral("Text20"), integerText(s.k));
     s.arrived = 0;
     s.Rw = 0;
@@ -264,14 +261,11 @@ void step(ExperimentState& s, ExperimentHost& host)
     s.dy = s.Y1 - s.Yn2(s.k);
     s.R = sqrt(s.dx * s.dx + s.dy * s.dy);
     growWavefront(s, host);
-    if (s.Rw > s.R)
-        s.arrived = 1;
+    if (s.Rw > s.R) s.arrived = 1;
     // A display is due once NC0 steps have passed since the last one; the count
     // carries over between runs, so a lowered NC0 displays at the next step.
-    if (s.NC0 > 0 && s.stepCount >= s.NC0)
-        display(s, host);
-    if (s.arrived == 1)
-        closePeriod(s, host);
+    if (s.NC0 > 0 && s.stepCount >= s.NC0) display(s, host);
+    if (s.arrived == 1) closePeriod(s, host);
 }
 
 // A runs counter for the stepping loops on the stack.
@@ -294,8 +288,7 @@ private:
 // statement or calls the host. Makes at most `most` steps; returns how many.
 std::int64_t quietSteps(ExperimentState& s, bool autoSchedule, std::int64_t most)
 {
-    if (s.arrived != 0 || static_cast<std::uint32_t>(s.k) >= PeriodTable::size)
-        return 0;
+    if (s.arrived != 0 || static_cast<std::uint32_t>(s.k) >= PeriodTable::size) return 0;
     const double dt = s.dt.value(), Vs = s.Vs.value();
     const double VX1 = s.VX1.value(), VY1 = s.VY1.value();
     const double VX2 = s.VX2.value(), VY2 = s.VY2.value();
@@ -306,8 +299,7 @@ std::int64_t quietSteps(ExperimentState& s, bool autoSchedule, std::int64_t most
     double dx = s.dx.value(), dy = s.dy.value(), R = s.R.value();
     std::int32_t stepCount = s.stepCount;
     // A display is due at the step that brings the count to NC0.
-    if (s.NC0 > 0)
-        most = std::min<std::int64_t>(most, std::int64_t(s.NC0) - stepCount - 1);
+    if (s.NC0 > 0) most = std::min<std::int64_t>(most, std::int64_t(s.NC0) - stepCount - 1);
     most = std::min<std::int64_t>(most, std::numeric_limits<std::int32_t>::max() - stepCount);
 
     std::int64_t n = 0;
@@ -327,8 +319,7 @@ std::int64_t quietSteps(ExperimentState& s, bool autoSchedule, std::int64_t most
         // for a finite x and NaN otherwise, and a NaN makes the sum NaN.
         const double zero = ((t1 - t1) + (X1n - X1n)) + ((Y1n - Y1n) + (X2n - X2n)) +
                             ((Y2n - Y2n) + (Rn - Rn)) + (Rwn - Rwn);
-        if (!(zero == 0) || Rwn > Rn)
-            break;
+        if (!(zero == 0) || Rwn > Rn) break;
         t = t1, X1 = X1n, Y1 = Y1n, X2 = X2n, Y2 = Y2n;
         dx = dxn, dy = dyn, R = Rn, Rw = Rwn;
         ++stepCount;
@@ -350,11 +341,10 @@ void runLoop(ExperimentState& s, ExperimentHost& host, std::int64_t stepLimit)
         // A stop already requested ends the run after the next step.
         std::int64_t idle = s.stopRequested == 0 ? host.idlePumps() : 0;
         if (idle > 0) {
-            if (stepLimit > 0)
-                idle = std::min(idle, stepLimit - steps - 1);
+            if (stepLimit > 0) idle = std::min(idle, stepLimit - steps - 1);
             const FormulaMode mode = host.formulaMode();
-            const bool autoSchedule = mode != FormulaMode::ShockWave &&
-                                      host.checkValue(QStringLiteral("Check1")) == 1;
+            const bool autoSchedule =
+                mode != FormulaMode::ShockWave && host.checkValue(QStringLiteral("Check1")) == 1;
             const std::int64_t made = quietSteps(s, autoSchedule, idle);
             steps += made;
             host.skipPumps(made);
@@ -365,15 +355,13 @@ void runLoop(ExperimentState& s, ExperimentHost& host, std::int64_t stepLimit)
             host.showMessage(messages::computing(), messages::title());
             return;
         }
-        if (stepLimit > 0 && ++steps == stepLimit)
-            s.stopRequested = 1;
+        if (stepLimit > 0 && ++steps == stepLimit) s.stopRequested = 1;
         if (s.stopRequested == 1) {
             BuildReport(s, host);
             return;
         }
         // No window left: the run ends silently, without a report.
-        if (host.pumpEvents() == 0)
-            return;
+        if (host.pumpEvents() == 0) return;
     }
 }
 
@@ -381,8 +369,7 @@ void runLoop(ExperimentState& s, ExperimentHost& host, std::int64_t stepLimit)
 // the stack does nothing, so that pressing again and again cannot exhaust it.
 bool mayStartRun(const ExperimentState& s, ExperimentHost& host)
 {
-    if (s.runDepth < maxRunDepth)
-        return true;
+    if (s.runDepth < maxRunDepth) return true;
     host.showStatus(messages::tooManyRuns());
     return false;
 }
@@ -391,8 +378,7 @@ bool mayStartRun(const ExperimentState& s, ExperimentHost& host)
 
 void StartExperiment(ExperimentState& s, ExperimentHost& host)
 {
-    if (!mayStartRun(s, host))
-        return;
+    if (!mayStartRun(s, host)) return;
     QString box;
     try {
         readInputs(s, host, box);
@@ -440,8 +426,7 @@ bool rereadNC0(ExperimentState& s, ExperimentHost& host)
 // that close was the last period's, the tables are full and nothing runs.
 bool resumePeriod(ExperimentState& s, ExperimentHost& host)
 {
-    if (s.k < 1 || s.lastClosed != s.k)
-        return true;
+    if (s.k < 1 || s.lastClosed != s.k) return true;
     if (s.k == lastPeriod) {
         host.showMessage(messages::tablesFull(), messages::title());
         return false;
@@ -460,16 +445,14 @@ bool resumePeriod(ExperimentState& s, ExperimentHost& host)
 
 void ContinueExperiment(ExperimentState& s, ExperimentHost& host)
 {
-    if (!mayStartRun(s, host) || !rereadNC0(s, host) || !resumePeriod(s, host))
-        return;
+    if (!mayStartRun(s, host) || !rereadNC0(s, host) || !resumePeriod(s, host)) return;
     s.stopRequested = 0;
     RunExperiment(s, host);
 }
 
 void RunNC0Steps(ExperimentState& s, ExperimentHost& host)
 {
-    if (!mayStartRun(s, host) || !rereadNC0(s, host) || !resumePeriod(s, host))
-        return;
+    if (!mayStartRun(s, host) || !rereadNC0(s, host) || !resumePeriod(s, host)) return;
     s.stopRequested = 0;
     runLoop(s, host, s.NC0 < 1 ? 1 : s.NC0);
 }

@@ -111,8 +111,8 @@ QString observedLines(const PeriodValues& row)
                        .arg(n, integer(row.i - 1), plain(row.dT)) +
                    crlf;
     //: %1: the period's number, %2: the observed frequency.
-    text += QCoreApplication::translate("Report", " v(%1) = Nv0/dT= %2").arg(n, plain(row.v)) +
-            crlf;
+    text +=
+        QCoreApplication::translate("Report", " v(%1) = Nv0/dT= %2").arg(n, plain(row.v)) + crlf;
     text += crlf;
     return text;
 }

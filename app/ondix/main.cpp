@@ -13,7 +13,10 @@ namespace {
 
 int usageError(const QString& message)
 {
-    std::fputs(qPrintable(QCoreApplication::translate("ondix", "ondix: %1 (см. --help)").arg(message) + u'\n'), stderr);
+    std::fputs(
+        qPrintable(QCoreApplication::translate("ondix", "ondix: %1 (см. --help)").arg(message) +
+                   u'\n'),
+        stderr);
     return 2;
 }
 
@@ -25,19 +28,22 @@ struct CommandLine
     QCommandLineOption help = parser.addHelpOption();
     QCommandLineOption lang{
         QStringLiteral("lang"),
-        QCoreApplication::translate("ondix", "Язык окон, ru или en; без него тот, что выбран в меню программы, иначе язык "
-             "локали (русский для русской локали, английский для любой другой). Числа в "
-             "обоих следуют локали."),
+        QCoreApplication::translate(
+            "ondix", "Язык окон, ru или en; без него тот, что выбран в меню программы, иначе язык "
+                     "локали (русский для русской локали, английский для любой другой). Числа в "
+                     "обоих следуют локали."),
         QStringLiteral("ru|en")};
 
     CommandLine()
     {
-        parser.setApplicationDescription(
-            QCoreApplication::translate("ondix", "Вычислительный эксперимент по эффекту Доплера на плоскости."));
+        parser.setApplicationDescription(QCoreApplication::translate(
+            "ondix", "Вычислительный эксперимент по эффекту Доплера на плоскости."));
         parser.addOption(lang);
-        parser.addPositionalArgument(QCoreApplication::translate("ondix", "установка"),
-                                     QCoreApplication::translate("ondix", "файл установки (.ondix), открываемый при запуске"),
-                                     QCoreApplication::translate("ondix", "[установка.ondix]"));
+        parser.addPositionalArgument(
+            QCoreApplication::translate("ondix", "установка"),
+            QCoreApplication::translate("ondix",
+                                        "файл установки (.ondix), открываемый при запуске"),
+            QCoreApplication::translate("ondix", "[установка.ondix]"));
     }
 };
 
@@ -76,17 +82,19 @@ int main(int argc, char** argv)
                                      ondix::LanguageTexts::Toolkit::With);
 
     CommandLine line;
-    if (!line.parser.parse(QApplication::arguments()))
-        return usageError(line.parser.errorText());
+    if (!line.parser.parse(QApplication::arguments())) return usageError(line.parser.errorText());
     if (line.parser.isSet(line.help)) {
         std::fputs(qPrintable(line.parser.helpText()), stdout);
         return 0;
     }
     if (unknownLanguage)
-        return usageError(QCoreApplication::translate("ondix", "неизвестный язык «%1» (ru или en)").arg(*unknownLanguage));
+        return usageError(QCoreApplication::translate("ondix", "неизвестный язык «%1» (ru или en)")
+                              .arg(*unknownLanguage));
     const QStringList files = line.parser.positionalArguments();
     if (files.size() > 1) {
-        std::fputs(qPrintable(QCoreApplication::translate("ondix", "ondix: можно открыть только одну установку") + u'\n'),
+        std::fputs(qPrintable(QCoreApplication::translate(
+                                  "ondix", "ondix: можно открыть только одну установку") +
+                              u'\n'),
                    stderr);
         return 2;
     }

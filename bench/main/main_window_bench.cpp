@@ -14,9 +14,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
-#include <QScreen>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -361,13 +361,24 @@ protected:
     static QStringList flyByOptions(const QString& point)
     {
         QStringList args;
-        const QStringList sets = {"Text1=50", "Text2=150", "Text3=10",  "Text4=0",
-                                  "Text5=10", "Text6=0",   "Text7=0",   "Text8=0",
-                                  "Text9=1E-3", "Text10=20", "Text11=0" + point + "2",
-                                  "Text12=20", "Text19=10"};
+        const QStringList sets = {"Text1=50",
+                                  "Text2=150",
+                                  "Text3=10",
+                                  "Text4=0",
+                                  "Text5=10",
+                                  "Text6=0",
+                                  "Text7=0",
+                                  "Text8=0",
+                                  "Text9=1E-3",
+                                  "Text10=20",
+                                  "Text11=0" + point + "2",
+                                  "Text12=20",
+                                  "Text19=10"};
         for (const QString& set : sets)
             args << "--set" << set;
-        return args << "--formula" << "retarded" << "--auto";
+        return args << "--formula"
+                    << "retarded"
+                    << "--auto";
     }
 };
 

@@ -107,10 +107,9 @@ TEST(StartExperiment, InputFailures)
         const char* box;
         const char* text;
     };
-    const Case cases[] = {{"Text1", ""},      {"Text5", "nan"},
-                          {"Text9", "1E400"}, {"Text10", "3000000000"},
-                          {"Text10", "x"},    {"Text11", "1 000"},
-                          {"Text12", "2,0.5"}};
+    const Case cases[] = {
+        {"Text1", ""},   {"Text5", "nan"},    {"Text9", "1E400"}, {"Text10", "3000000000"},
+        {"Text10", "x"}, {"Text11", "1 000"}, {"Text12", "2,0.5"}};
     for (const Case& c : cases) {
         ExperimentState s = loadedState();
         ScriptedHost host(s);
@@ -139,10 +138,10 @@ TEST(StartExperiment, ScheduleInBothAxes)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.inputs["Text1"] = "30", host.inputs["Text5"] = "-40";  // receiver
-    host.inputs["Text3"] = "-2", host.inputs["Text7"] = "3";    // its velocity
-    host.inputs["Text2"] = "7", host.inputs["Text6"] = "11";    // source
-    host.inputs["Text4"] = "4,5", host.inputs["Text8"] = "-6";  // its velocity
+    host.inputs["Text1"] = "30", host.inputs["Text5"] = "-40"; // receiver
+    host.inputs["Text3"] = "-2", host.inputs["Text7"] = "3";   // its velocity
+    host.inputs["Text2"] = "7", host.inputs["Text6"] = "11";   // source
+    host.inputs["Text4"] = "4,5", host.inputs["Text8"] = "-6"; // its velocity
     startAndLeave(s, host);
     ASSERT_TRUE(host.messages.empty());
     const Real Tc = s.Tc;

@@ -8,13 +8,13 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
-#include <QImage>
-#include <QKeyEvent>
-#include <QMenu>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -370,13 +370,14 @@ TEST_F(ResultsTest, MenuItemsRunTheirHandlersDuringARun)
     bool openedInRun = false, savedInRun = false;
     QByteArray csvThen, reportThen;
     QImage canvasThen;
-    answerer.files = {{filePath("run.txt")}, {filePath("run.csv")}, {filePath("run.bmp"), "BMP (*.bmp)"}};
+    answerer.files = {
+        {filePath("run.txt")}, {filePath("run.csv")}, {filePath("run.bmp"), "BMP (*.bmp)"}};
     form->afterClose = [&] {
         ++closes;
         if (closes == 1) {
             EXPECT_EQ(form->resultsWindow(), nullptr);
-            QCoreApplication::postEvent(form.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_R,
-                                                                  Qt::ControlModifier));
+            QCoreApplication::postEvent(
+                form.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_R, Qt::ControlModifier));
         } else if (closes == 2) {
             openedInRun = form->resultsWindow() && form->runInProgress();
             QMetaObject::invokeMethod(

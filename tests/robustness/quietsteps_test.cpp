@@ -42,8 +42,9 @@ struct Script
     FormulaMode mode;
     QHash<QString, int> checks;
     std::deque<int> answers;
-    std::vector<std::pair<int, int>> presses; // action (0 start, 1 continue, 2 NC0 steps), stop pump
-    std::vector<QString> nc0;                 // Text10 before each press
+    std::vector<std::pair<int, int>>
+        presses;              // action (0 start, 1 continue, 2 NC0 steps), stop pump
+    std::vector<QString> nc0; // Text10 before each press
 };
 
 Script randomScript(TextFuzzer& fuzz)
@@ -61,7 +62,8 @@ Script randomScript(TextFuzzer& fuzz)
     const FormulaMode modes[] = {FormulaMode::ShockWave, FormulaMode::Retarded,
                                  FormulaMode::Lorentz};
     sc.mode = modes[fuzz.uniform(0, 2)];
-    sc.checks = {{"Check1", fuzz.uniform(0, 1)}, {"Check2", fuzz.uniform(0, 1)},
+    sc.checks = {{"Check1", fuzz.uniform(0, 1)},
+                 {"Check2", fuzz.uniform(0, 1)},
                  {"Check3", fuzz.uniform(0, 1)}};
     for (int a = fuzz.uniform(0, 5); a > 0; --a)
         sc.answers.push_back(fuzz.chance(0.8) ? replyYes : replyNo);
@@ -84,9 +86,15 @@ void play(const Script& sc, StopClickHost& host)
         host.inputs["Text10"] = sc.nc0[i];
         host.stopAt = host.pumps + sc.presses[i].second;
         switch (sc.presses[i].first) {
-        case 0: StartExperiment(host.s, host); break;
-        case 1: ContinueExperiment(host.s, host); break;
-        default: RunNC0Steps(host.s, host); break;
+        case 0:
+            StartExperiment(host.s, host);
+            break;
+        case 1:
+            ContinueExperiment(host.s, host);
+            break;
+        default:
+            RunNC0Steps(host.s, host);
+            break;
         }
     }
 }

@@ -3,12 +3,12 @@
 #include "form1.h"
 #include "form2.h"
 #include "form3.h"
+#include "frequencyplot.h"
 #include "guiapp.h"
 #include "helptext.h"
 #include "languagemenu.h"
 #include "modalanswerer.h"
 #include "resultswindow.h"
-#include "frequencyplot.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -163,8 +163,7 @@ TEST_F(EnglishWindows, MenusAndStatusLineAreEnglish)
     EXPECT_EQ(form1->menu("Файл")->title(), "&File");
     EXPECT_EQ(menuTexts(*form1->menu("Файл")),
               (QStringList{"&Open setup…", "&Save setup…", "&Recent setups", "&Clear list",
-                           "Save r&eport…", "Save &tables as CSV…", "Save &picture as…",
-                           "E&xit"}));
+                           "Save r&eport…", "Save &tables as CSV…", "Save &picture as…", "E&xit"}));
     // The speed's factors in the user's locale (Russian in the tests), then
     // the scenarios by their English titles.
     const QStringList experiment = menuTexts(*form1->menu("Эксперимент"));
@@ -215,7 +214,8 @@ TEST_F(EnglishWindows, ResultsWindowIsEnglish)
     EXPECT_EQ(tabs, (QStringList{"Plot", "Table", "Report"}));
     EXPECT_EQ(results->summary(), "Periods 1–98, Kvaren formula");
     for (const QAbstractButton* b : results->findChildren<QAbstractButton*>())
-        EXPECT_FALSE(hasCyrillic(b->text()) || hasCyrillic(b->toolTip())) << b->text().toStdString();
+        EXPECT_FALSE(hasCyrillic(b->text()) || hasCyrillic(b->toolTip()))
+            << b->text().toStdString();
     for (const QLabel* l : results->findChildren<QLabel*>())
         EXPECT_FALSE(hasCyrillic(l->text())) << l->text().toStdString();
     QBuffer svg;

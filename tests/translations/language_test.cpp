@@ -156,11 +156,17 @@ TEST(ProgramCommandLine, HelpIsInTheLanguageOfTheStart)
         const char* description;
         const char* file;
     } cases[] = {
-        {{"--help"}, "C.UTF-8", "A computational experiment on the Doppler effect",
+        {{"--help"},
+         "C.UTF-8",
+         "A computational experiment on the Doppler effect",
          "[setup.ondix]"},
-        {{"--help", "--lang", "ru"}, "C.UTF-8", "Вычислительный эксперимент по эффекту Доплера",
+        {{"--help", "--lang", "ru"},
+         "C.UTF-8",
+         "Вычислительный эксперимент по эффекту Доплера",
          "[установка.ondix]"},
-        {{"--lang=en", "--help"}, "ru_RU.UTF-8", "A computational experiment on the Doppler effect",
+        {{"--lang=en", "--help"},
+         "ru_RU.UTF-8",
+         "A computational experiment on the Doppler effect",
          "[setup.ondix]"},
     };
     for (const auto& c : cases) {

@@ -502,16 +502,16 @@ void Form1::buildResultsItems()
     addMenuItem(QStringLiteral("Файл"), separator);
     addMenuItem(QStringLiteral("Файл"),
                 item("actionSaveReport", QT_TR_NOOP("Сохранить о&тчет…"),
-                     QT_TR_NOOP("Сохранить отчет последнего запуска в текстовый файл"), QKeySequence(),
-                     [this] { saveReport(); }));
+                     QT_TR_NOOP("Сохранить отчет последнего запуска в текстовый файл"),
+                     QKeySequence(), [this] { saveReport(); }));
     addMenuItem(QStringLiteral("Файл"),
                 item("actionSaveTables", QT_TR_NOOP("Сохранить т&аблицы CSV…"),
                      QT_TR_NOOP("Сохранить таблицы периодов в файл CSV для электронной таблицы"),
                      QKeySequence(), [this] { saveTablesCsv(); }));
     addMenuItem(QStringLiteral("Файл"),
                 item("actionSaveCanvas", QT_TR_NOOP("Сохранить &картинку как…"),
-                     QT_TR_NOOP("Сохранить рисунок эксперимента в файл PNG или BMP"), QKeySequence(),
-                     [this] { saveCanvasAs(); }));
+                     QT_TR_NOOP("Сохранить рисунок эксперимента в файл PNG или BMP"),
+                     QKeySequence(), [this] { saveCanvasAs(); }));
     addMenuItem(QStringLiteral("Окна"),
                 item("actionResults", QT_TR_NOOP("&Результаты"),
                      QT_TR_NOOP("Окно результатов: график, таблица и отчет по периодам"),

@@ -41,12 +41,15 @@ QString saveTitle()
 }
 QString refusedDuringRun()
 {
-    return QCoreApplication::translate("ondix::SetupActions", "Установку нельзя открыть во время эксперимента: он читает свои данные из "
-                "полей. Остановите эксперимент и откройте установку снова.");
+    return QCoreApplication::translate(
+        "ondix::SetupActions",
+        "Установку нельзя открыть во время эксперимента: он читает свои данные из "
+        "полей. Остановите эксперимент и откройте установку снова.");
 }
 QString forgetQuestion()
 {
-    return QCoreApplication::translate("ondix::SetupActions", "Убрать ее из списка недавних установок?");
+    return QCoreApplication::translate("ondix::SetupActions",
+                                       "Убрать ее из списка недавних установок?");
 }
 //: The name proposed for a setup file saved before any was opened, without its
 //: suffix .ondix.
@@ -56,15 +59,19 @@ QString untitled()
 }
 QString opened(const QString& path)
 {
-    return QCoreApplication::translate("ondix::SetupActions", "Установка открыта: %1").arg(QDir::toNativeSeparators(path));
+    return QCoreApplication::translate("ondix::SetupActions", "Установка открыта: %1")
+        .arg(QDir::toNativeSeparators(path));
 }
 QString saved(const QString& path)
 {
-    return QCoreApplication::translate("ondix::SetupActions", "Установка сохранена: %1").arg(QDir::toNativeSeparators(path));
+    return QCoreApplication::translate("ondix::SetupActions", "Установка сохранена: %1")
+        .arg(QDir::toNativeSeparators(path));
 }
 QString replaceQuestion(const QString& path)
 {
-    return QCoreApplication::translate("ondix::SetupActions", "Файл «%1» уже существует. Заменить его?").arg(QDir::toNativeSeparators(path));
+    return QCoreApplication::translate("ondix::SetupActions",
+                                       "Файл «%1» уже существует. Заменить его?")
+        .arg(QDir::toNativeSeparators(path));
 }
 } // namespace texts
 

@@ -148,12 +148,14 @@ public:
         if (lastPeriod_ < 1) {
             p_.setPen(Qt::darkGray);
             p_.drawText(area_, Qt::AlignCenter,
-                        QCoreApplication::translate("ondix::FrequencyPlot", "Нет периодов с законченным приемом"));
+                        QCoreApplication::translate("ondix::FrequencyPlot",
+                                                    "Нет периодов с законченным приемом"));
             return;
         }
         layOut();
         legend();
-        panel(top_, frequency_, QCoreApplication::translate("ondix::FrequencyPlot", "частота, Гц"), false);
+        panel(top_, frequency_, QCoreApplication::translate("ondix::FrequencyPlot", "частота, Гц"),
+              false);
         panel(bottom_, difference_, QStringLiteral("(v1 − v)/v, %"), true);
         frequencies();
         differences();
@@ -204,15 +206,18 @@ private:
             p_.drawText(QPointF(x, y + fm_.ascent() / 2 - 1), text);
             x += fm_.horizontalAdvance(text) + 22;
         };
-        entry(QCoreApplication::translate("ondix::FrequencyPlot", "v — наблюдаемая частота"), [&](const QRectF& r) {
-            lineSample(r, observedColour, 1);
-            marker(r.center(), observedColour, false);
-        });
+        entry(QCoreApplication::translate("ondix::FrequencyPlot", "v — наблюдаемая частота"),
+              [&](const QRectF& r) {
+                  lineSample(r, observedColour, 1);
+                  marker(r.center(), observedColour, false);
+              });
         //: %1: the formula's name, as its option shows it.
-        entry(QCoreApplication::translate("ondix::FrequencyPlot", "v1 — по формуле %1").arg(formulaName(formula_)), [&](const QRectF& r) {
-            lineSample(r, computedColour, 2.5);
-            if (lastPeriod_ <= 40) marker(r.center(), computedColour, true);
-        });
+        entry(QCoreApplication::translate("ondix::FrequencyPlot", "v1 — по формуле %1")
+                  .arg(formulaName(formula_)),
+              [&](const QRectF& r) {
+                  lineSample(r, computedColour, 2.5);
+                  if (lastPeriod_ <= 40) marker(r.center(), computedColour, true);
+              });
         entry(QStringLiteral("v1n … v1k"), [&](const QRectF& r) { p_.fillRect(r, bandColour); });
     }
 
@@ -466,8 +471,8 @@ bool FrequencyPlot::writeSvg(QIODevice& device) const
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(), size));
     svg.setTitle(QCoreApplication::translate("ondix::FrequencyPlot", "Результаты Ondix1"));
-    svg.setDescription(
-        QCoreApplication::translate("ondix::FrequencyPlot", "Наблюдаемая и расчетная частота по периодам"));
+    svg.setDescription(QCoreApplication::translate("ondix::FrequencyPlot",
+                                                   "Наблюдаемая и расчетная частота по периодам"));
     QPainter painter;
     if (!painter.begin(&svg)) return false;
     paint(painter, QRectF(QPointF(), size));

@@ -323,10 +323,9 @@ bool ResultsWindow::saveTables()
 
 bool ResultsWindow::savePlot()
 {
-    const auto choice =
-        askSaveFile(this, tr("Сохранить график"), tr("Ondix-график"),
-                    {{QStringLiteral("PNG (*.png)"), QStringLiteral("png")},
-                     {QStringLiteral("SVG (*.svg)"), QStringLiteral("svg")}});
+    const auto choice = askSaveFile(this, tr("Сохранить график"), tr("Ondix-график"),
+                                    {{QStringLiteral("PNG (*.png)"), QStringLiteral("png")},
+                                     {QStringLiteral("SVG (*.svg)"), QStringLiteral("svg")}});
     if (!choice) return false;
     const bool svg = choice->kind == 1;
     return saveWithMessage(this, choice->path, [this, svg](QIODevice& device) {

@@ -97,15 +97,17 @@ bool saveReportAs(QWidget* parent, const PrintedReport& report)
     const auto choice =
         askSaveFile(parent, QCoreApplication::translate("ondix::SaveFiles", "Сохранить отчет"),
                     QCoreApplication::translate("ondix::SaveFiles", "Ondix-отчет"),
-                    {{QCoreApplication::translate("ondix::SaveFiles", "Текст (*.txt)"), QStringLiteral("txt")}});
+                    {{QCoreApplication::translate("ondix::SaveFiles", "Текст (*.txt)"),
+                      QStringLiteral("txt")}});
     return choice && saveWithMessage(parent, choice->path, bytes(report.utf8Text()));
 }
 
 bool saveTablesAs(QWidget* parent, const PeriodTables& tables)
 {
-    const auto choice = askSaveFile(parent, QCoreApplication::translate("ondix::SaveFiles", "Сохранить таблицы CSV"),
-                                    QCoreApplication::translate("ondix::SaveFiles", "Ondix-таблицы"),
-                                    {{QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")}});
+    const auto choice = askSaveFile(
+        parent, QCoreApplication::translate("ondix::SaveFiles", "Сохранить таблицы CSV"),
+        QCoreApplication::translate("ondix::SaveFiles", "Ondix-таблицы"),
+        {{QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")}});
     return choice && saveWithMessage(parent, choice->path, bytes(tablesCsv(tables)));
 }
 
