@@ -10,7 +10,9 @@
 #   --scene S   what to show: first (a first experiment of three periods in
 #               manual mode, the default), windows (the calculator and the
 #               About window open beside the main window), start (the window
-#               as it opens)
+#               as it opens), results and results-table (an experiment of
+#               eight periods, then the results window on its plot or its
+#               table)
 #   --crop      keep only the main window (with its frame)
 #
 # Installs what it needs (Xvfb, openbox, ImageMagick, xdotool, locales) on
@@ -85,6 +87,17 @@ case "$scene" in
     sleep 1
     ;;
   start) ;;
+  results | results-table)
+    xdotool windowactivate --sync "$main"
+    key F5
+    for _ in $(seq 7); do sleep 1; key Return; done
+    sleep 1; key Escape
+    sleep 1
+    key ctrl+r
+    sleep 1
+    [ "$scene" = results-table ] && key ctrl+Tab
+    sleep 1
+    ;;
   *) echo "screenshot.sh: unknown scene $scene" >&2; exit 2 ;;
 esac
 
