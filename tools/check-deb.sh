@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs Ondix's Debian package on this Debian 12 system and checks that it
 # works from there: ondix-batch runs an experiment, and ondix opens its window
-# under a virtual X server and closes by its own Exit button. Meant for a
+# under a virtual X server and closes by its own Exit command. Meant for a
 # fresh root or container, where nothing but the package's dependencies can
 # make the programs run.
 #
@@ -126,14 +126,16 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Ondix1$' | head
 [ -n "$window" ] || fail "no window named Ondix1 within 30 s; the program said: $(cat "$work/ondix.log")"
 xdotool getwindowgeometry "$window"
 
-# "Выход" sits at 728, 536 (57 × 17 px) in the window's fixed layout.
-step "closing ondix by its Exit button"
-xdotool mousemove --window "$window" 756 544 click 1
+# Ctrl+Q runs the handler of the Exit button, whatever the language and
+# wherever the menu bar puts the button; the keys go to the focused window.
+step "closing ondix by its Exit command (Ctrl+Q)"
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers ctrl+q
 for _ in $(seq 100); do
     kill -0 "$ondix_pid" 2>/dev/null || break
     sleep 0.1
 done
-kill -0 "$ondix_pid" 2>/dev/null && fail "ondix still runs 10 s after its Exit button"
+kill -0 "$ondix_pid" 2>/dev/null && fail "ondix still runs 10 s after its Exit command"
 status=0
 wait "$ondix_pid" || status=$?
 ondix_pid=""
