@@ -828,7 +828,7 @@ TEST_F(Form1Test, EveryNameTheEngineAsksForIsABoxOfTheWindow)
 // as an empty box or an unchecked one.
 TEST(Form1Death, UnknownBoxNameStopsADebugBuild)
 {
-#ifdef QT_NO_DEBUG
+#if defined(QT_NO_DEBUG) && !defined(QT_FORCE_ASSERTS)
     GTEST_SKIP() << "assertions are off in this build";
 #else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
