@@ -91,7 +91,8 @@ export QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 QT_SCALE_FACTOR=1
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}:log_path=$work/sanitizer"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}:log_path=$work/sanitizer"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/.ci/lsan.supp}"
-(cd "$work" && exec "$program") >"$work/stdout" 2>"$work/stderr" &
+# In Russian whatever the locale: the windows are found by their Russian titles.
+(cd "$work" && exec "$program" --lang ru) >"$work/stdout" 2>"$work/stderr" &
 app_pid=$!
 
 # The one visible window of the program with this exact title; nothing when it
@@ -186,9 +187,18 @@ click "$about" 376 258
 sleep 0.5
 
 step "open the calculator and press its buttons"
+dismiss_boxes
 activate "$main"
 click_main 746 472
 calc=$(find_window "Калькулятор Ondix1 ")
+if [ -z "$calc" ]; then
+  # On a slow machine a question of the run may have come up over the
+  # window in the meantime, and taken the click.
+  dismiss_boxes
+  activate "$main"
+  click_main 746 472
+  calc=$(find_window "Калькулятор Ondix1 ")
+fi
 [ -n "$calc" ] || fail "the calculator did not open"
 activate "$calc"
 [ "$(size_of "$calc")" = "355x317" ] || fail "the calculator is $(size_of "$calc"), not 355x317"
