@@ -61,6 +61,31 @@ int column(const char* name)
     return int(PeriodTableModel::columnNames().indexOf(QString::fromLatin1(name)));
 }
 
+// The line above the tabs counts the periods whose reception has ended: none,
+// one, or a range.
+TEST_F(ResultsTest, SummaryCountsThePeriodsShown)
+{
+    ResultsWindow* w = openResults();
+    play(fiveCloses({}));
+    ExperimentState& s = form->state();
+    ASSERT_EQ(s.lastClosed, 5);
+    const struct
+    {
+        std::int32_t lastClosed;
+        const char* summary;
+    } cases[] = {
+        {1, "Нет периодов с законченным приемом"},
+        {2, "Период 1 по формуле Кварена"},
+        {3, "Периоды 1–2 по формуле Кварена"},
+        {5, "Периоды 1–4 по формуле Кварена"},
+    };
+    for (const auto& c : cases) {
+        s.lastClosed = c.lastClosed;
+        w->refresh();
+        EXPECT_EQ(w->summary(), QString::fromUtf8(c.summary)) << c.lastClosed;
+    }
+}
+
 TEST_F(ResultsTest, SeriesAndTableAreThePeriodTablesInEveryMode)
 {
     ResultsWindow* w = openResults();
