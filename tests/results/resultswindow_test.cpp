@@ -5,12 +5,14 @@
 #include "reportview.h"
 #include "resultsfixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -275,6 +277,43 @@ TEST_F(ResultsTest, CopiesTheSelectionAtFullPrecisionForASpreadsheet)
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(value(QGuiApplication::clipboard()->text().trimmed()), s.Tk1(1).value());
     EXPECT_NE(t->cellText(0, column("Tk1")), QGuiApplication::clipboard()->text().trimmed());
+    // The period's number as it stands, the angle beside it in full.
+    sel->clearSelection();
+    sel->select(QItemSelection(t->index(1, column("i")), t->index(1, column("Q"))),
+                QItemSelectionModel::Select);
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    const QStringList iq = QGuiApplication::clipboard()->text().trimmed().split('\t');
+    ASSERT_EQ(iq.size(), 2);
+    EXPECT_EQ(iq[0], "2");
+    EXPECT_EQ(value(iq[1]), s.Q(2).value());
+}
+
+// After the rows are replaced (here by choosing another formula once the run
+// is over), every column is wider than each of its texts, the last row's
+// included.
+TEST_F(ResultsTest, ColumnsFitEveryRowAfterTheRowsAreReplaced)
+{
+    ResultsWindow* w = openResults();
+    w->tabs()->setCurrentIndex(1);
+    // Seven closes: Xk1 of period 6 is the first with three digits before
+    // the comma and six after, the widest text of its column.
+    play({"--set", "Text10=0", "--answers", "yyyyyy"});
+    ASSERT_EQ(form->state().lastClosed, 7);
+    control<QAbstractButton>("Option1")->click(); // Фрелана
+    w->refresh();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->formula().mode, FormulaMode::ShockWave);
+    const PeriodTableModel* t = w->tableModel();
+    ASSERT_EQ(t->rowCount(), 6);
+    const int xk1 = column("Xk1");
+    EXPECT_GT(t->cellText(5, xk1).size(), t->cellText(4, xk1).size());
+    const QFontMetrics fm = w->tableView()->fontMetrics();
+    const QHeaderView* header = w->tableView()->horizontalHeader();
+    for (int c = 0; c < t->columnCount(); ++c)
+        for (int r = 0; r < t->rowCount(); ++r)
+            // With a margin of a few pixels on each side.
+            EXPECT_GE(header->sectionSize(c), fm.horizontalAdvance(t->cellText(r, c)) + 8)
+                << "column " << c << ", row " << r;
 }
 
 TEST_F(ResultsTest, ReportTabIsFixedPitchUnwrappedReadOnlyAndFinds)
