@@ -11,8 +11,8 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QGuiApplication>
-#include <QImage>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
