@@ -185,14 +185,17 @@ void BuildReport(ExperimentState& s, ExperimentHost& host)
         // arrival of the next wavefront.
         const std::int32_t n = checkedSub(s.lastClosed, 1);
         HostFormula formula(host);
+        const bool printed = host.showsReport();
         std::vector<PeriodValues> rows;
         for (std::int32_t i = 1; i <= n; ++i) {
             PeriodValues& row = rows.emplace_back();
             EvaluatePeriod(s, i, formula, row);
-            host.printOnReport(0, bandTop(i),
-                               blockHead(row) + observedLines(row) + computedLines(row));
+            if (printed)
+                host.printOnReport(0, bandTop(i),
+                                   blockHead(row) + observedLines(row) + computedLines(row));
         }
-        host.printOnReport(0, bandTop(n >= 1 ? checkedAdd(n, 1) : 1), closingTable(rows));
+        const std::int32_t tableBand = n >= 1 ? checkedAdd(n, 1) : 1;
+        if (printed) host.printOnReport(0, bandTop(tableBand), closingTable(rows));
         host.reportBuilt();
     } catch (const Failure&) {
         host.showMessage(messages::report(), messages::title());

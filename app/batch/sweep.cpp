@@ -134,6 +134,8 @@ public:
     }
     void skipPumps(std::int64_t count) override { steps_ += count; }
     void printOnReport(double, double, const QString&) override {}
+    // The rows come from the evaluated periods, not from the report's text.
+    bool showsReport() override { return false; }
     void DrawFrame() override {}
 
     const QString& message() const { return message_; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace ondixtest;
 
@@ -195,6 +196,40 @@ TEST(BuildReport, ShockWaveSquareRootFailureEndsTheReport)
     EXPECT_NE(s.v1n(2).value(), 0);   // so was the start frequency
     EXPECT_EQ(s.v1k(2).value(), 123); // the failing statement stores nothing
     EXPECT_EQ(s.v1(2).value(), 456);
+}
+
+// A host that shows no report gets none of its text, yet the periods are
+// evaluated and stored as for one that does, and fail the same way.
+TEST(BuildReport, AHostWithoutAReportGetsTheSameStateAndFailuresWithoutItsText)
+{
+    const auto build = [](bool report, bool failing) {
+        ExperimentState s = recordedState();
+        if (failing) {
+            s.V1 = 30;
+            s.Qn1(1) = 0, s.Qn1(2) = 0, s.Qn1(3) = 90;
+        }
+        ScriptedHost host(s);
+        host.report = report;
+        host.mode = failing ? FormulaMode::ShockWave : FormulaMode::Retarded;
+        BuildReport(s, host);
+        return std::make_tuple(s, host.prints.size(), host.reports, host.messages.size());
+    };
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "failing" : "whole");
+        const auto [shown, shownPrints, shownReports, shownMessages] = build(true, failing);
+        const auto [quiet, quietPrints, quietReports, quietMessages] = build(false, failing);
+        EXPECT_GT(shownPrints, 0u);
+        EXPECT_EQ(quietPrints, 0u);
+        EXPECT_EQ(quietReports, shownReports);
+        EXPECT_EQ(quietMessages, shownMessages);
+        EXPECT_EQ(quietMessages, failing ? 1u : 0u);
+        for (std::int32_t i = 0; i <= 4; ++i) {
+            EXPECT_EQ(quiet.dT(i).value(), shown.dT(i).value()) << i;
+            EXPECT_EQ(quiet.v1n(i).value(), shown.v1n(i).value()) << i;
+            EXPECT_EQ(quiet.v1k(i).value(), shown.v1k(i).value()) << i;
+            EXPECT_EQ(quiet.v1(i).value(), shown.v1(i).value()) << i;
+        }
+    }
 }
 
 TEST(BuildReport, EqualReceptionTimesFailAfterStoringTheZeroPeriod)

@@ -43,6 +43,7 @@ public:
     std::function<void(const QString&)> onStatus; // called with every status note
     int openWindows = 1;
     bool frameFails = false;
+    bool report = true; // whether the host shows the report's text
 
     int pumps = 0;
     int frames = 0;
@@ -87,6 +88,7 @@ public:
     void selectInput(const QString& box) override { selected << box; }
     void periodClosed() override { closedAt.push_back(s.lastClosed); }
     void reportBuilt() override { ++reports; }
+    bool showsReport() override { return report; }
     void showStatus(const QString& text) override
     {
         if (onStatus) onStatus(text);
