@@ -220,8 +220,7 @@ TEST_F(ResultsTest, AFailingPeriodIsShownWhereTheReportStops)
     const PeriodValues& last = p.back();
     EXPECT_TRUE(last.failed());
     // Five whole periods, then the one whose evaluation failed.
-    EXPECT_TRUE(w->summary().startsWith("Периоды 1–5 по формуле "))
-        << w->summary().toStdString();
+    EXPECT_TRUE(w->summary().startsWith("Периоды 1–5 по формуле ")) << w->summary().toStdString();
     EXPECT_TRUE(w->summary().contains("период 6: ошибка в расчете")) << w->summary().toStdString();
     // The receiver, faster than the signal, fails the square root: v1n or v1k.
     ASSERT_TRUE(last.reached == Step::v1n || last.reached == Step::v1k);
