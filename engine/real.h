@@ -9,7 +9,7 @@
 namespace ondix {
 
 // A double whose every arithmetic operation checks its own result, so that a
-// formula can be written as the design writes it (X1 = VX1 * dt + X1) and still
+// formula can be written as it reads (X1 = VX1 * dt + X1) and still
 // fail at the very operation that divides by zero, overflows to infinity or is
 // invalid. Operands are always finite (nothing non-finite is ever stored), so a
 // non-finite result means overflow or an invalid operation. Underflow to a

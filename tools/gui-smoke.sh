@@ -129,16 +129,16 @@ step "waiting for the main window"
 main=""
 for w in $(timeout 20 xdotool search --all --sync --onlyvisible --pid "$app_pid" --name '^Ondix1$'); do
   size=$(size_of "$w")
-  # 792 wide, the designed client area's 559 rows plus the menu bar and the
+  # 792 wide, the fixed client area's 559 rows plus the menu bar and the
   # status line: message boxes are smaller.
   [ "${size%x*}" = 792 ] && [ "${size#*x}" -gt 559 ] && main=$w
 done
 [ -n "$main" ] || fail "no main window 792 pixels wide"
 activate "$main"
 
-# The designed client area lies under the menu bar: its first row is the top
+# The fixed client area lies under the menu bar: its first row is the top
 # border of the canvas, whose white inside begins one row lower. Found on the
-# window's own picture, so that the clicks below keep the designed positions.
+# window's own picture, so that the clicks below keep the layout's positions.
 client_top=""
 for _ in $(seq 20); do
   client_top=$(timeout 5 import -window "$main" -crop 1x80+400+0 txt:- 2>/dev/null |

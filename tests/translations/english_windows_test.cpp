@@ -57,8 +57,8 @@ QString captionOf(const QWidget& window, const char* name)
     return {};
 }
 
-// The windows made while the English texts are installed, shown at the
-// designed font.
+// The windows made while the English texts are installed, shown at their
+// own fonts.
 class EnglishWindows : public ::testing::Test
 {
 protected:
