@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSettings>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -56,7 +57,7 @@ private:
 
 // A cell's text, right-aligned, on the selection's colour when selected; a
 // failure in red. Lighter than the style's item, which lays each text out anew
-// at every repaint.
+// at every repaint: here each text is laid out once and drawn as static text.
 class PeriodCellDelegate : public QStyledItemDelegate
 {
 public:
@@ -69,16 +70,32 @@ public:
         if (selected) painter->fillRect(option.rect, option.palette.highlight());
         const QString text = index.data().toString();
         QColor ink = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
-        if (text == failureText()) ink = selected ? ink : QColor(190, 0, 0);
+        if (text == failure_) ink = selected ? ink : QColor(190, 0, 0);
         painter->setPen(ink);
         painter->setFont(option.font);
-        painter->drawText(option.rect.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
-                          text);
+        // Laid out once for each text; the texts of a few runs' tables at most.
+        if (laidOut_.size() > 4096) laidOut_.clear();
+        QStaticText& laid = laidOut_[text];
+        if (laid.text().isEmpty() && !text.isEmpty()) {
+            laid.setText(text);
+            laid.setTextFormat(Qt::PlainText);
+            laid.prepare(QTransform(), option.font);
+        }
+        const QSizeF size = laid.size();
+        painter->drawStaticText(
+            QPointF(option.rect.right() - 3 - size.width(),
+                    option.rect.top() + (option.rect.height() - size.height()) / 2),
+            laid);
         if (option.state & QStyle::State_HasFocus) {
             painter->setPen(QPen(option.palette.color(QPalette::Highlight), 1, Qt::DotLine));
             painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
         }
     }
+
+private:
+    // Looked up once: the language is chosen before any window opens.
+    const QString failure_ = failureText();
+    mutable QHash<QString, QStaticText> laidOut_;
 };
 
 // The table copies its selection in its own way: Ctrl+C (or the platform's
