@@ -63,6 +63,31 @@ int column(const char* name)
     return int(PeriodTableModel::columnNames().indexOf(QString::fromLatin1(name)));
 }
 
+// A period whose records could not be cut for show: its angles, read before
+// anything is computed, still show; each record shows the failure, and the
+// values computed from them are empty.
+TEST(PeriodTable, APeriodWhoseRecordsFailedShowsItsAnglesAndTheFailure)
+{
+    PeriodValues row;
+    row.i = 3;
+    row.Q = 10.5, row.Qn1 = 20.25, row.Qn2 = 30.125;
+    row.reached = PeriodValues::Step::Records;
+    PeriodTableModel model;
+    model.setPeriods({row});
+    const struct
+    {
+        const char* column;
+        QString text;
+    } cells[] = {
+        {"i", "3"},        {"Q", "10,5"},     {"Qn1", "20,25"},  {"Qn2", "30,125"},
+        {"Tn2", "ошибка"}, {"Tk1", "ошибка"}, {"Xk1", "ошибка"}, {"Yk1", "ошибка"},
+        {"dT", ""},        {"v", ""},         {"v1n", ""},       {"v1k", ""},
+        {"v1", ""},
+    };
+    for (const auto& c : cells)
+        EXPECT_EQ(model.cellText(0, column(c.column)), c.text) << c.column;
+}
+
 // The line above the tabs counts the periods whose reception has ended: none,
 // one, or a range.
 TEST_F(ResultsTest, SummaryCountsThePeriodsShown)
