@@ -234,10 +234,17 @@ void closePeriod(ExperimentState& s, ExperimentHost& host)
 // after the previous arrival, so its radius is the distance the signal has run
 // since then. Otherwise (the shock wave, or manual mode, where every period
 // starts at its emission time by the boundary jump) it grows by one step.
+// Whether wavefronts follow the fixed schedule in Auto mode: neither the shock
+// wave nor manual mode. Read afresh at every call, as the window may change it.
+bool autoSchedule(ExperimentHost& host)
+{
+    return host.formulaMode() != FormulaMode::ShockWave &&
+           host.checkValue(QStringLiteral("Check1")) == 1;
+}
+
 void growWavefront(ExperimentState& s, ExperimentHost& host)
 {
-    if (host.formulaMode() != FormulaMode::ShockWave &&
-        host.checkValue(QStringLiteral("Check1")) == 1) {
+    if (autoSchedule(host)) {
         if (s.t > s.Tn2(s.k))
             s.Rw = s.Vs * (s.t - s.Tn2(s.k));
         else
@@ -342,10 +349,7 @@ void runLoop(ExperimentState& s, ExperimentHost& host, std::int64_t stepLimit)
         std::int64_t idle = s.stopRequested == 0 ? host.idlePumps() : 0;
         if (idle > 0) {
             if (stepLimit > 0) idle = std::min(idle, stepLimit - steps - 1);
-            const FormulaMode mode = host.formulaMode();
-            const bool autoSchedule =
-                mode != FormulaMode::ShockWave && host.checkValue(QStringLiteral("Check1")) == 1;
-            const std::int64_t made = quietSteps(s, autoSchedule, idle);
+            const std::int64_t made = quietSteps(s, autoSchedule(host), idle);
             steps += made;
             host.skipPumps(made);
         }

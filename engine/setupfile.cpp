@@ -131,6 +131,13 @@ QString formulaName(FormulaMode mode)
     return {};
 }
 
+std::optional<FormulaMode> formulaFromName(const QString& name)
+{
+    for (FormulaMode mode : {FormulaMode::ShockWave, FormulaMode::Retarded, FormulaMode::Lorentz})
+        if (name == formulaName(mode)) return mode;
+    return std::nullopt;
+}
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -294,8 +301,7 @@ void readChecks(const QJsonObject& checks, Setup& setup)
 
 FormulaMode formulaOf(const QString& name)
 {
-    for (FormulaMode mode : {FormulaMode::ShockWave, FormulaMode::Retarded, FormulaMode::Lorentz})
-        if (name == formulaName(mode)) return mode;
+    if (const std::optional<FormulaMode> mode = formulaFromName(name)) return *mode;
     throw Refusal{
         QCoreApplication::translate("SetupFile", "неизвестный режим %1").arg(quoted(name))};
 }

@@ -86,6 +86,8 @@ QByteArray writeSetup(const Setup& setup);
 
 // The formula's name in a file: "shockwave", "retarded", "lorentz".
 QString formulaName(FormulaMode mode);
+// The mode of that name, if any.
+std::optional<FormulaMode> formulaFromName(const QString& name);
 
 // Saves through a temporary file that replaces the target only when complete,
 // so a failed save leaves an existing file as it was. Returns an empty text on

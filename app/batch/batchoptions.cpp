@@ -14,13 +14,6 @@ namespace ondix::batch {
 
 namespace {
 
-const QStringList experimentBoxes = {
-    QStringLiteral("Text1"),  QStringLiteral("Text2"),  QStringLiteral("Text3"),
-    QStringLiteral("Text4"),  QStringLiteral("Text5"),  QStringLiteral("Text6"),
-    QStringLiteral("Text7"),  QStringLiteral("Text8"),  QStringLiteral("Text9"),
-    QStringLiteral("Text10"), QStringLiteral("Text11"), QStringLiteral("Text12"),
-    QStringLiteral("Text19")};
-
 // A usage error: its one-line message.
 struct UsageError
 {
@@ -61,9 +54,7 @@ std::pair<QString, QString> parseSetting(const QString& value, const QStringList
 
 FormulaMode parseFormula(const QString& value)
 {
-    if (value == u"shockwave") return FormulaMode::ShockWave;
-    if (value == u"retarded") return FormulaMode::Retarded;
-    if (value == u"lorentz") return FormulaMode::Lorentz;
+    if (const std::optional<FormulaMode> mode = formulaFromName(value)) return *mode;
     throw UsageError{QStringLiteral("unknown formula ") + quotedArgument(value)};
 }
 
@@ -171,7 +162,7 @@ QString requireNonEmpty(const QString& option, const QString& value)
 void applyExperimentOption(ExperimentOptions& o, const QString& name, const QString& value)
 {
     if (name == u"--set")
-        o.texts.append(parseSetting(value, experimentBoxes));
+        o.texts.append(parseSetting(value, setupInputBoxes()));
     else if (name == u"--formula")
         o.formula = parseFormula(value);
     else if (name == u"--auto")

@@ -49,11 +49,6 @@ QString boxText(double v);
 // (v1-v)/v, failure.
 std::string sweepCsvHeader(const SweepOptions& options);
 
-// The CSV rows of one point, for every formula in order; nothing when stop was
-// raised before the point was done.
-std::optional<std::string> sweepPointRows(const SweepOptions& options, const SweepGrid& grid,
-                                          std::int64_t point, const std::atomic<bool>& stop);
-
 // Takes the CSV text in order; false when it could not be written.
 using SweepWriter = std::function<bool(std::string_view)>;
 

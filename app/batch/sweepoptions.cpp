@@ -9,13 +9,6 @@ namespace ondix::batch {
 
 namespace {
 
-// The input boxes a sweep may vary. Text10 (NC0) is 0 in every point: no display.
-const QStringList varyBoxes = {
-    QStringLiteral("Text1"),  QStringLiteral("Text2"),  QStringLiteral("Text3"),
-    QStringLiteral("Text4"),  QStringLiteral("Text5"),  QStringLiteral("Text6"),
-    QStringLiteral("Text7"),  QStringLiteral("Text8"),  QStringLiteral("Text9"),
-    QStringLiteral("Text11"), QStringLiteral("Text12"), QStringLiteral("Text19")};
-
 // Options of a single run that mean nothing in a sweep, where each point is one
 // Start in Auto mode with no display and its numbers go to the CSV.
 const QStringList singleRunOnly = {QStringLiteral("--answers"), QStringLiteral("--run"),
@@ -30,11 +23,6 @@ struct UsageError
 {
     QString message;
 };
-
-QString quoted(const QString& s)
-{
-    return u'\'' + s + u'\'';
-}
 
 // Decimal digits only; false when empty, signed, not digits or too large.
 bool readWholeNumber(const QString& text, std::int64_t& n)
@@ -62,28 +50,29 @@ bool readRangeNumber(const QString& text, double& v)
 VaryRange parseVary(const QString& value)
 {
     const UsageError malformed{QStringLiteral("--vary needs BOX=FROM:TO:COUNT, got ") +
-                               quoted(value)};
+                               quotedArgument(value)};
     const qsizetype eq = value.indexOf(u'=');
     if (eq < 0) throw malformed;
     VaryRange r;
     r.box = value.left(eq);
+    // Every input box but Text10 (NC0), which is 0 in every point: no display.
     if (r.box == u"Text10")
         throw UsageError{QStringLiteral("Text10 is 0 in every sweep point and cannot be varied")};
-    if (!varyBoxes.contains(r.box))
-        throw UsageError{QStringLiteral("--vary: unknown box ") + quoted(r.box)};
+    if (!setupInputBoxes().contains(r.box))
+        throw UsageError{QStringLiteral("--vary: unknown box ") + quotedArgument(r.box)};
     const QStringList parts = value.mid(eq + 1).split(u':');
     if (parts.size() != 3) throw malformed;
     const QString what = QStringLiteral(" of --vary ") + r.box;
     if (!readRangeNumber(parts[0], r.from))
         throw UsageError{QStringLiteral("FROM") + what + QStringLiteral(" is no number: ") +
-                         quoted(parts[0])};
+                         quotedArgument(parts[0])};
     if (!readRangeNumber(parts[1], r.to))
         throw UsageError{QStringLiteral("TO") + what + QStringLiteral(" is no number: ") +
-                         quoted(parts[1])};
+                         quotedArgument(parts[1])};
     if (!readWholeNumber(parts[2], r.count) || r.count < 1)
         throw UsageError{QStringLiteral("COUNT") + what +
                          QStringLiteral(" must be a whole number of at least 1, got ") +
-                         quoted(parts[2])};
+                         quotedArgument(parts[2])};
     // Every value FROM + j * (TO - FROM) / (COUNT - 1) must be a finite double.
     if (!std::isfinite(double(r.count - 1) * (r.to - r.from)))
         throw UsageError{QStringLiteral("the range") + what + QStringLiteral(" is too wide")};
@@ -95,7 +84,7 @@ std::int64_t parsePositive(const QString& option, const QString& value)
     std::int64_t n = 0;
     if (!readWholeNumber(value, n) || n < 1)
         throw UsageError{option + QStringLiteral(" needs a whole number of at least 1, got ") +
-                         quoted(value)};
+                         quotedArgument(value)};
     return n;
 }
 
@@ -105,7 +94,8 @@ void parseShard(SweepOptions& o, const QString& value)
     std::int64_t index = 0, count = 0;
     if (parts.size() != 2 || !readWholeNumber(parts[0], index) ||
         !readWholeNumber(parts[1], count) || count < 1 || index >= count)
-        throw UsageError{QStringLiteral("--shard needs I/N with 0 <= I < N, got ") + quoted(value)};
+        throw UsageError{QStringLiteral("--shard needs I/N with 0 <= I < N, got ") +
+                         quotedArgument(value)};
     o.shardIndex = index;
     o.shardCount = count;
 }
@@ -114,18 +104,13 @@ QList<FormulaMode> parseFormulas(const QString& value)
 {
     QList<FormulaMode> formulas;
     for (const QString& name : value.split(u',')) {
-        FormulaMode mode;
-        if (name == formulaName(FormulaMode::Retarded))
-            mode = FormulaMode::Retarded;
-        else if (name == formulaName(FormulaMode::Lorentz))
-            mode = FormulaMode::Lorentz;
-        else if (name == formulaName(FormulaMode::ShockWave))
-            mode = FormulaMode::ShockWave;
-        else
-            throw UsageError{QStringLiteral("unknown formula ") + quoted(name) +
+        const std::optional<FormulaMode> named = formulaFromName(name);
+        if (!named)
+            throw UsageError{QStringLiteral("unknown formula ") + quotedArgument(name) +
                              QStringLiteral(" in --formulas")};
+        const FormulaMode mode = *named;
         if (formulas.contains(mode))
-            throw UsageError{QStringLiteral("formula ") + quoted(name) +
+            throw UsageError{QStringLiteral("formula ") + quotedArgument(name) +
                              QStringLiteral(" is named twice in --formulas")};
         formulas.append(mode);
     }
@@ -138,7 +123,7 @@ int parsePeriods(const QString& value)
     if (!readWholeNumber(value, n) || n < 2 || n > maxSweepPeriods)
         throw UsageError{QStringLiteral("--periods needs a whole number from 2 to ") +
                          QString::number(maxSweepPeriods) + QStringLiteral(", got ") +
-                         quoted(value)};
+                         quotedArgument(value)};
     return int(n);
 }
 
@@ -154,7 +139,8 @@ void applySweepOption(SweepOptions& o, const QString& name, const QString& value
         o.outFile = value;
     } else if (name == u"--jobs") {
         const std::int64_t n = parsePositive(name, value);
-        if (n > 4096) throw UsageError{QStringLiteral("--jobs is too large, got ") + quoted(value)};
+        if (n > 4096)
+            throw UsageError{QStringLiteral("--jobs is too large, got ") + quotedArgument(value)};
         o.jobs = int(n);
     } else if (name == u"--shard") {
         parseShard(o, value);
@@ -188,7 +174,7 @@ void parseInto(SweepCommandLine& line, const QStringList& args)
             return;
         }
         if (!arg.startsWith(u"--"))
-            throw UsageError{QStringLiteral("unexpected argument ") + quoted(arg)};
+            throw UsageError{QStringLiteral("unexpected argument ") + quotedArgument(arg)};
         const qsizetype eq = arg.indexOf(u'=');
         const QString name = eq < 0 ? arg : arg.left(eq);
         if (singleRunOnly.contains(name))
