@@ -260,6 +260,10 @@ TEST(SweepOptions, BadUseIsOneMessage)
         {{"--formulas", "retarded,doppler"}, "unknown formula 'doppler' in --formulas"},
         {{"--formulas", ""}, "unknown formula '' in --formulas"},
         {{"--formulas", "lorentz,lorentz"}, "formula 'lorentz' is named twice in --formulas"},
+        // Control characters of an echoed argument are shown escaped: one line.
+        {{"--formulas", "retarded,\x1b[2J\nx"}, "unknown formula '\\x1b[2J\\nx' in --formulas"},
+        {{"--vary", "Text3=a\tb:1:2"}, "FROM of --vary Text3 is no number: 'a\\tb'"},
+        {{"--vary", "Te\rxt3=0:1:2"}, "--vary: unknown box 'Te\\rxt3'"},
         {{"--run", "start"}, "--run is not a sweep option"},
         {{"--answers=yy"}, "--answers is not a sweep option"},
         {{"--tables", "t.csv"}, "--tables is not a sweep option"},
