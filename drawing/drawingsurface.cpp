@@ -6,7 +6,6 @@
 #include "raster.h"
 #include "safefile.h"
 
-#include <QBuffer>
 #include <QPainter>
 #include <atomic>
 #include <cmath>
@@ -219,11 +218,7 @@ void DrawingSurface::Clear()
 
 SaveResult DrawingSurface::SaveBitmap(const QString& path) const
 {
-    QByteArray bitmap;
-    QBuffer buffer(&bitmap);
-    if (!buffer.open(QIODevice::WriteOnly) || !image_.save(&buffer, "BMP"))
-        return SaveResult::failed(QStringLiteral("the picture cannot be written as BMP"));
-    return saveFile(path, bitmap);
+    return saveFile(path, [this](QIODevice& device) { return image_.save(&device, "BMP"); });
 }
 
 const QImage& DrawingSurface::image() const

@@ -357,6 +357,7 @@ void runLoop(ExperimentState& s, ExperimentHost& host, std::int64_t stepLimit)
             step(s, host);
         } catch (const Failure&) {
             host.showMessage(messages::computing(), messages::title());
+            host.runBroken();
             return;
         }
         if (stepLimit > 0 && ++steps == stepLimit) s.stopRequested = 1;
@@ -395,6 +396,7 @@ void StartExperiment(ExperimentState& s, ExperimentHost& host)
         setUp(s, host);
     } catch (const Failure&) {
         host.showMessage(messages::computing(), messages::title());
+        host.runBroken();
         return;
     }
     RunExperiment(s, host);
@@ -439,6 +441,7 @@ bool resumePeriod(ExperimentState& s, ExperimentHost& host)
         s.k = checkedAdd(s.k, 1);
     } catch (const Failure&) {
         host.showMessage(messages::computing(), messages::title());
+        host.runBroken();
         return false;
     }
     host.setOutputText(QStringLiteral("Text20"), integerText(s.k));

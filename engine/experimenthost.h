@@ -82,6 +82,9 @@ public:
     virtual void periodClosed() {}
     // A report has been printed in full, its closing table included.
     virtual void reportBuilt() {}
+    // A failure of the computation or of the report has ended the run, after
+    // its message.
+    virtual void runBroken() {}
     // After the input message: the box whose text could not be read, so that
     // the user can correct it (a window focuses it with its text selected).
     virtual void selectInput(const QString& box) { (void)box; }

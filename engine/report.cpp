@@ -199,6 +199,7 @@ void BuildReport(ExperimentState& s, ExperimentHost& host)
         host.reportBuilt();
     } catch (const Failure&) {
         host.showMessage(messages::report(), messages::title());
+        host.runBroken();
     }
 }
 

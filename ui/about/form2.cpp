@@ -5,12 +5,10 @@
 #include "dialogfont.h"
 #include "helptext.h"
 #include "linebreak.h"
-#include "messagebox.h"
 #include "multilinetextbox.h"
 #include "twips.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>

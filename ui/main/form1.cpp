@@ -546,7 +546,7 @@ void Form1::addMenuItem(const QString& title, QAction* action, QAction* before)
 {
     QMenu* m = menu(title);
     Q_ASSERT_X(m, "Form1", qPrintable(QStringLiteral("no menu titled ") + title));
-    if (!action->parent() || action->parent() != this) action->setParent(this);
+    if (action->parent() != this) action->setParent(this);
     m->insertAction(before ? before : menuEnds_.value(title), action);
 }
 
@@ -958,11 +958,13 @@ void Form1::showMessage(const QString& prompt, const QString& title)
     if (closed_) return;
     screenPace_.showNow();
     showMessageBox(this, prompt, title);
-    // A failure of the stepping loop or of the report ends the run.
-    if (prompt == messages::computing() || prompt == messages::report()) {
-        runShown_ = false;
-        showStatus(status::broken(state_.k));
-    }
+}
+
+void Form1::runBroken()
+{
+    if (closed_) return;
+    runShown_ = false;
+    showStatus(status::broken(state_.k));
 }
 
 int Form1::pumpEvents()

@@ -71,6 +71,7 @@ public:
     void DrawFrame() override;
     void periodClosed() override;
     void reportBuilt() override;
+    void runBroken() override;
     // Focuses the box with its text selected; the status line names it.
     void selectInput(const QString& box) override;
     // Shows the text on the status line until the next one. Anything of the

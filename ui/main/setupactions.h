@@ -111,7 +111,6 @@ private:
     void fillRecentMenu();
     void rememberFolder(const QString& path);
     QString lastFolder() const;
-    QString proposedName() const;
 
     Form1& window_;
     SetupFileChooser chooser_ = &chooseSetupFile;
