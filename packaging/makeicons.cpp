@@ -3,9 +3,10 @@
 //   ondix-make-icons DIR NAME SIZE...
 
 #include "appicon.h"
+#include "safefile.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QIODevice>
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
@@ -15,10 +16,7 @@ namespace {
 
 bool writeSvg(const QString& path)
 {
-    const QByteArray svg = ondix::appIconSvg().toUtf8();
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(svg) == svg.size() &&
-           file.flush();
+    return bool(ondix::saveFile(path, ondix::appIconSvg().toUtf8()));
 }
 
 bool writePng(const QString& path, int size)
@@ -28,7 +26,8 @@ bool writePng(const QString& path, int size)
     QPainter painter(&image);
     ondix::paintAppIcon(painter, size);
     painter.end();
-    return image.save(path, "PNG");
+    return bool(
+        ondix::saveFile(path, [&image](QIODevice& device) { return image.save(&device, "PNG"); }));
 }
 
 } // namespace

@@ -19,17 +19,8 @@ program=${1:-build-sanitize/app/ondix/ondix}
 program=$(realpath "$program")
 
 # What the run needs: the display, the window manager, the driver and xwininfo.
-packages=(xvfb openbox xdotool x11-utils imagemagick)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+source tools/packages.sh
+install_packages xvfb openbox xdotool x11-utils imagemagick
 
 work=$(mktemp -d)
 xvfb_pid="" wm_pid="" app_pid=""

@@ -13,7 +13,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -98,31 +97,6 @@ private:
     mutable QHash<QString, QStaticText> laidOut_;
 };
 
-// The table copies its selection in its own way: Ctrl+C (or the platform's
-// copy key) is the view's own key, which would copy the current cell's text.
-class PeriodTableView : public QTableView
-{
-public:
-    PeriodTableView(std::function<void()> copy, QWidget* parent)
-        : QTableView(parent), copy_(std::move(copy))
-    {
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->matches(QKeySequence::Copy)) {
-            copy_();
-            event->accept();
-            return;
-        }
-        QTableView::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> copy_;
-};
-
 } // namespace
 
 ResultsWindow::ResultsWindow(const ExperimentState& state, const PrintedReport& report,
@@ -168,7 +142,7 @@ void ResultsWindow::buildTabs()
     tabs_->addTab(plot_, tr("График"));
 
     model_ = new PeriodTableModel(this);
-    table_ = new PeriodTableView([this] { copySelection(); }, tabs_);
+    table_ = new QTableView(tabs_);
     table_->setObjectName(QStringLiteral("periodTable"));
     table_->setModel(model_);
     table_->setItemDelegate(new PeriodCellDelegate(table_));

@@ -35,12 +35,14 @@ void proposeSuffix(QFileDialog& dialog, const QString& suffix)
     dialog.selectFile(info.completeBaseName() + u'.' + suffix);
 }
 
-} // namespace
-
+// A name proposed for a save: the base, today's date and the suffix, as
+// "Ondix-отчет-2026-12-22.txt".
 QString proposedFileName(const QString& base, const QString& suffix)
 {
     return base + u'-' + QDate::currentDate().toString(Qt::ISODate) + u'.' + suffix;
 }
+
+} // namespace
 
 std::optional<SaveChoice> askSaveFile(QWidget* parent, const QString& caption, const QString& base,
                                       const QList<FileKind>& kinds)

@@ -29,10 +29,6 @@ struct SaveChoice
     int kind = 0;
 };
 
-// A name proposed for a save: the base, today's date and the suffix, as
-// "Ondix-отчет-2026-12-22.txt".
-QString proposedFileName(const QString& base, const QString& suffix);
-
 // Asks where to save in Qt's own file dialog (not the desktop's, so that it is
 // the same everywhere and tests can answer it). It opens in the folder of the
 // last save and proposes `base` with today's date; choosing another kind
