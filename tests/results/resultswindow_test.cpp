@@ -63,6 +63,34 @@ int column(const char* name)
     return int(PeriodTableModel::columnNames().indexOf(QString::fromLatin1(name)));
 }
 
+// The relative difference in percent, for every observed frequency but zero.
+TEST(PlotSeries, DifferenceIsInPercentOfTheObservedFrequencyUnlessItIsZero)
+{
+    const struct
+    {
+        double v, v1;
+        bool shown;
+        double percent;
+    } cases[] = {{1, 1.25, true, 25},
+                 {2, 1.5, true, -25},
+                 {0.5, 0.5, true, 0},
+                 {0, 0.2, false, 0},
+                 {0, 0, false, 0}};
+    std::vector<PeriodValues> periods;
+    for (const auto& c : cases) {
+        PeriodValues& p = periods.emplace_back();
+        p.i = std::int32_t(periods.size());
+        p.v = c.v, p.v1n = c.v1, p.v1k = c.v1, p.v1 = c.v1;
+        p.reached = PeriodValues::Step::Done;
+    }
+    const PlotSeries s = plotSeries(periods);
+    EXPECT_EQ(s.computed.size(), qsizetype(std::size(cases)));
+    QList<QPointF> expected;
+    for (std::size_t n = 0; n < std::size(cases); ++n)
+        if (cases[n].shown) expected.append({double(n + 1), cases[n].percent});
+    EXPECT_EQ(s.difference, expected);
+}
+
 // A period whose records could not be cut for show: its angles, read before
 // anything is computed, still show; each record shows the failure, and the
 // values computed from them are empty.
