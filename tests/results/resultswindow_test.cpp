@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -23,7 +24,6 @@
 #include <QTableView>
 #include <QTextBlock>
 #include <cmath>
-#include <cstdlib>
 
 using namespace ondix;
 
@@ -315,10 +315,14 @@ TEST_F(ResultsTest, CopiesTheSelectionAtFullPrecisionForASpreadsheet)
     ASSERT_EQ(first.size(), 4);
     ASSERT_EQ(second.size(), 4);
     EXPECT_EQ(first[1], "");
-    // Each number reads back as the very double, with the locale's comma.
-    auto value = [](QString text) {
+    // Each number reads back as the very double, with the locale's comma, read in the
+    // locale it was written in (not the C library's, which follows the environment).
+    auto value = [](const QString& text) {
         EXPECT_TRUE(text.contains(',') || !text.contains('.')) << text.toStdString();
-        return std::strtod(text.replace(',', '.').toLatin1().constData(), nullptr);
+        bool ok = false;
+        const double v = QLocale().toDouble(text, &ok);
+        EXPECT_TRUE(ok) << text.toStdString();
+        return v;
     };
     const ExperimentState& s = form->state();
     EXPECT_EQ(value(first[0]), observedFrequency(s, 2).value());
