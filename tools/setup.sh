@@ -4,8 +4,9 @@
 #
 #   bash tools/setup.sh [--tests] [CMAKE ARGS...]
 #
-# Without --tests it installs and builds the program alone (what tools/run.sh
-# needs); with it, also the test suite and the benchmarks (tools/test.sh).
+# Without --tests it installs and builds the programs with what their package
+# holds (icons, man pages), so that `cpack -G DEB` works after tools/run.sh as
+# after tools/test.sh; with it, also the test suite and the benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
@@ -31,8 +32,4 @@ if ((!tests)) && grep -qs '^BUILD_TESTING:BOOL=ON' "$build_dir/CMakeCache.txt"; 
   options=()
 fi
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" "$@"
-if ((tests)); then
-  cmake --build "$build_dir" -j "$(nproc)"
-else
-  cmake --build "$build_dir" -j "$(nproc)" --target ondix ondix-batch
-fi
+cmake --build "$build_dir" -j "$(nproc)"
