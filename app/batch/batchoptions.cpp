@@ -248,8 +248,8 @@ void parseInto(CommandLine& line, const QStringList& args)
     Given given;
     for (; i < args.size(); ++i) {
         const QString& arg = args[i];
-        if (arg == u"--help") {
-            line.kind = CommandLine::Kind::Help;
+        if (arg == u"--help" || arg == u"--version") {
+            line.kind = arg == u"--help" ? CommandLine::Kind::Help : CommandLine::Kind::Version;
             return;
         }
         if (!arg.startsWith(u"--"))
@@ -366,6 +366,11 @@ CommandLine parseCommandLine(const QStringList& args)
     return line;
 }
 
+QString versionText()
+{
+    return QStringLiteral("ondix-batch " ONDIX_VERSION "\n");
+}
+
 QString usageText()
 {
     return QStringLiteral(
@@ -373,6 +378,7 @@ QString usageText()
                "       ondix-batch calc OPTIONS\n"
                "       ondix-batch sweep OPTIONS\n"
                "       ondix-batch --help\n"
+               "       ondix-batch --version\n"
                "\n"
                "Drives the experiment engine (or the calculator) without a window and writes\n"
                "every interaction to standard output. Numbers in box texts are read and\n"

@@ -46,7 +46,7 @@ struct CalculatorOptions
 
 struct CommandLine
 {
-    enum class Kind { Experiment, Calculator, Help, Error };
+    enum class Kind { Experiment, Calculator, Help, Version, Error };
     Kind kind = Kind::Experiment;
     ExperimentOptions experiment;
     CalculatorOptions calculator;
@@ -76,6 +76,8 @@ QString applySetupFile(const QString& path, ExperimentOptions& options);
 
 // What --help prints.
 QString usageText();
+// What --version prints: the program's name and version, one line.
+QString versionText();
 
 // Text for a one-line message: line breaks, tabs, other control characters,
 // invisible format marks and the backslash written as escapes (\n, \t, \x1b,

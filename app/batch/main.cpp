@@ -124,9 +124,11 @@ int main(int argc, char** argv)
     const CommandLine line = parseCommandLine(*args);
 
     switch (line.kind) {
-    case CommandLine::Kind::Help: {
+    case CommandLine::Kind::Help:
+    case CommandLine::Kind::Version: {
+        const QString text = line.kind == CommandLine::Kind::Help ? usageText() : versionText();
         errno = 0;
-        const bool written = std::fputs(usageText().toUtf8().constData(), stdout) >= 0 &&
+        const bool written = std::fputs(text.toUtf8().constData(), stdout) >= 0 &&
                              std::fflush(stdout) == 0 && !std::ferror(stdout);
         return finish(0, written, errno);
     }

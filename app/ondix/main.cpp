@@ -26,6 +26,7 @@ struct CommandLine
 {
     QCommandLineParser parser;
     QCommandLineOption help = parser.addHelpOption();
+    QCommandLineOption version = parser.addVersionOption();
     QCommandLineOption lang{
         QStringLiteral("lang"),
         QCoreApplication::translate(
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     // Where the program's choices are remembered (QSettings).
     QApplication::setOrganizationName(QStringLiteral("Ondix"));
     QApplication::setApplicationName(QStringLiteral("ondix"));
+    QApplication::setApplicationVersion(QStringLiteral(ONDIX_VERSION));
     QApplication::setWindowIcon(ondix::appIcon());
     // Lets the desktop match the windows to the installed menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.ondix"));
@@ -85,6 +87,10 @@ int main(int argc, char** argv)
     if (!line.parser.parse(QApplication::arguments())) return usageError(line.parser.errorText());
     if (line.parser.isSet(line.help)) {
         std::fputs(qPrintable(line.parser.helpText()), stdout);
+        return 0;
+    }
+    if (line.parser.isSet(line.version)) {
+        std::printf("ondix %s\n", ONDIX_VERSION);
         return 0;
     }
     if (unknownLanguage)
