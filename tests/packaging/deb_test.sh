@@ -3,11 +3,21 @@
 # dependencies computed from the binaries plus the ones no binary shows, and
 # its files (those of installed-files.txt under /usr, owned by root, with the
 # modes a package needs, the programs stripped).
-#   deb_test.sh BUILD_DIR [--with-man]
+# With --hardened, also that the programs were built with the usual hardening
+# of Debian's packages.
+#   deb_test.sh BUILD_DIR [--with-man] [--hardened]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
-with_man=${2:-}
+shift
+with_man="" hardened=""
+for flag in "$@"; do
+    case $flag in
+    --with-man) with_man=yes ;;
+    --hardened) hardened=yes ;;
+    *) echo "deb_test.sh: unknown flag $flag" >&2; exit 2 ;;
+    esac
+done
 for tool in dpkg-deb dpkg-shlibdeps; do
     command -v $tool >/dev/null || { echo "$tool (packages dpkg, dpkg-dev) is not installed"; exit 77; }
 done
@@ -62,8 +72,17 @@ done <<<"$listing"
 if command -v readelf >/dev/null; then
     dpkg-deb -x "$deb" "$out/root"
     for program in ondix ondix-batch; do
-        ! readelf -S "$out/root/usr/bin/$program" | grep -q '\.debug_info' ||
-            fail "usr/bin/$program is not stripped"
+        binary=$out/root/usr/bin/$program
+        ! readelf -S "$binary" | grep -q '\.debug_info' || fail "usr/bin/$program is not stripped"
+        [ -n "$hardened" ] || continue
+        # Relocations read-only (RELRO) and all bound at start (BIND_NOW), and
+        # the checked forms of the C library's string functions (fortify).
+        # (Read whole first: grep -q would end readelf early, failing the pipe.)
+        segments=$(readelf -lW "$binary") dynamic=$(readelf -dW "$binary")
+        symbols=$(readelf --dyn-syms -W "$binary")
+        grep -q GNU_RELRO <<<"$segments" || fail "usr/bin/$program has no RELRO"
+        grep -Eq 'FLAGS.*(BIND_NOW|NOW)' <<<"$dynamic" || fail "usr/bin/$program is not bound now"
+        grep -q '__[a-z_]*_chk@' <<<"$symbols" || fail "usr/bin/$program calls no fortified function"
     done
 fi
 echo "$(basename "$deb"): $(wc -l <<<"$files") files as listed"

@@ -27,6 +27,22 @@ for program in ondix ondix-batch; do
 done
 usage=$(cd "$root" && "$prefix/bin/ondix-batch" --help | head -1)
 [ "$usage" = "Usage: ondix-batch [experiment] OPTIONS" ] || fail "installed ondix-batch --help: $usage"
+# Both say the version of the project, as its build names it.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
+for program in ondix ondix-batch; do
+    said=$(cd "$root" && QT_QPA_PLATFORM=offscreen "$prefix/bin/$program" --version)
+    [ "$said" = "$program $version" ] || fail "installed $program --version: $said"
+done
+
+# The licence in the machine-readable form, and the changelog of this version.
+doc=$prefix/share/doc/ondix
+head -1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+grep -qx 'Copyright: 2026-2027 The Ondix developers' "$doc/copyright" || fail "the copyright names another holder"
+grep -qx 'License: Expat' "$doc/copyright" || fail "the copyright file names another licence"
+top=$(gzip -dc "$doc/changelog.gz" | head -1)
+[[ $top == "ondix ($version) "* ]] || fail "the changelog begins with: $top"
 
 # Each PNG of the theme has the size of its folder: the width and the height
 # are the big-endian words at bytes 16 and 20 of the PNG header.
@@ -48,7 +64,7 @@ desktop=$prefix/share/applications/org.example.ondix.desktop
 key() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(key Exec)" = "ondix %f" ] || fail "Exec=$(key Exec)"
 [ "$(key Icon)" = org.example.ondix ] || fail "Icon=$(key Icon)"
-[ "$(key Categories)" = "Education;Science;Physics;" ] || fail "Categories=$(key Categories)"
+[ "$(key Categories)" = "Education;Physics;" ] || fail "Categories=$(key Categories)"
 for k in Name Comment 'Name\[ru\]' 'Comment\[ru\]'; do
     [ -n "$(key "$k")" ] || fail "no $k in the desktop entry"
 done
@@ -72,5 +88,15 @@ if [ -n "$with_man" ]; then
     for option in $("$prefix/bin/ondix-batch" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
         grep -qF -- "$option" <<<"$page" || fail "the man page misses $option"
     done
+    # The window's page: in English, with its options and the files it reads.
+    page=$(gzip -dc "$prefix/share/man/man1/ondix.1.gz" | sed 's/\\-/-/g')
+    grep -q '^\.TH ONDIX "1"' <<<"$page" || fail "the man page of ondix has no title"
+    for option in --lang --help --version; do
+        grep -qF -- "$option" <<<"$page" || fail "the man page of ondix misses $option"
+    done
+    grep -q '^\.SH FILES' <<<"$page" || fail "the man page of ondix has no FILES"
+    grep -qF 'ondix.conf' <<<"$page" || fail "the man page of ondix misses the settings file"
+    grep -qF 'Usage: ondix [options]' <<<"$page" && fail "the man page of ondix kept the raw usage line"
+    grep -q 'setup file' <<<"$page" || fail "the man page of ondix is not in English"
 fi
 echo "install tree: $(wc -l <<<"$actual") files as listed"
