@@ -7,7 +7,9 @@
 #include <QCommandLineParser>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -48,20 +50,31 @@ struct CommandLine
     }
 };
 
+// Whether the command line asks only for the help or the version, which the
+// program prints without opening a window. (The help of the toolkit's own
+// options, --help-all, describes the window's application and takes one.)
+bool asksForTextOnly(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "-h" || arg == "--help" || arg == "-v" || arg == "--version") return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // The help and the version need no display: for them a core application
+    // reads the command line, so that they work over a plain terminal too.
+    const std::unique_ptr<QCoreApplication> app =
+        asksForTextOnly(argc, argv) ? std::make_unique<QCoreApplication>(argc, argv)
+                                    : std::make_unique<QApplication>(argc, argv);
     // Where the program's choices are remembered (QSettings).
-    QApplication::setOrganizationName(QStringLiteral("Ondix"));
-    QApplication::setApplicationName(QStringLiteral("ondix"));
-    QApplication::setApplicationVersion(QStringLiteral(ONDIX_VERSION));
-    QApplication::setWindowIcon(ondix::appIcon());
-    // Lets the desktop match the windows to the installed menu entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.ondix"));
-    // The program ends when the last of its three windows closes.
-    QApplication::setQuitOnLastWindowClosed(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("Ondix"));
+    QCoreApplication::setApplicationName(QStringLiteral("ondix"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ONDIX_VERSION));
 
     // Qt has taken its own options (-platform, -style and the like) from the
     // arguments. A first reading finds the language asked for, so that the
@@ -70,7 +83,7 @@ int main(int argc, char** argv)
     std::optional<QString> unknownLanguage;
     {
         CommandLine first;
-        first.parser.parse(QApplication::arguments());
+        first.parser.parse(QCoreApplication::arguments());
         if (first.parser.isSet(first.lang) && !first.parser.value(first.lang).isEmpty()) {
             commandLine = ondix::languageFromCode(first.parser.value(first.lang));
             if (!commandLine) unknownLanguage = first.parser.value(first.lang);
@@ -84,7 +97,8 @@ int main(int argc, char** argv)
                                      ondix::LanguageTexts::Toolkit::With);
 
     CommandLine line;
-    if (!line.parser.parse(QApplication::arguments())) return usageError(line.parser.errorText());
+    if (!line.parser.parse(QCoreApplication::arguments()))
+        return usageError(line.parser.errorText());
     if (line.parser.isSet(line.help)) {
         std::fputs(qPrintable(line.parser.helpText()), stdout);
         return 0;
@@ -105,6 +119,12 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    QApplication::setWindowIcon(ondix::appIcon());
+    // Lets the desktop match the windows to the installed menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.ondix"));
+    // The program ends when the last of its three windows closes.
+    QApplication::setQuitOnLastWindowClosed(true);
+
     ondix::Form1 form;
     form.show();
     // Once the window shows, so that a message about the file has its window
@@ -112,5 +132,5 @@ int main(int argc, char** argv)
     if (!files.isEmpty())
         QTimer::singleShot(0, &form,
                            [&form, file = files.first()] { form.setupActions().openFile(file); });
-    return QApplication::exec();
+    return QCoreApplication::exec();
 }

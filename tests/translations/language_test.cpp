@@ -126,11 +126,11 @@ struct Result
 // The program run in a locale of the given language, with settings of its
 // own, so that neither the user's locale nor a stored choice of language plays
 // a part.
-Result runProgram(const QStringList& args, const char* locale = "C.UTF-8")
+Result runProgram(const QStringList& args, const char* locale = "C.UTF-8",
+                  QProcessEnvironment env = QProcessEnvironment::systemEnvironment())
 {
     QTemporaryDir settings;
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QString::fromUtf8(locale));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.path());
     process.setProcessEnvironment(env);
@@ -176,6 +176,34 @@ TEST(ProgramCommandLine, HelpIsInTheLanguageOfTheStart)
         EXPECT_TRUE(r.out.contains("--lang <ru|en>")) << what << ": " << r.out.toStdString();
         EXPECT_TRUE(r.out.contains(c.description)) << what << ": " << r.out.toStdString();
         EXPECT_TRUE(r.out.contains(c.file)) << what << ": " << r.out.toStdString();
+    }
+}
+
+TEST(ProgramCommandLine, HelpAndVersionNeedNoDisplay)
+{
+    // A terminal with no display to reach: a window's application would abort.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const struct
+    {
+        QStringList args;
+        QByteArray out;
+    } cases[] = {
+        {{"--version"}, "ondix " ONDIX_VERSION "\n"},
+        {{"-v"}, "ondix " ONDIX_VERSION "\n"},
+        {{"--lang", "ru", "--help"}, "Вычислительный эксперимент по эффекту Доплера"},
+        {{"-h"}, "-v, --version"},
+    };
+    for (const auto& c : cases) {
+        const Result r = runProgram(c.args, "C.UTF-8", env);
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_EQ(r.status, 0) << what << ": " << r.err.toStdString();
+        if (c.args.contains(u"--version") || c.args.contains(u"-v"))
+            EXPECT_EQ(r.out, c.out) << what;
+        else
+            EXPECT_TRUE(r.out.contains(c.out)) << what << ": " << r.out.toStdString();
     }
 }
 
