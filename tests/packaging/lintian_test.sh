@@ -12,5 +12,5 @@ trap 'rm -rf "$out"' EXIT
     { cat "$out/log"; echo "FAILED: cpack -G DEB" >&2; exit 1; }
 debs=("$out"/ondix_*.deb)
 # lintian says so on stderr when run as root; that is no finding.
-lintian --pedantic --info --fail-on error,warning "${debs[0]}" 2> >(grep -v 'root privileges' >&2)
+lintian --pedantic --display-info --fail-on error,warning "${debs[0]}" 2> >(grep -v 'root privileges' >&2)
 echo "lintian: no error or warning on $(basename "${debs[0]}")"
