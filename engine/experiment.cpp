@@ -1,6 +1,7 @@
 #include "experiment.h"
 
 #include "numbertext.h"
+#include "vectorstate.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -288,6 +289,17 @@ private:
     ExperimentState& s_;
 };
 
+// Whether a checked step would have failed nowhere: t1, the source's position,
+// R and Rw are the values every intermediate of a step flows into (the
+// receiver's position through dx and dy into R, and in Auto mode t1 through
+// Rw as well). An infinity or a NaN among them makes the sum infinite or NaN;
+// a sum of finite values that overflows only sends the step the checked way.
+inline bool allFinite(double t1, double X2, double Y2, double R, double Rw)
+{
+    const double sum = ((t1 + X2) + (Y2 + R)) + Rw;
+    return sum - sum == 0;
+}
+
 // Steps in which only time passes (no display due, no arrival, no failure),
 // computed in plain doubles. They are the same operations in the same order
 // as the checked step, so they give the same bits; the step at which anything
@@ -296,6 +308,10 @@ private:
 std::int64_t quietSteps(ExperimentState& s, bool autoSchedule, std::int64_t most)
 {
     if (s.arrived != 0 || static_cast<std::uint32_t>(s.k) >= PeriodTable::size) return 0;
+    // The host's calls may have run library code that leaves the upper halves
+    // of the vector registers in use; the loop below is plain SSE, which would
+    // then wait on them at every instruction.
+    clearUpperVectorHalves();
     const double dt = s.dt.value(), Vs = s.Vs.value();
     const double VX1 = s.VX1.value(), VY1 = s.VY1.value();
     const double VX2 = s.VX2.value(), VY2 = s.VY2.value();
@@ -321,12 +337,7 @@ std::int64_t quietSteps(ExperimentState& s, bool autoSchedule, std::int64_t most
             Rwn = t1 > Tn2 ? Vs * (t1 - Tn2) : 0;
         else
             Rwn = Vs * dt + Rw;
-        // Every intermediate flows into one of these, so a checked operation
-        // would have failed exactly when one of them is not finite; x - x is 0
-        // for a finite x and NaN otherwise, and a NaN makes the sum NaN.
-        const double zero = ((t1 - t1) + (X1n - X1n)) + ((Y1n - Y1n) + (X2n - X2n)) +
-                            ((Y2n - Y2n) + (Rn - Rn)) + (Rwn - Rwn);
-        if (!(zero == 0) || Rwn > Rn) break;
+        if (!allFinite(t1, X2n, Y2n, Rn, Rwn) || Rwn > Rn) break;
         t = t1, X1 = X1n, Y1 = Y1n, X2 = X2n, Y2 = Y2n;
         dx = dxn, dy = dyn, R = Rn, Rw = Rwn;
         ++stepCount;
