@@ -1,6 +1,7 @@
 #include "experiment.h"
 
 #include "numbertext.h"
+#include "quietsteps.h"
 #include "vectorstate.h"
 
 #include <QCoreApplication>
@@ -289,17 +290,6 @@ private:
     ExperimentState& s_;
 };
 
-// Whether a checked step would have failed nowhere: t1, the source's position,
-// R and Rw are the values every intermediate of a step flows into (the
-// receiver's position through dx and dy into R, and in Auto mode t1 through
-// Rw as well). An infinity or a NaN among them makes the sum infinite or NaN;
-// a sum of finite values that overflows only sends the step the checked way.
-inline bool allFinite(double t1, double X2, double Y2, double R, double Rw)
-{
-    const double sum = ((t1 + X2) + (Y2 + R)) + Rw;
-    return sum - sum == 0;
-}
-
 // Steps in which only time passes (no display due, no arrival, no failure),
 // computed in plain doubles. They are the same operations in the same order
 // as the checked step, so they give the same bits; the step at which anything
@@ -312,39 +302,34 @@ std::int64_t quietSteps(ExperimentState& s, bool autoSchedule, std::int64_t most
     // of the vector registers in use; the loop below is plain SSE, which would
     // then wait on them at every instruction.
     clearUpperVectorHalves();
-    const double dt = s.dt.value(), Vs = s.Vs.value();
-    const double VX1 = s.VX1.value(), VY1 = s.VY1.value();
-    const double VX2 = s.VX2.value(), VY2 = s.VY2.value();
-    const double Xn2 = s.Xn2(s.k).value(), Yn2 = s.Yn2(s.k).value();
-    const double Tn2 = s.Tn2(s.k).value();
-    double t = s.t.value(), X1 = s.X1.value(), Y1 = s.Y1.value();
-    double X2 = s.X2.value(), Y2 = s.Y2.value(), Rw = s.Rw.value();
-    double dx = s.dx.value(), dy = s.dy.value(), R = s.R.value();
-    std::int32_t stepCount = s.stepCount;
+    const QuietMotion m = {
+        s.dt.value(),  s.Vs.value(),       s.VX1.value(),      s.VY1.value(),      s.VX2.value(),
+        s.VY2.value(), s.Xn2(s.k).value(), s.Yn2(s.k).value(), s.Tn2(s.k).value(), autoSchedule};
+    QuietPoint p = {s.t.value(),  s.X1.value(), s.Y1.value(), s.X2.value(), s.Y2.value(),
+                    s.Rw.value(), s.dx.value(), s.dy.value(), s.R.value()};
     // A display is due at the step that brings the count to NC0.
-    if (s.NC0 > 0) most = std::min<std::int64_t>(most, std::int64_t(s.NC0) - stepCount - 1);
-    most = std::min<std::int64_t>(most, std::numeric_limits<std::int32_t>::max() - stepCount);
+    if (s.NC0 > 0) most = std::min<std::int64_t>(most, std::int64_t(s.NC0) - s.stepCount - 1);
+    most = std::min<std::int64_t>(most, std::numeric_limits<std::int32_t>::max() - s.stepCount);
 
+    // Long stretches go by leaps, each followed by the single step that
+    // crosses a power of two; where no leap is sure (near an arrival or the
+    // end of `most`), a burst of single steps before the next try.
+    constexpr std::int64_t burst = 32;
     std::int64_t n = 0;
-    for (; n < most; ++n) {
-        const double t1 = t + dt;
-        const double X1n = VX1 * dt + X1, Y1n = VY1 * dt + Y1;
-        const double X2n = VX2 * dt + X2, Y2n = VY2 * dt + Y2;
-        const double dxn = X1n - Xn2, dyn = Y1n - Yn2;
-        const double Rn = std::sqrt(dxn * dxn + dyn * dyn);
-        double Rwn;
-        if (autoSchedule)
-            Rwn = t1 > Tn2 ? Vs * (t1 - Tn2) : 0;
-        else
-            Rwn = Vs * dt + Rw;
-        if (!allFinite(t1, X2n, Y2n, Rn, Rwn) || Rwn > Rn) break;
-        t = t1, X1 = X1n, Y1 = Y1n, X2 = X2n, Y2 = Y2n;
-        dx = dxn, dy = dyn, R = Rn, Rw = Rwn;
-        ++stepCount;
+    bool quiet = true;
+    while (quiet && n < most) {
+        const std::int64_t leapt = leapQuietSteps(m, p, most - n);
+        n += leapt;
+        for (const std::int64_t end = std::min(most, n + (leapt > 0 ? 1 : burst)); n < end; ++n) {
+            if (!quietStep(m, p)) {
+                quiet = false;
+                break;
+            }
+        }
     }
-    s.t = t, s.X1 = X1, s.Y1 = Y1, s.X2 = X2, s.Y2 = Y2;
-    s.dx = dx, s.dy = dy, s.R = R, s.Rw = Rw;
-    s.stepCount = stepCount;
+    s.t = p.t, s.X1 = p.X1, s.Y1 = p.Y1, s.X2 = p.X2, s.Y2 = p.Y2;
+    s.dx = p.dx, s.dy = p.dy, s.R = p.R, s.Rw = p.Rw;
+    s.stepCount = checkedAdd(s.stepCount, std::int32_t(n));
     return n;
 }
 
