@@ -263,7 +263,10 @@ QString ready()
 
 Form1::Form1(QWidget* parent)
     : QMainWindow(parent), canvas_(std::make_shared<DrawingSurface>(canvasWidth, canvasHeight)),
-      report_(std::make_shared<DrawingSurface>(reportInitialWidth, reportHeight)),
+      // The report panel is 16383 pixels high, of which the view shows some
+      // 200 at a time: it keeps its prints and draws the rows that are seen.
+      report_(std::make_shared<DrawingSurface>(reportInitialWidth, reportHeight,
+                                               DrawingSurface::Retention::Drawings)),
       about_(windows_.add([this] { return placed(new Form2); })),
       calculator_(windows_.add([this] { return placed(new Form3(calculatorState_)); })),
       // The results window opens where it was last left.
