@@ -122,10 +122,12 @@ void setUp(ExperimentState& s, ExperimentHost& host)
     s.sgnVX2 = signOf(s.VX2);
     s.sgnVY2 = signOf(s.VY2);
 
-    host.printOnReport(0, legendTop, legendLine1() + crlf);
+    // A host that shows no report (a sweep) is spared the legend's text too.
+    const bool legend = host.showsReport();
+    if (legend) host.printOnReport(0, legendTop, legendLine1() + crlf);
     s.QV1 = DirectionAngle(s.VX1, s.VY1, s.degPerRad);
     s.QV2 = DirectionAngle(s.VX2, s.VY2, s.degPerRad);
-    host.printOnReport(0, 599.3, legendRest(s.QV1, s.QV2));
+    if (legend) host.printOnReport(0, 599.3, legendRest(s.QV1, s.QV2));
 
     for (int i = 0; i <= 100; ++i) {
         s.Qn1(i) = s.QV1;
