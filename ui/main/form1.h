@@ -94,12 +94,11 @@ public:
     // in as its menuAction().
     void addMenuItem(const QString& title, QAction* action, QAction* before = nullptr);
 
-    // The pump runs the window's events when pumpInterval has passed since it
-    // last ran them, and at once after a display, a question, a message or
-    // the close of a period;
-    // between those, a step's pump only paces and counts the windows. A run
-    // thus spends its time on its steps, and a click, a key or a close still
-    // takes effect within a millisecond.
+    // The pump runs the window's events when pumpIntervalNs has passed since
+    // it last ran them, and at once after a display, a question, a message or
+    // the close of a period; between those, a step's pump only paces and
+    // counts the windows. A run thus spends its time on its steps, and a
+    // click, a key or a close still takes effect within a millisecond.
     static constexpr qint64 pumpIntervalNs = 1'000'000;
     // The next pump runs the pending events whatever the time since the last:
     // for whoever has posted one that the run must see at its next step.
