@@ -31,13 +31,22 @@ std::int32_t toPixel(Real position)
 
 DrawingSurface::DrawingSurface(int width, int height, Retention retention)
     : ScaleLeft(0), ScaleTop(0), ScaleWidth(width), ScaleHeight(height), CurrentX(0), CurrentY(0),
-      retention_(retention), width_(std::max(width, 0)), height_(std::max(height, 0)),
-      glyphs_(std::make_unique<GlyphCache>(surfaceFont(defaultFontPixels)))
+      retention_(retention), glyphs_(std::make_unique<GlyphCache>(surfaceFont(defaultFontPixels)))
 {
-    if (retention_ == Retention::Pixels) {
-        image_ = QImage(width, height, QImage::Format_RGB32);
-        image_.fill(backgroundColour);
+    setSize(width, height);
+    if (retention_ == Retention::Pixels) image_.fill(backgroundColour);
+}
+
+void DrawingSurface::setSize(int width, int height)
+{
+    if (retention_ == Retention::Drawings) {
+        // Sized as an image would be: one without rows or columns has neither.
+        const bool empty = width <= 0 || height <= 0;
+        width_ = empty ? 0 : width, height_ = empty ? 0 : height;
+        return;
     }
+    image_ = QImage(width, height, QImage::Format_RGB32);
+    width_ = image_.width(), height_ = image_.height();
 }
 
 DrawingSurface::DrawingSurface(const DrawingSurface& other)
@@ -130,18 +139,15 @@ int DrawingSurface::height() const
 
 void DrawingSurface::resize(int width, int height)
 {
-    width_ = std::max(width, 0), height_ = std::max(height, 0);
-    if (retention_ == Retention::Drawings) {
-        replaced();
-        return;
+    const QImage before = image_;
+    setSize(width, height);
+    if (retention_ == Retention::Pixels) {
+        image_.fill(backgroundColour);
+        if (!image_.isNull() && !before.isNull()) {
+            QPainter painter(&image_);
+            painter.drawImage(0, 0, before);
+        }
     }
-    QImage resized(width, height, QImage::Format_RGB32);
-    resized.fill(backgroundColour);
-    if (!resized.isNull() && !image_.isNull()) {
-        QPainter painter(&resized);
-        painter.drawImage(0, 0, image_);
-    }
-    image_ = resized;
     replaced();
 }
 

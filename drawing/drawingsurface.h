@@ -145,6 +145,9 @@ private:
     };
     void record(Drawing::Kind kind, Real a, Real b, Real c, Real d, QRgb colour,
                 const QString& text = {});
+    // The size in pixels, and for a surface that keeps its pixels a blank
+    // image of that size.
+    void setSize(int width, int height);
     // Draws the rows [top, top + rows) of the kept drawings into band_.
     void drawBand(int top, int rows) const;
 

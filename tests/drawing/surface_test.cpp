@@ -480,3 +480,20 @@ TEST(SurfaceRetention, KeptDrawingsFailAsKeptPixelsDo)
     pixels.PrintText(QStringLiteral("text"));
     EXPECT_EQ(drawings.image(), pixels.image());
 }
+
+// Both kinds of surface have the size an image of the asked size has: none
+// without rows or columns.
+TEST(SurfaceRetention, BothKindsHaveTheSizeOfAnImage)
+{
+    const QSize sizes[] = {{402, 16383}, {0, 0}, {-3, 7}, {5, 0}, {1, 1}};
+    for (const QSize size : sizes) {
+        for (auto retention :
+             {DrawingSurface::Retention::Pixels, DrawingSurface::Retention::Drawings}) {
+            DrawingSurface s(size.width(), size.height(), retention);
+            const QSize image = QImage(size, QImage::Format_RGB32).size();
+            EXPECT_EQ(QSize(s.width(), s.height()), image) << size.width() << "x" << size.height();
+            s.resize(size.height(), size.width());
+            EXPECT_EQ(QSize(s.width(), s.height()), image.transposed()) << size.width();
+        }
+    }
+}
