@@ -139,6 +139,7 @@ TEST(QuietLeap, LeavesToSingleStepsWhatItCannotBeSureOf)
         {"arrival", base, start},
         {"manual schedule", base, start},
         {"head-on", base, start},
+        {"squares that may overflow", base, start},
     };
     cases[1].m.dt = 0x1.8p-53;
     cases[2].m.dt = 0x1p-20, cases[2].m.VX2 = 0x1.8p-30; // X2 in [4, 8): units of 2^-50
@@ -148,6 +149,11 @@ TEST(QuietLeap, LeavesToSingleStepsWhatItCannotBeSureOf)
     cases[6].m.autoSchedule = false, cases[6].p.Rw = 70;
     // Straight at where the wavefront left: R shrinks by the whole step.
     cases[7].p.Y1 = 0, cases[7].m.VX1 = -6, cases[7].p.t = 2.5, cases[7].m.Tn2 = 1.5;
+    // The receiver turns from far along X to far along Y: R is finite at both
+    // ends and in between, but the larger offsets of the two ends, squared,
+    // add up to more than a double holds, so the leap cannot be sure.
+    cases[8].m = {1, 1e-300, -1e150, 1e150, 0, 0, 0, 0, 1e6, true};
+    cases[8].p = {1e6, 1.1e154, 6.8e153, 5, 0, 0, 0, 0, 0};
     for (const Case& c : cases) {
         std::int64_t n = 0;
         EXPECT_EQ(leapMatchesSteps(c.m, c.p, 100000, &n), "") << c.what;
