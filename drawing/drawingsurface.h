@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
+
+class QPainter;
+class QRect;
 
 namespace ondix {
 
@@ -26,7 +30,14 @@ class GlyphCache;
 class DrawingSurface
 {
 public:
-    DrawingSurface(int width, int height);
+    // Whether the surface keeps its pixels, or only what was drawn on it, in
+    // order, so that any part is drawn when it is asked for (by draw() or
+    // image()): a surface far larger than what is seen of it at a time, whose
+    // drawings are few, then holds no image. Either way it shows the same
+    // pixels and fails at the same operations.
+    enum class Retention { Pixels, Drawings };
+
+    DrawingSurface(int width, int height, Retention retention = Retention::Pixels);
     DrawingSurface(const DrawingSurface& other);
     DrawingSurface& operator=(const DrawingSurface& other);
     ~DrawingSurface();
@@ -54,7 +65,11 @@ public:
     // of that name; on any failure an existing file is left untouched.
     SaveResult SaveBitmap(const QString& path) const;
 
-    const QImage& image() const;
+    // The whole image; a surface that keeps its drawings draws it anew.
+    QImage image() const;
+    // Paints the area of the image at the same place through the painter; a
+    // surface that keeps its drawings draws only the rows of the area.
+    void draw(QPainter& painter, const QRect& area) const;
 
     // Where the surface stands: any change of its pixels, scale, size or font
     // gives a new revision, and no two surfaces (copies included) share one. So
@@ -94,7 +109,8 @@ public:
 
 private:
     // The frame's sine curve sets the pixels it remembers straight into the
-    // image (scene.cpp), and so do the frame layers (framelayers.cpp).
+    // image (scene.cpp), and so do the frame layers (framelayers.cpp): only on
+    // a surface that keeps its pixels.
     friend class SineCurveCache;
     friend class FrameLayers;
 
@@ -115,8 +131,36 @@ private:
         }
     }
 
+    // One drawing operation of a surface that keeps its drawings, with the
+    // scale, size and font it was drawn under.
+    struct Drawing
+    {
+        enum class Kind { Line, Circle, Point, Text } kind;
+        Real a, b, c, d; // x1 y1 x2 y2; x y radius; x y; CurrentX CurrentY
+        QRgb colour = 0;
+        QString text;
+        Real scaleLeft, scaleTop, scaleWidth, scaleHeight;
+        int width = 0, height = 0;
+        QFont font;
+    };
+    void record(Drawing::Kind kind, Real a, Real b, Real c, Real d, QRgb colour,
+                const QString& text = {});
+    // The size in pixels, and for a surface that keeps its pixels a blank
+    // image of that size.
+    void setSize(int width, int height);
+    // Draws the rows [top, top + rows) of the kept drawings into band_.
+    void drawBand(int top, int rows) const;
+
+    Retention retention_;
+    // The size in pixels; a surface that keeps its pixels has an image of
+    // that size, one that keeps its drawings none (or, while it draws a part,
+    // an image of the rows from bandTop_ on).
+    int width_, height_;
+    int bandTop_ = 0;
     QImage image_;
-    std::function<void()> listener_; // not copied with the surface
+    std::vector<Drawing> drawings_;
+    mutable std::unique_ptr<DrawingSurface> band_; // the last part drawn, and its glyphs
+    std::function<void()> listener_;               // not copied with the surface
     bool dirty_ = false;
     std::uint64_t id_ = newId(), changes_ = 0;
     std::unique_ptr<GlyphCache> glyphs_;

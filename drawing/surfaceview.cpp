@@ -27,7 +27,8 @@ void SurfaceView::setRepaintPacer(std::function<void()> changed)
 
 void SurfaceView::surfaceChanged()
 {
-    if (size() != surface_->image().size()) setFixedSize(surface_->width(), surface_->height());
+    if (size() != QSize(surface_->width(), surface_->height()))
+        setFixedSize(surface_->width(), surface_->height());
     if (pacer_)
         pacer_();
     else
@@ -37,7 +38,7 @@ void SurfaceView::surfaceChanged()
 void SurfaceView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.drawImage(event->rect().topLeft(), surface_->image(), event->rect());
+    surface_->draw(painter, event->rect());
     surface_->markShown();
 }
 

@@ -1,6 +1,8 @@
 #include "experiment.h"
 
 #include "numbertext.h"
+#include "quietsteps.h"
+#include "vectorstate.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -120,10 +122,12 @@ void setUp(ExperimentState& s, ExperimentHost& host)
     s.sgnVX2 = signOf(s.VX2);
     s.sgnVY2 = signOf(s.VY2);
 
-    host.printOnReport(0, legendTop, legendLine1() + crlf);
+    // A host that shows no report (a sweep) is spared the legend's text too.
+    const bool legend = host.showsReport();
+    if (legend) host.printOnReport(0, legendTop, legendLine1() + crlf);
     s.QV1 = DirectionAngle(s.VX1, s.VY1, s.degPerRad);
     s.QV2 = DirectionAngle(s.VX2, s.VY2, s.degPerRad);
-    host.printOnReport(0, 599.3, legendRest(s.QV1, s.QV2));
+    if (legend) host.printOnReport(0, 599.3, legendRest(s.QV1, s.QV2));
 
     for (int i = 0; i <= 100; ++i) {
         s.Qn1(i) = s.QV1;
@@ -296,44 +300,38 @@ private:
 std::int64_t quietSteps(ExperimentState& s, bool autoSchedule, std::int64_t most)
 {
     if (s.arrived != 0 || static_cast<std::uint32_t>(s.k) >= PeriodTable::size) return 0;
-    const double dt = s.dt.value(), Vs = s.Vs.value();
-    const double VX1 = s.VX1.value(), VY1 = s.VY1.value();
-    const double VX2 = s.VX2.value(), VY2 = s.VY2.value();
-    const double Xn2 = s.Xn2(s.k).value(), Yn2 = s.Yn2(s.k).value();
-    const double Tn2 = s.Tn2(s.k).value();
-    double t = s.t.value(), X1 = s.X1.value(), Y1 = s.Y1.value();
-    double X2 = s.X2.value(), Y2 = s.Y2.value(), Rw = s.Rw.value();
-    double dx = s.dx.value(), dy = s.dy.value(), R = s.R.value();
-    std::int32_t stepCount = s.stepCount;
+    // The host's calls may have run library code that leaves the upper halves
+    // of the vector registers in use; the loop below is plain SSE, which would
+    // then wait on them at every instruction.
+    clearUpperVectorHalves();
+    const QuietMotion m = {
+        s.dt.value(),  s.Vs.value(),       s.VX1.value(),      s.VY1.value(),      s.VX2.value(),
+        s.VY2.value(), s.Xn2(s.k).value(), s.Yn2(s.k).value(), s.Tn2(s.k).value(), autoSchedule};
+    QuietPoint p = {s.t.value(),  s.X1.value(), s.Y1.value(), s.X2.value(), s.Y2.value(),
+                    s.Rw.value(), s.dx.value(), s.dy.value(), s.R.value()};
     // A display is due at the step that brings the count to NC0.
-    if (s.NC0 > 0) most = std::min<std::int64_t>(most, std::int64_t(s.NC0) - stepCount - 1);
-    most = std::min<std::int64_t>(most, std::numeric_limits<std::int32_t>::max() - stepCount);
+    if (s.NC0 > 0) most = std::min<std::int64_t>(most, std::int64_t(s.NC0) - s.stepCount - 1);
+    most = std::min<std::int64_t>(most, std::numeric_limits<std::int32_t>::max() - s.stepCount);
 
+    // Long stretches go by leaps, each followed by the single step that
+    // crosses a power of two; where no leap is sure (near an arrival or the
+    // end of `most`), a burst of single steps before the next try.
+    constexpr std::int64_t burst = 32;
     std::int64_t n = 0;
-    for (; n < most; ++n) {
-        const double t1 = t + dt;
-        const double X1n = VX1 * dt + X1, Y1n = VY1 * dt + Y1;
-        const double X2n = VX2 * dt + X2, Y2n = VY2 * dt + Y2;
-        const double dxn = X1n - Xn2, dyn = Y1n - Yn2;
-        const double Rn = std::sqrt(dxn * dxn + dyn * dyn);
-        double Rwn;
-        if (autoSchedule)
-            Rwn = t1 > Tn2 ? Vs * (t1 - Tn2) : 0;
-        else
-            Rwn = Vs * dt + Rw;
-        // Every intermediate flows into one of these, so a checked operation
-        // would have failed exactly when one of them is not finite; x - x is 0
-        // for a finite x and NaN otherwise, and a NaN makes the sum NaN.
-        const double zero = ((t1 - t1) + (X1n - X1n)) + ((Y1n - Y1n) + (X2n - X2n)) +
-                            ((Y2n - Y2n) + (Rn - Rn)) + (Rwn - Rwn);
-        if (!(zero == 0) || Rwn > Rn) break;
-        t = t1, X1 = X1n, Y1 = Y1n, X2 = X2n, Y2 = Y2n;
-        dx = dxn, dy = dyn, R = Rn, Rw = Rwn;
-        ++stepCount;
+    bool quiet = true;
+    while (quiet && n < most) {
+        const std::int64_t leapt = leapQuietSteps(m, p, most - n);
+        n += leapt;
+        for (const std::int64_t end = std::min(most, n + (leapt > 0 ? 1 : burst)); n < end; ++n) {
+            if (!quietStep(m, p)) {
+                quiet = false;
+                break;
+            }
+        }
     }
-    s.t = t, s.X1 = X1, s.Y1 = Y1, s.X2 = X2, s.Y2 = Y2;
-    s.dx = dx, s.dy = dy, s.R = R, s.Rw = Rw;
-    s.stepCount = stepCount;
+    s.t = p.t, s.X1 = p.X1, s.Y1 = p.Y1, s.X2 = p.X2, s.Y2 = p.Y2;
+    s.dx = p.dx, s.dy = p.dy, s.R = p.R, s.Rw = p.Rw;
+    s.stepCount = checkedAdd(s.stepCount, std::int32_t(n));
     return n;
 }
 

@@ -71,9 +71,10 @@ public:
     virtual void skipPumps(std::int64_t count) { (void)count; }
     // On the report panel: CurrentX = x, CurrentY = y, then PrintText(text).
     virtual void printOnReport(double x, double y, const QString& text) = 0;
-    // Whether the host shows the report's blocks and closing table. One that
-    // does not (a sweep) is spared their text: the periods are evaluated, and
-    // may fail, all the same, but nothing of the report is printed.
+    // Whether the host shows the report's blocks and closing table, and the
+    // legend at the start. One that does not (a sweep) is spared their text:
+    // the periods are evaluated, and may fail, all the same, but nothing of
+    // the report or the legend is printed.
     virtual bool showsReport() { return true; }
     // Draws the animation frame from the state. May throw Failure.
     virtual void DrawFrame() = 0;

@@ -1,6 +1,8 @@
 #include "batchoptions.h"
 
 #include "calculatorlogic.h"
+#include "defaults.h"
+#include "numbertext.h"
 #include "sweepoptions.h"
 
 #include <QDir>
@@ -351,6 +353,21 @@ QString applySetupFile(const QString& path, ExperimentOptions& options)
     const SetupReading reading = openSetupFile(path);
     if (reading.setup) applySetup(*reading.setup, options);
     return reading.error;
+}
+
+bool runDraws(const ExperimentOptions& options)
+{
+    if (!options.canvasFile.isEmpty()) return true;
+    QString nc0 = defaultInputTexts().value(QStringLiteral("Text10"));
+    for (const auto& [box, text] : options.texts)
+        if (box == u"Text10") nc0 = text;
+    try {
+        // Every press reads NC0 from the same text: displays come when it is
+        // above 0; one that does not read as an integer ends the run unrun.
+        return readInteger(nc0) > 0;
+    } catch (const Failure&) {
+        return false;
+    }
 }
 
 CommandLine parseCommandLine(const QStringList& args)

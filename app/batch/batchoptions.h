@@ -74,6 +74,14 @@ void applySetup(const Setup& setup, ExperimentOptions& options);
 // problem when the file is refused (options unchanged), else an empty text.
 QString applySetupFile(const QString& path, ExperimentOptions& options);
 
+// Whether a run draws what can be seen: the canvas saved by --canvas, or the
+// frames of its displays, which come when Text10 reads as an NC0 above 0 (a
+// frame that fails ends the run with its message, so frames are drawn even
+// when nothing records them). Such a run needs the GUI application for the
+// text it draws; any other starts with the core one alone. The one place that
+// decides it.
+bool runDraws(const ExperimentOptions& options);
+
 // What --help prints.
 QString usageText();
 // What --version prints: the program's name and version, one line.

@@ -85,9 +85,10 @@ ExperimentBatch::ExperimentBatch(const ExperimentOptions& options, Transcript& t
       canvas_(canvasWidth, canvasHeight), host_(*state_, canvas_, options, transcript)
 {
     // The Load of Form1: constants, then the grid. The report panel is not kept:
-    // its prints are recorded in the transcript.
+    // its prints are recorded in the transcript. A run that draws nothing
+    // anyone sees leaves the canvas blank, and needs no fonts.
     state_->setConstants();
-    DrawGrid(canvas_);
+    if (runDraws(options_)) DrawGrid(canvas_);
 }
 
 void ExperimentBatch::press(RunAction action)

@@ -18,7 +18,8 @@ void writeExperimentState(const ExperimentState& s, Transcript& transcript);
 void writeCalculatorState(const CalculatorState& c, Transcript& transcript);
 
 // The main window of an experiment script: its state, its canvas and its host,
-// as the window's Load leaves them. Needs a QGuiApplication for the canvas.
+// as the window's Load leaves them. Needs a QGuiApplication for the canvas
+// when runDraws(options).
 class ExperimentBatch
 {
 public:

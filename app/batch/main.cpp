@@ -88,9 +88,9 @@ int finish(int status, Transcript& transcript)
     return finish(status, written, transcript.error());
 }
 
-// The application a run needs: a calculator script or a sweep only the core
-// one, which a translation needs; an experiment a GUI one, since the canvas
-// draws text (no screen is needed). Our own arguments are not the toolkit's.
+// The application a run needs: the core one, which a translation needs, or
+// for an experiment that draws a GUI one, since the canvas draws text (no
+// screen is needed). Our own arguments are not the toolkit's.
 std::unique_ptr<QCoreApplication> makeApplication(char* program, bool coreOnly)
 {
     static int qtArgc = 1;
@@ -118,10 +118,13 @@ int main(int argc, char** argv)
     // Made before the command line is read, so that a --setup file's refusal
     // can be in the language of --lang.
     const QString command = args->isEmpty() ? QString() : args->first();
-    const std::unique_ptr<QCoreApplication> app =
-        makeApplication(argv[0], command == u"calc" || command == u"sweep");
+    std::unique_ptr<QCoreApplication> app = makeApplication(argv[0], true);
     if (command == u"sweep") return sweepMain(args->mid(1), stdout, stderr);
     const CommandLine line = parseCommandLine(*args);
+    if (line.kind == CommandLine::Kind::Experiment && runDraws(line.experiment)) {
+        app.reset();
+        app = makeApplication(argv[0], false);
+    }
 
     switch (line.kind) {
     case CommandLine::Kind::Help:

@@ -15,23 +15,29 @@ namespace ondix::batch {
 class OrderedRows
 {
 public:
-    explicit OrderedRows(std::int64_t window) : window_(window) {}
+    // `count`: how many points there are.
+    OrderedRows(std::int64_t window, std::int64_t count) : window_(window), count_(count) {}
 
     // Waits until point `index` is within the window; false when closed.
     bool waitForRoom(std::int64_t index);
     void put(std::int64_t index, std::string rows);
     // Appends the rows of the next points in order, waiting up to `wait` for
-    // the first of them; returns how many points.
+    // a batch of them (or a window's, when that is smaller) or the last of
+    // all; returns how many points. The writer so wakes once a batch, not at
+    // every point: each wake-up costs a switch to its thread.
     std::int64_t take(std::string& out, std::chrono::milliseconds wait);
     // Ends every wait: the sweep is over.
     void close();
 
 private:
+    bool batchReady() const;
+
     std::mutex mutex_;
     std::condition_variable ready_, room_;
     std::map<std::int64_t, std::string> done_;
     std::int64_t next_ = 0;
-    const std::int64_t window_;
+    const std::int64_t window_, count_;
+    static constexpr std::int64_t batch = 16;
     bool closed_ = false;
 };
 

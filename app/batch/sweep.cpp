@@ -297,8 +297,8 @@ SweepOutcome runSweep(const SweepOptions& options, const SweepWriter& write,
 
     const int jobs =
         int(std::max<std::int64_t>(1, std::min<std::int64_t>(options.jobs, outcome.points)));
-    OrderedRows results(std::max(64, 32 * jobs));
     const std::int64_t points = outcome.points;
+    OrderedRows results(std::max(64, 32 * jobs), points);
     std::atomic<std::int64_t> nextIndex{0}, steps{0};
     std::vector<std::thread> workers;
     for (int w = 0; w < jobs; ++w)

@@ -139,6 +139,43 @@ TEST(BatchOptions, LanguageIsRussianUnlessTold)
     EXPECT_TRUE(usageText().contains("--lang ru|en"));
 }
 
+// A run draws when it saves the canvas or when its NC0 brings displays: the
+// last Text10 set counts, a setup file's among them, and the window's default
+// of 20 when none is set.
+TEST(BatchOptions, ARunDrawsWithACanvasOrWithDisplays)
+{
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString setup = dir.filePath("nc0.ondix");
+    QFile file(setup);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "ondix-setup", "version": 1, "inputs": {"Text10": "0"}})");
+    file.close();
+    struct Case
+    {
+        QStringList args;
+        bool draws;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{"--set", "Text10=0"}, false},
+        {{"--set", "Text10=-5"}, false},
+        {{"--set", "Text10=1"}, true},
+        {{"--set", "Text10=x"}, false}, // the run ends at the input message
+        {{"--set", "Text10=0", "--set", "Text10=3"}, true},
+        {{"--set", "Text10=3", "--set", "Text10=0"}, false},
+        {{"--set", "Text10=0", "--canvas", "c.bmp"}, true},
+        {{"--set", "Text10=0", "--outputs", "--state"}, false},
+        {{"--setup", setup}, false},
+        {{"--setup", setup, "--set", "Text10=7"}, true},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parseCommandLine(c.args);
+        ASSERT_EQ(line.kind, Kind::Experiment) << c.args.join(' ').toStdString();
+        EXPECT_EQ(runDraws(line.experiment), c.draws) << c.args.join(' ').toStdString();
+    }
+}
+
 TEST(BatchOptions, HelpWinsWhereverItStands)
 {
     EXPECT_EQ(parseCommandLine({"--help"}).kind, Kind::Help);

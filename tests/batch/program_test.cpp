@@ -266,6 +266,30 @@ TEST(BatchProgram, CalculatorWritesInTheUserLocale)
     EXPECT_TRUE(c.out.startsWith("press 1\noutput Text5 61.965")) << c.out.toStdString();
 }
 
+// A run that draws nothing starts with the core application alone: it runs
+// where no platform for a GUI one can be loaded, and prints what a run with
+// the GUI one (made for its canvas) prints.
+TEST(BatchProgram, ARunThatDrawsNothingNeedsNoGuiApplication)
+{
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Prepare noPlatform = [](QProcess&, QProcessEnvironment& env) {
+        env.insert("QT_QPA_PLATFORM", "no-such-platform");
+    };
+    const QStringList quiet = {"--auto",       "--set", "Text10=0",  "--answers", "y",
+                               "--stop-after", "30000", "--outputs", "--state"};
+    const Result core = runProgram(quiet, "ru_RU.UTF-8", noPlatform);
+    EXPECT_EQ(core.status, 0) << core.err.toStdString();
+    const Result gui = runProgram(quiet + QStringList{"--canvas", dir.filePath("c.bmp")});
+    EXPECT_EQ(gui.status, 0);
+    EXPECT_EQ(core.out, gui.out);
+    EXPECT_TRUE(core.out.endsWith("\nstate lastClosed 6\n")) << core.out.toStdString();
+    // A run that draws does need one.
+    EXPECT_NE(runProgram({"--set", "Text10=100", "--stop-after", "300"}, "ru_RU.UTF-8", noPlatform)
+                  .status,
+              0);
+}
+
 // The scripts of the pinned Russian transcripts file, each with its output.
 QList<std::pair<QStringList, QByteArray>> pinnedTranscripts()
 {

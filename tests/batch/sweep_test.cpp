@@ -566,7 +566,7 @@ TEST(Sweep, AWriteFailureEndsTheSweep)
 
 TEST(OrderedRows, HandsOutTheRowsInPointOrder)
 {
-    OrderedRows rows(8);
+    OrderedRows rows(8, 3);
     std::string out;
     rows.put(2, "c");
     EXPECT_EQ(rows.take(out, std::chrono::milliseconds(0)), 0);
@@ -577,26 +577,46 @@ TEST(OrderedRows, HandsOutTheRowsInPointOrder)
     EXPECT_EQ(out, "abc");
 }
 
-TEST(OrderedRows, TheWriterWakesWhenTheNextPointIsDone)
+// A writer waiting a minute is woken, not by its limit, when a batch of
+// points is done in order, when the points done fill the window, or when the
+// last point is done; a point done out of order or short of those lets it
+// sleep on.
+TEST(OrderedRows, TheWriterWakesWhenABatchTheWindowOrTheLastIsDone)
 {
     using namespace std::chrono_literals;
-    OrderedRows rows(8);
-    std::string out;
-    // A writer waiting a minute for point 0 is woken by it, not by its limit.
-    std::future<std::int64_t> taken =
-        std::async(std::launch::async, [&] { return rows.take(out, 60s); });
-    rows.put(1, "b"); // not the next one: the writer sleeps on
-    EXPECT_EQ(taken.wait_for(50ms), std::future_status::timeout);
-    rows.put(0, "a");
-    ASSERT_EQ(taken.wait_for(10s), std::future_status::ready);
-    EXPECT_EQ(taken.get(), 2);
-    EXPECT_EQ(out, "ab");
+    struct Case
+    {
+        std::int64_t window, count;
+        int sleepingAfter; // points 1.. put, then point 0: the writer sleeps on
+        int wokenBy;       // the points put after those, in order
+    };
+    const Case cases[] = {
+        {8, 2, 1, 0},     // point 0 completes the last two
+        {64, 100, 14, 1}, // point 15 completes a batch of 16
+        {2, 100, 0, 1},   // points 0 and 1 fill the window
+    };
+    for (const Case& c : cases) {
+        OrderedRows rows(c.window, c.count);
+        std::string out;
+        std::future<std::int64_t> taken =
+            std::async(std::launch::async, [&] { return rows.take(out, 60s); });
+        for (int i = 1; i <= c.sleepingAfter; ++i)
+            rows.put(i, "b");
+        rows.put(0, "a");
+        if (c.wokenBy > 0) {
+            EXPECT_EQ(taken.wait_for(50ms), std::future_status::timeout) << c.count;
+            for (int i = c.sleepingAfter + 1; i <= c.sleepingAfter + c.wokenBy; ++i)
+                rows.put(i, "c");
+        }
+        ASSERT_EQ(taken.wait_for(10s), std::future_status::ready) << c.count;
+        EXPECT_EQ(taken.get(), 1 + c.sleepingAfter + c.wokenBy) << c.count;
+    }
 }
 
 TEST(OrderedRows, AWorkerAheadOfTheWindowWaitsForTheWriter)
 {
     using namespace std::chrono_literals;
-    OrderedRows rows(2);
+    OrderedRows rows(2, 100);
     EXPECT_TRUE(rows.waitForRoom(1)); // within the window: no wait
     // Point 2 may start once point 0 is written, and not before.
     std::promise<bool> room;

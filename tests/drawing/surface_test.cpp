@@ -1,6 +1,7 @@
 #include "probe.h"
 #include "scene.h"
 
+#include <QPainter>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -384,3 +385,115 @@ TEST(SurfaceSize, ResizingKeepsThePixelsAndAddsBackground)
 }
 
 } // namespace
+
+namespace {
+
+// The same drawings, failures among them, on a surface that keeps its pixels
+// and on one that keeps its drawings: lines, circles and points through and
+// beyond the image, texts of several lines, a change of scale, font and size,
+// and a Clear that the later drawings follow.
+void drawTheSame(DrawingSurface& s, int step)
+{
+    auto attempt = [](const std::function<void()>& draw) {
+        try {
+            draw();
+        } catch (const ondix::Failure&) {
+        }
+    };
+    s.SetScale(0, 600, 10, 0);
+    s.setFont(DrawingSurface::surfaceFont(10));
+    if (step > 0) {
+        s.DrawLine(-5, 700, 15, -100, qRgb(255, 0, 0));
+        s.DrawCircle(5, 300, 2, qRgb(0, 0, 255));
+        s.DrawPoint(1, 1, qRgb(0, 128, 0));
+        s.CurrentX = 0.5, s.CurrentY = 599;
+        s.PrintText(QStringLiteral("первая строка\r\nsecond line 0,25"));
+        s.PrintText(QStringLiteral("the line below"));
+    }
+    if (step > 1) {
+        s.Clear();
+        s.CurrentX = 1, s.CurrentY = 300.5;
+        s.PrintNumber(-42);
+        // A failure halfway: the first line is printed, the second is not.
+        attempt([&] {
+            s.CurrentY = 2;
+            s.PrintText(QStringLiteral("kept"));
+            s.SetScale(0, 600, 10, 600); // a scale of height 0 fails at the next row
+            s.PrintText(QStringLiteral("lost"));
+        });
+        s.SetScale(0, 600, 10, 0);
+    }
+    if (step > 2) {
+        s.resize(200, s.height());
+        s.setFont(DrawingSurface::surfaceFont(14));
+        s.CurrentX = 2, s.CurrentY = 150;
+        s.PrintText(QStringLiteral("after the resize"));
+        s.DrawCircle(3, 150, 40, qRgb(255, 0, 255));
+    }
+}
+
+} // namespace
+
+TEST(SurfaceRetention, KeptDrawingsShowTheKeptPixelsWhereverTheyAreAskedFor)
+{
+    guiApp(); // for the text
+    for (int step = 0; step <= 3; ++step) {
+        DrawingSurface pixels(402, 3000);
+        DrawingSurface drawings(402, 3000, DrawingSurface::Retention::Drawings);
+        drawTheSame(pixels, step);
+        drawTheSame(drawings, step);
+        EXPECT_EQ(drawings.width(), pixels.width()) << step;
+        EXPECT_EQ(drawings.height(), pixels.height()) << step;
+        EXPECT_EQ(drawings.CurrentY, pixels.CurrentY) << step;
+        ASSERT_EQ(drawings.image(), pixels.image()) << step;
+        // Parts, as a view paints them while it scrolls.
+        for (const QRect& area :
+             {QRect(0, 0, 402, 209), QRect(10, 2750, 100, 250), QRect(0, 1400, 402, 1),
+              QRect(0, 1450, 402, 100), QRect(300, -20, 200, 60)}) {
+            QImage viaPixels(402, 3000, QImage::Format_RGB32), viaDrawings = viaPixels;
+            viaPixels.fill(Qt::gray), viaDrawings.fill(Qt::gray);
+            QPainter p1(&viaPixels), p2(&viaDrawings);
+            pixels.draw(p1, area);
+            drawings.draw(p2, area);
+            p1.end(), p2.end();
+            EXPECT_EQ(viaDrawings, viaPixels) << step << " " << area.y();
+        }
+    }
+}
+
+// A surface that keeps its drawings fails where one that keeps its pixels
+// does, and a failed drawing leaves nothing behind.
+TEST(SurfaceRetention, KeptDrawingsFailAsKeptPixelsDo)
+{
+    guiApp();
+    DrawingSurface drawings(402, 16383, DrawingSurface::Retention::Drawings);
+    drawings.SetScale(0, 600, 10, 0);
+    EXPECT_THROW(drawings.DrawLine(0, 0, 1e300, 0, qRgb(0, 0, 0)), ondix::Failure);
+    drawings.CurrentX = 0, drawings.CurrentY = -1e300;
+    EXPECT_THROW(drawings.PrintText(QStringLiteral("x")), ondix::Failure);
+    EXPECT_THROW(drawings.DrawCircle(0, 0, 1e300, qRgb(0, 0, 0)), ondix::Failure);
+    drawings.CurrentX = 1, drawings.CurrentY = 500;
+    drawings.PrintText(QStringLiteral("text"));
+    DrawingSurface pixels(402, 16383);
+    pixels.SetScale(0, 600, 10, 0);
+    pixels.CurrentX = 1, pixels.CurrentY = 500;
+    pixels.PrintText(QStringLiteral("text"));
+    EXPECT_EQ(drawings.image(), pixels.image());
+}
+
+// Both kinds of surface have the size an image of the asked size has: none
+// without rows or columns.
+TEST(SurfaceRetention, BothKindsHaveTheSizeOfAnImage)
+{
+    const QSize sizes[] = {{402, 16383}, {0, 0}, {-3, 7}, {5, 0}, {1, 1}};
+    for (const QSize size : sizes) {
+        for (auto retention :
+             {DrawingSurface::Retention::Pixels, DrawingSurface::Retention::Drawings}) {
+            DrawingSurface s(size.width(), size.height(), retention);
+            const QSize image = QImage(size, QImage::Format_RGB32).size();
+            EXPECT_EQ(QSize(s.width(), s.height()), image) << size.width() << "x" << size.height();
+            s.resize(size.height(), size.width());
+            EXPECT_EQ(QSize(s.width(), s.height()), image.transposed()) << size.width();
+        }
+    }
+}

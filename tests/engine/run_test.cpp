@@ -1,3 +1,4 @@
+#include "records.h"
 #include "scriptedhost.h"
 
 #include <algorithm>
@@ -153,6 +154,36 @@ TEST(RunExperiment, AutoAsksNothingAndStopMakesOneMoreStep)
     ASSERT_FALSE(host.prints.empty());
     EXPECT_TRUE(host.prints.back().text.startsWith("№ периода")); // the report ran
     EXPECT_EQ(host.prints.back().y, 601 - 10 * (s.k - 1));        // below k - 2 blocks
+}
+
+// A host that shows no report (a sweep) gets no legend either, and the run
+// goes as for one that does: the same state, table for table, and the same
+// stop.
+TEST(RunExperiment, AHostWithoutAReportGetsNoLegendAndTheSameRun)
+{
+    const auto run = [](bool report) {
+        ExperimentState s = loadedState();
+        ScriptedHost host(s);
+        host.report = report;
+        host.checks["Check1"] = 1;
+        host.inputs["Text10"] = "0";
+        host.stopAtPump(12000);
+        StartExperiment(s, host);
+        return std::make_pair(s, host.prints.size());
+    };
+    const auto [shown, shownPrints] = run(true);
+    const auto [hidden, hiddenPrints] = run(false);
+    EXPECT_GT(shownPrints, 2u);
+    EXPECT_EQ(hiddenPrints, 0u);
+    for (const StateField& f : stateFields()) {
+        if (f.isReal())
+            EXPECT_EQ(f.real(hidden).value(), f.real(shown).value()) << f.name;
+        else
+            EXPECT_EQ(f.integer(hidden), f.integer(shown)) << f.name;
+    }
+    for (const TableColumn& c : tableColumns())
+        for (int i = 0; i < PeriodTable::size; ++i)
+            EXPECT_EQ((hidden.*c.table)(i).value(), (shown.*c.table)(i).value()) << c.name << i;
 }
 
 // In Auto mode on the fixed schedule, wavefront k leaves the source at Tn2(k):

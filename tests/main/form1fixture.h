@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
 
 using ondixtest::ModalAnswerer;
 
@@ -43,6 +44,10 @@ public:
     QSet<QString> textBoxesAsked, checkBoxesAsked;
     // The last text the engine wrote into each output box.
     QHash<QString, QString> written;
+
+    // The pump's clock stands still at this time (ns) while it is set.
+    std::optional<qint64> frozenClock;
+    qint64 pumpClock() const override { return frozenClock ? *frozenClock : Form1::pumpClock(); }
 
     int pumpEvents() override
     {
@@ -155,6 +160,7 @@ private:
         auto it = actions_.find(form->pumps);
         if (it == actions_.end()) return;
         QMetaObject::invokeMethod(form.get(), it->second, Qt::QueuedConnection);
+        form->runEventsAtNextPump();
     }
 
     std::map<long long, std::function<void()>> actions_;

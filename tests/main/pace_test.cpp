@@ -4,6 +4,7 @@
 
 #include "form1fixture.h"
 
+#include "experiment.h"
 #include "temporaryfolder.h"
 
 #include <QElapsedTimer>
@@ -126,6 +127,58 @@ TEST_F(Pace, RepaintsDuringARunStayWithinTheScreensRefresh)
         EXPECT_GE(time.paints, 2);
     }
     EXPECT_EQ(canvas.painted, form->canvas().image());
+}
+
+// With the pump's clock standing still, a click posted during a run waits for
+// the next pump that runs the events: the one after the clock has moved on by
+// the pump's interval, or the one after a display, whichever comes first.
+TEST_F(Pace, TheWindowsEventsRunByTimeAndAtEveryDisplay)
+{
+    struct Case
+    {
+        const char* nc0;
+        qint64 advanceNs;    // how far the clock moves on at pump 500
+        long long clickPump; // the pump that runs the click; 0: none of the run's
+    };
+    const qint64 interval = ondix::Form1::pumpIntervalNs;
+    const Case cases[] = {
+        {"0", interval, 500},       // by time
+        {"0", interval - 1, 0},     // not yet
+        {"300", interval - 1, 300}, // at the display of step 300
+    };
+    for (const Case& c : cases) {
+        openForm();
+        setText("Text10", QString::fromLatin1(c.nc0));
+        control<QCheckBox>("Check1")->setChecked(true);
+        QAbstractButton* stop = button("Command2");
+        long long clickPump = 0;
+        form->onPump = [&] {
+            if (form->pumps == 1) {
+                form->frozenClock = 0;
+            } else if (form->pumps == 10) {
+                // Posted as a user's click is, without asking for a pump.
+                QMetaObject::invokeMethod(
+                    form.get(),
+                    [&] {
+                        if (form->runInProgress()) clickPump = form->pumps;
+                        click(stop);
+                    },
+                    Qt::QueuedConnection);
+            } else if (form->pumps == 500) {
+                *form->frozenClock += c.advanceNs;
+            } else if (form->pumps == 2000) {
+                ondix::StopExperiment(form->state());
+            }
+        };
+
+        click(button("Command1"));
+        form->frozenClock.reset();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(clickPump, c.clickPump) << c.nc0 << " " << c.advanceNs;
+        // The run ended one step after the stop, by the click or at pump 2000.
+        EXPECT_EQ(form->pumps, c.clickPump > 0 ? c.clickPump : 2000) << c.nc0;
+    }
 }
 
 // Runs the real ondix-batch under the Russian locale.

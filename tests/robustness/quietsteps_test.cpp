@@ -5,6 +5,8 @@
 #include <bit>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
+#include <vector>
 
 using namespace ondixtest;
 
@@ -104,6 +106,33 @@ std::uint64_t bits(Real r)
     return std::bit_cast<std::uint64_t>(r.value());
 }
 
+// The first difference between a run through checked steps alone and one
+// through quiet steps as well, in the state or the calls to the host; empty
+// when there is none.
+std::string firstDifference(const ExperimentState& a, const ExperimentState& b,
+                            const StopClickHost& checked, const StopClickHost& promised)
+{
+    for (const StateField& f : stateFields()) {
+        if (f.isReal() ? bits(f.real(a)) != bits(f.real(b)) : f.integer(a) != f.integer(b))
+            return std::string(f.name);
+    }
+    for (const TableColumn& c : tableColumns())
+        for (int i = 0; i < PeriodTable::size; ++i)
+            if (bits((a.*c.table)(i)) != bits((b.*c.table)(i)))
+                return std::string(c.name) + "(" + std::to_string(i) + ")";
+    if (checked.pumps != promised.pumps) return "pumps";
+    if (checked.frames != promised.frames) return "frames";
+    if (checked.outputs != promised.outputs) return "outputs";
+    if (checked.prints.size() != promised.prints.size()) return "prints";
+    for (std::size_t i = 0; i < checked.prints.size(); ++i)
+        if (checked.prints[i].text != promised.prints[i].text) return "print text";
+    if (checked.messages.size() != promised.messages.size()) return "messages";
+    for (std::size_t i = 0; i < checked.messages.size(); ++i)
+        if (checked.messages[i].prompt != promised.messages[i].prompt) return "message text";
+    if (checked.questions.size() != promised.questions.size()) return "questions";
+    return {};
+}
+
 // The quiet way of stepping changes nothing: random experiments, with failures
 // in the stepping among them, end in the same state, bit for bit, and with the
 // same calls to the host, whether the host promises idle pumps or not.
@@ -118,27 +147,7 @@ TEST(QuietSteps, GiveTheSameStateAndHostCallsAsTheCheckedStep)
         StopClickHost checked(a, false), promised(b, true);
         play(sc, checked);
         play(sc, promised);
-
-        for (const StateField& f : stateFields()) {
-            if (f.isReal())
-                ASSERT_EQ(bits(f.real(a)), bits(f.real(b))) << "case " << n << " " << f.name;
-            else
-                ASSERT_EQ(f.integer(a), f.integer(b)) << "case " << n << " " << f.name;
-        }
-        for (const TableColumn& c : tableColumns())
-            for (int i = 0; i < PeriodTable::size; ++i)
-                ASSERT_EQ(bits((a.*c.table)(i)), bits((b.*c.table)(i)))
-                    << "case " << n << " " << c.name << "(" << i << ")";
-        ASSERT_EQ(checked.pumps, promised.pumps) << "case " << n;
-        ASSERT_EQ(checked.frames, promised.frames) << "case " << n;
-        ASSERT_EQ(checked.outputs, promised.outputs) << "case " << n;
-        ASSERT_EQ(checked.prints.size(), promised.prints.size()) << "case " << n;
-        for (std::size_t i = 0; i < checked.prints.size(); ++i)
-            ASSERT_EQ(checked.prints[i].text, promised.prints[i].text) << "case " << n;
-        ASSERT_EQ(checked.messages.size(), promised.messages.size()) << "case " << n;
-        for (std::size_t i = 0; i < checked.messages.size(); ++i)
-            ASSERT_EQ(checked.messages[i].prompt, promised.messages[i].prompt) << "case " << n;
-        ASSERT_EQ(checked.questions.size(), promised.questions.size()) << "case " << n;
+        ASSERT_EQ(firstDifference(a, b, checked, promised), "") << "case " << n;
 
         for (const Message& m : checked.messages)
             failures += m.prompt == messages::computing();
@@ -149,6 +158,58 @@ TEST(QuietSteps, GiveTheSameStateAndHostCallsAsTheCheckedStep)
     EXPECT_GT(failures, cases / 40);
     EXPECT_GT(closes, cases / 4);
     EXPECT_GT(quiet, cases / 2);
+}
+
+// Each quantity of a step that can overflow, on either schedule: the quiet
+// steps stop before the step that overflows, and the checked step fails there,
+// as in a run of checked steps alone. In each case a signal slower than the
+// receiver runs away, so that no wavefront arrives, and the steps are so long
+// that the overflow comes within a few hundred of them.
+TEST(QuietSteps, LeaveTheStepThatOverflowsToTheCheckedStep)
+{
+    using Texts = QHash<QString, QString>;
+    const Texts receiver = {{"Text9", "1E+145"}, {"Text12", "0,1"}, {"Text4", "0"}};
+    // The source, too fast for R to overflow before its position does.
+    const Texts source = {{"Text9", "1E+152"}, {"Text12", "0,1"}, {"Text3", "0,2"}, {"Text4", "0"}};
+    // Every body all but still and a signal slower still: the time overflows.
+    const Texts time = {{"Text1", "1"}, {"Text5", "0"},       {"Text3", "2E-160"},
+                        {"Text4", "0"}, {"Text12", "1E-160"}, {"Text9", "1E+306"}};
+    const std::vector<std::pair<Texts, Texts>> cases = {
+        {receiver, {{"Text3", "1E+7"}}},
+        {receiver, {{"Text3", "-1E+7"}}},
+        {receiver, {{"Text7", "1E+7"}}},
+        {receiver, {{"Text7", "-1E+7"}}},
+        {source, {{"Text4", "1,3E+154"}}},
+        {source, {{"Text4", "-1,3E+154"}}},
+        {source, {{"Text8", "1,3E+154"}}},
+        {source, {{"Text8", "-1,3E+154"}}},
+        {time, {}},
+    };
+    for (const auto& [base, changes] : cases) {
+        for (int autoMode : {0, 1}) {
+            Script sc;
+            sc.inputs = defaultInputTexts();
+            sc.inputs.insert(base);
+            sc.inputs.insert(changes);
+            std::string where = "Check1=" + std::to_string(autoMode);
+            for (auto [box, text] : sc.inputs.asKeyValueRange())
+                where += " " + box.toStdString() + "=" + text.toStdString();
+            sc.mode = FormulaMode::Retarded;
+            sc.checks = {{"Check1", autoMode}};
+            sc.answers = {replyYes, replyYes, replyYes};
+            sc.presses = {{0, 1'000'000}};
+            sc.nc0 = {"0"};
+            ExperimentState a = loadedState(), b = loadedState();
+            StopClickHost checked(a, false), promised(b, true);
+            play(sc, checked);
+            play(sc, promised);
+            EXPECT_EQ(firstDifference(a, b, checked, promised), "") << where;
+            ASSERT_EQ(checked.messages.size(), 1u) << where;
+            EXPECT_EQ(checked.messages[0].prompt, messages::computing()) << where;
+            // The run went some way before the overflow.
+            EXPECT_GT(a.t.value(), 20 * sc.inputs["Text9"].replace(',', '.').toDouble()) << where;
+        }
+    }
 }
 
 } // namespace

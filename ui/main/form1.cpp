@@ -263,7 +263,10 @@ QString ready()
 
 Form1::Form1(QWidget* parent)
     : QMainWindow(parent), canvas_(std::make_shared<DrawingSurface>(canvasWidth, canvasHeight)),
-      report_(std::make_shared<DrawingSurface>(reportInitialWidth, reportHeight)),
+      // The report panel is 16383 pixels high, of which the view shows some
+      // 200 at a time: it keeps its prints and draws the rows that are seen.
+      report_(std::make_shared<DrawingSurface>(reportInitialWidth, reportHeight,
+                                               DrawingSurface::Retention::Drawings)),
       about_(windows_.add([this] { return placed(new Form2); })),
       calculator_(windows_.add([this] { return placed(new Form3(calculatorState_)); })),
       // The results window opens where it was last left.
@@ -658,6 +661,8 @@ void Form1::showRunning()
 
 void Form1::periodClosed()
 {
+    // The results window has changed: its events, and the user's, run now.
+    eventsDue_ = true;
     if (runShown_ && state_.stopRequested == 0) showRunning();
     refreshResults();
 }
@@ -946,6 +951,7 @@ int Form1::askYesNo(const QString& prompt, const QString& title)
 {
     // Nobody is left to answer for a closed window: the run stops.
     if (closed_) return replyNo;
+    eventsDue_ = true;
     screenPace_.showNow();
     const int reply = askYesNoBox(this, prompt, title);
     // The time the question was open is no time of the model's.
@@ -956,6 +962,7 @@ int Form1::askYesNo(const QString& prompt, const QString& title)
 void Form1::showMessage(const QString& prompt, const QString& title)
 {
     if (closed_) return;
+    eventsDue_ = true;
     screenPace_.showNow();
     showMessageBox(this, prompt, title);
 }
@@ -971,7 +978,12 @@ int Form1::pumpEvents()
 {
     // Handlers run from here, a nested run among them; this window outlives it.
     if (!runShown_ && !closed_) showRunning();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const qint64 now = pumpClock();
+    if (eventsDue_ || lastEvents_ < 0 || now - lastEvents_ >= pumpIntervalNs) {
+        eventsDue_ = false;
+        lastEvents_ = now;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     if (speed_ > 0 && !closed_) pace();
     return closed_ ? 0 : openWindowCount();
 }
@@ -989,6 +1001,7 @@ void Form1::printOnReport(double x, double y, const QString& text)
 void Form1::DrawFrame()
 {
     if (closed_) return;
+    eventsDue_ = true;
     // A failure goes on to the stepping loop's trap.
     ondix::DrawFrame(state_, *canvas_, frameLayers_);
 }

@@ -94,6 +94,16 @@ public:
     // in as its menuAction().
     void addMenuItem(const QString& title, QAction* action, QAction* before = nullptr);
 
+    // The pump runs the window's events when pumpIntervalNs has passed since
+    // it last ran them, and at once after a display, a question, a message or
+    // the close of a period; between those, a step's pump only paces and
+    // counts the windows. A run thus spends its time on its steps, and a
+    // click, a key or a close still takes effect within a millisecond.
+    static constexpr qint64 pumpIntervalNs = 1'000'000;
+    // The next pump runs the pending events whatever the time since the last:
+    // for whoever has posted one that the run must see at its next step.
+    void runEventsAtNextPump() { eventsDue_ = true; }
+
     // How fast model time may run: at most `factor` times wall time, 0 for no
     // limit (the default). The pump waits, running events meanwhile; the
     // steps and their results stay the same. The menu's choice is remembered
@@ -253,6 +263,12 @@ private:
     qint64 markWall_ = -1; // -1: no mark, the next pump sets it
     double markModel_ = 0;
     QTimer paceTimer_;
+    qint64 lastEvents_ = -1; // the wall clock when the pump last ran the events
+    bool eventsDue_ = false;
+
+protected:
+    // The wall clock of the pump, in nanoseconds.
+    virtual qint64 pumpClock() const { return clock_.nsecsElapsed(); }
 };
 
 } // namespace ondix
