@@ -12,7 +12,11 @@
 #include <QLocale>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ondix {
 
@@ -387,12 +391,57 @@ QByteArray jsonString(const QString& text)
 // ---------------------------------------------------------------------------
 // Files
 
-QString openProblem(const QString& path, QFile& file)
+// Why a path that does not lead to a regular file cannot be opened as a
+// setup, or nothing when it does. A FIFO or a device is never opened: the open
+// or the read could wait for ever.
+QString kindProblem(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.isDir()) return QCoreApplication::translate("SetupFile", "это папка, а не файл");
-    if (!info.exists()) return QCoreApplication::translate("SetupFile", "нет такого файла");
-    if (file.error() == QFileDevice::PermissionsError || !info.isReadable())
+    const FileCheck check = checkFileKind(path);
+    switch (check.kind) {
+    case FileType::Regular:
+        return {};
+    case FileType::Missing:
+        return QCoreApplication::translate("SetupFile", "нет такого файла");
+    case FileType::Directory:
+        return QCoreApplication::translate("SetupFile", "это папка, а не файл");
+    case FileType::Fifo:
+        return QCoreApplication::translate("SetupFile", "это канал (FIFO), а не файл");
+    case FileType::Socket:
+        return QCoreApplication::translate("SetupFile", "это сокет, а не файл");
+    case FileType::CharacterDevice:
+    case FileType::BlockDevice:
+        return QCoreApplication::translate("SetupFile", "это устройство, а не файл");
+    case FileType::LinkLoop:
+        return QCoreApplication::translate("SetupFile", "петля символических ссылок");
+    case FileType::Other:
+        break;
+    case FileType::Unknown:
+        if (check.errorNumber == EACCES)
+            return QCoreApplication::translate("SetupFile", "нет доступа к файлу");
+        break;
+    }
+    return QCoreApplication::translate("SetupFile", "это не обычный файл");
+}
+
+// Opens the file for reading without waiting, should it have become a FIFO
+// since it was checked, and only if it still is a regular file.
+bool openRegularFile(const QString& path, QFile& file)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+QString openProblem(const QString& path, const QFile& file)
+{
+    if (file.error() == QFileDevice::PermissionsError || !QFileInfo(path).isReadable())
         return QCoreApplication::translate("SetupFile", "нет доступа к файлу");
     return QCoreApplication::translate("SetupFile", "файл не читается");
 }
@@ -480,8 +529,10 @@ QString saveSetupFile(const QString& path, const Setup& setup)
 SetupReading openSetupFile(const QString& path)
 {
     const char* what = cannotOpen;
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    if (const QString problem = kindProblem(path); !problem.isEmpty())
+        return {std::nullopt, fileMessage(what, path, problem)};
+    QFile file;
+    if (!openRegularFile(path, file))
         return {std::nullopt, fileMessage(what, path, openProblem(path, file))};
     // A setup is small; a larger file is some other file, not read whole.
     const QByteArray bytes = file.read(maxSetupFileBytes + 1);
