@@ -1,5 +1,6 @@
 #include "setupfile.h"
 
+#include "messagetext.h"
 #include "numbertext.h"
 #include "safefile.h"
 
@@ -10,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
@@ -38,9 +40,11 @@ QString text(const char* source)
     return QCoreApplication::translate("SetupFile", source);
 }
 
+// A name or value from the file as a message echoes it: on one line, with no
+// terminal escapes of its own.
 QString quoted(const QString& name)
 {
-    return u'"' + name + u'"';
+    return u'"' + escapedForMessage(name) + u'"';
 }
 
 // ---------------------------------------------------------------------------
@@ -196,6 +200,68 @@ std::pair<qsizetype, qsizetype> placeOf(const QByteArray& bytes, qsizetype offse
     return {line, column};
 }
 
+// Where a string of valid JSON text that opens at `open` ends: just past its
+// closing quote.
+qsizetype stringEnd(const QByteArray& json, qsizetype open)
+{
+    qsizetype i = open + 1;
+    while (json[i] != '"')
+        i += json[i] == '\\' ? 2 : 1;
+    return i + 1;
+}
+
+// The value of a string token of valid JSON, quotes included.
+QString stringValue(const QByteArray& token)
+{
+    return QJsonDocument::fromJson('[' + token + ']').array().first().toString();
+}
+
+// The first member name that stands twice in one object of valid JSON text,
+// if any: Qt keeps the last one silently. Names are compared by their values,
+// so "a" and "\u0061" are the same name.
+std::optional<QString> repeatedMember(const QByteArray& json)
+{
+    struct Level
+    {
+        bool object = false;
+        bool nameNext = false;
+        QSet<QString> names;
+    };
+    QList<Level> levels;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        switch (json[i]) {
+        case '"': {
+            const qsizetype end = stringEnd(json, i);
+            if (!levels.isEmpty() && levels.last().nameNext) {
+                Level& level = levels.last();
+                const QString name = stringValue(json.mid(i, end - i));
+                if (level.names.contains(name)) return name;
+                level.names.insert(name);
+                level.nameNext = false;
+            }
+            i = end - 1;
+            break;
+        }
+        case '{':
+            levels.append(Level{true, true, {}});
+            break;
+        case '[':
+            levels.append(Level{});
+            break;
+        case '}':
+        case ']':
+            levels.removeLast();
+            break;
+        case ',':
+            if (levels.last().object) levels.last().nameNext = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
 QJsonObject parseObject(QByteArray bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3); // a byte order mark
@@ -220,6 +286,9 @@ QJsonObject parseObject(QByteArray bytes)
     }
     if (!document.isObject())
         throw Refusal{QCoreApplication::translate("SetupFile", "в файле не объект JSON")};
+    if (const std::optional<QString> name = repeatedMember(bytes))
+        throw Refusal{
+            QCoreApplication::translate("SetupFile", "член %1 указан дважды").arg(quoted(*name))};
     return document.object();
 }
 
@@ -449,7 +518,7 @@ QString openProblem(const QString& path, const QFile& file)
 // One of the two texts below, %1 the file and %2 why.
 QString fileMessage(const char* what, const QString& path, const QString& reason)
 {
-    return text(what).arg(QDir::toNativeSeparators(path), reason);
+    return text(what).arg(escapedForMessage(QDir::toNativeSeparators(path)), reason);
 }
 const char* const cannotSave =
     QT_TRANSLATE_NOOP("SetupFile", "Не удалось сохранить установку «%1»: %2");

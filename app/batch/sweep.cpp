@@ -12,11 +12,11 @@
 
 #include <QHash>
 #include <QLocale>
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <csignal>
-#include <limits>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -127,14 +127,16 @@ public:
         return 1;
     }
     // Nothing happens in a pump before the close of the last period or the end
-    // of the step budget but a Ctrl+C, which the next close or stretch end sees.
+    // of the step budget but a Ctrl+C, which the next close or stretch end
+    // sees: a stretch is short enough for a stop to be seen at once.
     std::int64_t idlePumps() override
     {
         if (stop_.load(std::memory_order_relaxed) || state_.lastClosed >= options_.periods)
             return 0;
+        constexpr std::int64_t longestStretch = std::int64_t(1) << 16;
         const std::int64_t budget = options_.experiment.stopAfter;
-        if (budget <= 0 || steps_ >= budget) return std::numeric_limits<std::int64_t>::max();
-        return budget - steps_ - 1;
+        if (budget <= 0 || steps_ >= budget) return longestStretch;
+        return std::min(longestStretch, budget - steps_ - 1);
     }
     void skipPumps(std::int64_t count) override { steps_ += count; }
     void printOnReport(double, double, const QString&) override {}
@@ -244,7 +246,9 @@ private:
                                          .arg(options_.periods));
             return true;
         }
-        for (std::int32_t i = 1; i < closed; ++i)
+        // The run can close a period more in the step after the stop (when one
+        // closes at every step); the rows are those of periods 1..P-1 still.
+        for (std::int32_t i = 1; i < std::min(closed, std::int32_t(options_.periods)); ++i)
             rows += periodRow(s, head, i);
         return true;
     }

@@ -1,6 +1,8 @@
 #include "appicon.h"
 #include "form1.h"
 #include "language.h"
+#include "messagetext.h"
+#include "settingsfiles.h"
 #include "setupactions.h"
 
 #include <QApplication>
@@ -11,12 +13,13 @@
 
 namespace {
 
+// The message on one line, whatever the arguments it echoes hold.
 int usageError(const QString& message)
 {
-    std::fputs(
-        qPrintable(QCoreApplication::translate("ondix", "ondix: %1 (см. --help)").arg(message) +
-                   u'\n'),
-        stderr);
+    std::fputs(qPrintable(QCoreApplication::translate("ondix", "ondix: %1 (см. --help)")
+                              .arg(ondix::escapedForMessage(message)) +
+                          u'\n'),
+               stderr);
     return 2;
 }
 
@@ -51,6 +54,7 @@ struct CommandLine
 
 int main(int argc, char** argv)
 {
+    ondix::keepQtMessagesOffStandardError("ondix");
     QApplication app(argc, argv);
     // Where the program's choices are remembered (QSettings).
     QApplication::setOrganizationName(QStringLiteral("Ondix"));
@@ -58,6 +62,8 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(ondix::appIcon());
     // Lets the desktop match the windows to the installed menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.ondix"));
+    // Before anything reads the settings, the language first.
+    const QString oddSettings = ondix::keepSettingsAwayFromOddFiles();
     // The program ends when the last of its three windows closes.
     QApplication::setQuitOnLastWindowClosed(true);
 
@@ -101,6 +107,11 @@ int main(int argc, char** argv)
 
     ondix::Form1 form;
     form.show();
+    if (!oddSettings.isEmpty())
+        form.showStatus(
+            QCoreApplication::translate(
+                "ondix", "Выбор не запомнится в этот раз: файл настроек «%1» не обычный файл")
+                .arg(ondix::escapedForMessage(oddSettings)));
     // Once the window shows, so that a message about the file has its window
     // under it.
     if (!files.isEmpty())
