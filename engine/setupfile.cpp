@@ -598,10 +598,12 @@ QString saveSetupFile(const QString& path, const Setup& setup)
 SetupReading openSetupFile(const QString& path)
 {
     const char* what = cannotOpen;
-    if (const QString problem = kindProblem(path); !problem.isEmpty())
+    // The scenarios built into the program are resources, which QFile opens.
+    const bool resource = path.startsWith(u':');
+    if (const QString problem = resource ? QString() : kindProblem(path); !problem.isEmpty())
         return {std::nullopt, fileMessage(what, path, problem)};
-    QFile file;
-    if (!openRegularFile(path, file))
+    QFile file(path);
+    if (resource ? !file.open(QIODevice::ReadOnly) : !openRegularFile(path, file))
         return {std::nullopt, fileMessage(what, path, openProblem(path, file))};
     // A setup is small; a larger file is some other file, not read whole.
     const QByteArray bytes = file.read(maxSetupFileBytes + 1);

@@ -1,5 +1,6 @@
 #include "localeguard.h"
 #include "numbertext.h"
+#include "oddfiles.h"
 #include "setupfile.h"
 
 #include <QDir>
@@ -406,6 +407,57 @@ TEST(SetupReading, EveryBadFileIsRefusedWithItsReason)
     }
 }
 
+TEST(SetupReading, AMemberGivenTwiceInOneObjectIsRefusedByName)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QString repeated; // empty: accepted
+    } cases[] = {
+        {withMembers("\"checks\": {}, \"checks\": {\"Check1\": true}"), "checks"},
+        {"{\"format\": \"ondix-setup\", \"version\": 1, \"format\": \"ondix-setup\"}", "format"},
+        {withMembers("\"inputs\": {\"Text1\": \"1\", \"Text2\": \"2\", \"Text1\": \"3\"}"),
+         "Text1"},
+        // The same name written two ways.
+        {withMembers("\"title\": \"a\", \"\\u0074itle\": \"b\""), "title"},
+        {withMembers("\"x-a\": {\"b\": {\"c\": 1}, \"d\": [{\"c\": 1, \"c\": 2}]}"), "c"},
+        {withMembers("\"x-a\": {\"k\": {}, \"k\": 1}"), "k"},
+        // One name in different objects, in an array of objects, or as a text.
+        {withMembers("\"x-a\": {\"c\": {\"c\": 1}, \"d\": [{\"c\": 1}, {\"c\": 2}]}"), ""},
+        {withMembers("\"title\": \"\\\"title\\\": \\\\\", \"description\": \"title\""), ""},
+        {withMembers("\"inputs\": {\"Text1\": \"1\"}, \"checks\": {\"Check1\": true}, "
+                     "\"x-b\": {\"inputs\": {\"Text1\": \"1\"}}"),
+         ""},
+    };
+    for (const auto& c : cases) {
+        const SetupReading r = readSetup(c.bytes);
+        if (c.repeated.isEmpty()) {
+            EXPECT_TRUE(r.setup) << c.bytes.toStdString() << ": " << r.error.toStdString();
+        } else {
+            EXPECT_FALSE(r.setup) << c.bytes.toStdString();
+            EXPECT_EQ(r.error, "член \"" + c.repeated + "\" указан дважды")
+                << c.bytes.toStdString();
+        }
+    }
+}
+
+TEST(SetupReading, NamesAndValuesFromTheFileAreEchoedOnOneEscapedLine)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        {withMembers("\"a\\nb\\u001b[31m\": 1"), "неизвестный член \"a\\nb\\x1b[31m\""},
+        {withMembers("\"inputs\": {\"T\\r\\u202e\": \"1\"}"),
+         "неизвестное поле ввода \"T\\r\\u202e\""},
+        {withMembers("\"formula\": \"x\\ty\""), "неизвестный режим \"x\\ty\""},
+        {"{\"format\": \"a\\u0007\", \"version\": 1}", "формат \"a\\x07\" вместо \"ondix-setup\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readSetup(c.bytes).error, c.reason) << c.bytes.toStdString();
+}
+
 TEST(SetupReading, NotJsonNamesTheProblemAndItsPlace)
 {
     // The place is that of the first character that cannot be taken, its
@@ -516,6 +568,13 @@ TEST_F(SetupFiles, RefusedFileNamesTheFileAndTheReason)
     };
     write(path("big.ondix"), sized(maxSetupFileBytes + 1));
     write(path("edge.ondix"), sized(maxSetupFileBytes));
+    // Opening any of these would wait for ever or read without end.
+    ASSERT_TRUE(makeOddFile(path("fifo.ondix"), OddKind::Fifo));
+    ASSERT_TRUE(makeOddFile(path("socket.ondix"), OddKind::Socket));
+    ASSERT_TRUE(makeOddFile(path("loop.ondix"), OddKind::LinkLoop));
+    ASSERT_TRUE(makeOddFile(path("loop"), OddKind::LinkLoop));
+    ASSERT_TRUE(QFile::link(path("fifo.ondix"), path("to-fifo.ondix")));
+    const bool hasDevice = makeOddFile(path("dev.ondix"), OddKind::Device);
     const struct
     {
         QString path;
@@ -525,12 +584,20 @@ TEST_F(SetupFiles, RefusedFileNamesTheFileAndTheReason)
         {path("none.ondix"), "нет такого файла"},
         {dir.path(), "это папка, а не файл"},
         {path("big.ondix"), "файл слишком велик для установки"},
+        {path("fifo.ondix"), "это канал (FIFO), а не файл"},
+        {path("socket.ondix"), "это сокет, а не файл"},
+        {path("loop.ondix"), "петля символических ссылок"},
+        {path("to-fifo.ondix"), "это канал (FIFO), а не файл"},
+        {path("loop/inside.ondix"), "петля символических ссылок"},
+        {path("dev.ondix"), hasDevice ? "это устройство, а не файл" : "нет такого файла"},
+        {path("new\nline\x1b.ondix"), "нет такого файла"},
     };
     for (const auto& c : cases) {
         const SetupReading r = openSetupFile(c.path);
         EXPECT_FALSE(r.setup) << c.path.toStdString();
-        EXPECT_EQ(r.error, "Не удалось открыть установку «" + QDir::toNativeSeparators(c.path) +
-                               "»: " + c.reason);
+        QString shown = QDir::toNativeSeparators(c.path);
+        shown.replace("\n", "\\n").replace("\x1b", "\\x1b");
+        EXPECT_EQ(r.error, "Не удалось открыть установку «" + shown + "»: " + c.reason);
     }
     // At the limit a file is read whole.
     const SetupReading edge = openSetupFile(path("edge.ondix"));
