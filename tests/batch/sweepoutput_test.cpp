@@ -56,7 +56,8 @@ StartThread threadsUpTo(int most, int& asked)
 {
     return [most, &asked](std::function<void()> work) {
         if (++asked > most)
-            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
         return std::thread(std::move(work));
     };
 }
@@ -91,8 +92,8 @@ TEST(SweepPeriods, APointWritesPeriodsOneToPMinusOneEvenWhenOneClosesAtEveryStep
     for (const char* vary : {"Text9=5:5:1", "Text12=1e300:1e300:1", "Text1=86:86:1"}) {
         const InMemory r = sweepInMemory({"--vary", vary, "--periods", "5"});
         QStringList periods;
-        for (const QString& line : QString::fromStdString(r.csv).split(u'\n', Qt::SkipEmptyParts)
-                                       .mid(1))
+        for (const QString& line :
+             QString::fromStdString(r.csv).split(u'\n', Qt::SkipEmptyParts).mid(1))
             periods.append(line.section(u',', 3, 3));
         EXPECT_EQ(periods, QStringList({"1", "2", "3", "4"})) << vary;
     }
@@ -153,8 +154,8 @@ QStringList entriesOf(const QString& folder)
 }
 
 // Some seconds of work on two threads, its CSV a megabyte and more.
-const QStringList longSweep = {"--vary", "Text1=40:120:3000", "--periods", "20",
-                               "--jobs", "2",                 "--stop-after", "0"};
+const QStringList longSweep = {"--vary", "Text1=40:120:3000", "--periods", "20", "--jobs",
+                               "2",      "--stop-after",      "0"};
 // Well under a second, some 60 kB.
 const QStringList shortSweep = {"--vary", "Text1=40:120:80", "--periods", "8"};
 
@@ -203,17 +204,31 @@ private:
     bool mounted_ = false;
 };
 
+// The child becomes an unprivileged user allowed one process, the one it is:
+// it can start no thread, as under `ulimit -u` when all are in use.
+void becomeUnprivilegedWithNoThreads(QProcess& p)
+{
+    p.setChildProcessModifier([] {
+        const struct rlimit limit = {1, 1};
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(77);
+        ::setrlimit(RLIMIT_NPROC, &limit);
+    });
+}
+
 TEST_F(SweepOutputFailure, EveryFailureKeepsTheOldFileWithOneLineAndStatusOne)
 {
+    // The program must be where an unprivileged user may run it.
+    const Result probe = runSweepProgram({"--help"}, becomeUnprivilegedWithNoThreads);
+    const bool unprivileged = probe.status == 0;
     const struct Case
     {
         const char* name;
         QStringList sweep;
         Prepare prepare;
         const char* reason;
+        bool asUnprivileged = false;
     } cases[] = {
-        {"a file size limit",
-         shortSweep,
+        {"a file size limit", shortSweep,
          [](QProcess& p) {
              p.setChildProcessModifier([] {
                  const struct rlimit limit = {8192, 8192};
@@ -221,27 +236,16 @@ TEST_F(SweepOutputFailure, EveryFailureKeepsTheOldFileWithOneLineAndStatusOne)
              });
          },
          ": File too large\n"},
-        {"no thread to be had",
-         shortSweep + QStringList{"--jobs", "100"},
-         [](QProcess& p) {
-             // As an unprivileged user with one process allowed, the one it is.
-             p.setChildProcessModifier([] {
-                 const struct rlimit limit = {1, 1};
-                 if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(77);
-                 ::setrlimit(RLIMIT_NPROC, &limit);
-             });
-         },
-         ": no worker thread could be started: Resource temporarily unavailable\n"},
+        {"no thread to be had", shortSweep + QStringList{"--jobs", "100"},
+         becomeUnprivilegedWithNoThreads,
+         ": no worker thread could be started: Resource temporarily unavailable\n", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.asUnprivileged && !unprivileged) continue;
         const QString out = dir.filePath("old.csv");
         putOld(out);
         const Result r = runSweepProgram(c.sweep + QStringList{"--out", out}, c.prepare);
-        if (r.status == 77) {
-            ADD_FAILURE() << "cannot become an unprivileged user here";
-            continue;
-        }
         EXPECT_EQ(r.status, 1);
         const QByteArray line = "ondix-batch: cannot write the sweep to '" + out.toUtf8() + "'";
         EXPECT_TRUE(r.err.endsWith(line + c.reason)) << r.err.toStdString();
@@ -249,6 +253,7 @@ TEST_F(SweepOutputFailure, EveryFailureKeepsTheOldFileWithOneLineAndStatusOne)
         EXPECT_EQ(contentsOf(out), oldText);
         EXPECT_EQ(entriesOf(dir.path()), QStringList{"old.csv"});
     }
+    if (!unprivileged) GTEST_SKIP() << "no unprivileged user can run the program here";
 }
 
 TEST_F(SweepOutputFailure, AFullDiskKeepsTheOldFile)
@@ -354,9 +359,9 @@ TEST(SweepProgramOutput, CtrlCInAPointThatNeverClosesIsPromptAndSaysWhatWasKept)
     // Far less than the run of 2^31 steps that the signal once waited for.
     const Result r = finished(process, 1);
     EXPECT_EQ(r.status, 130);
-    EXPECT_EQ(r.err,
-              "ondix-batch: interrupted; '" + out.toUtf8() + "' holds the rows of the first 0 "
-              "of 1 points\n");
+    EXPECT_EQ(r.err, "ondix-batch: interrupted; '" + out.toUtf8() +
+                         "' holds the rows of the first 0 "
+                         "of 1 points\n");
     EXPECT_EQ(contentsOf(out).count('\n'), 1); // the header
 }
 
