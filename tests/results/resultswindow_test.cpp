@@ -16,6 +16,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -23,7 +24,6 @@
 #include <QTableView>
 #include <QTextBlock>
 #include <cmath>
-#include <cstdlib>
 
 using namespace ondix;
 
@@ -318,7 +318,8 @@ TEST_F(ResultsTest, CopiesTheSelectionAtFullPrecisionForASpreadsheet)
     // Each number reads back as the very double, with the locale's comma.
     auto value = [](QString text) {
         EXPECT_TRUE(text.contains(',') || !text.contains('.')) << text.toStdString();
-        return std::strtod(text.replace(',', '.').toLatin1().constData(), nullptr);
+        // Not strtod: the application has set the C locale from the environment.
+        return QLocale::c().toDouble(text.replace(',', '.'));
     };
     const ExperimentState& s = form->state();
     EXPECT_EQ(value(first[0]), observedFrequency(s, 2).value());
