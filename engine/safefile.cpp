@@ -209,7 +209,7 @@ SaveResult ReplacingFile::commit()
     return SaveResult::written();
 }
 
-FileCheck checkFileKind(const QString& path)
+FileCheck checkFileType(const QString& path)
 {
     if (path.isEmpty()) return {FileType::Missing};
     return followLinks(path).check;

@@ -93,7 +93,7 @@ struct FileCheck
 
 // Every file the programs read is checked with this before it is opened: a
 // FIFO or a device would block the open or the read, or never end.
-FileCheck checkFileKind(const QString& path);
+FileCheck checkFileType(const QString& path);
 
 // The system's text for an errno value ("No space left on device"), in
 // English whatever the user's locale.

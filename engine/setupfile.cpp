@@ -465,7 +465,7 @@ QByteArray jsonString(const QString& text)
 // or the read could wait for ever.
 QString kindProblem(const QString& path)
 {
-    const FileCheck check = checkFileKind(path);
+    const FileCheck check = checkFileType(path);
     switch (check.kind) {
     case FileType::Regular:
         return {};

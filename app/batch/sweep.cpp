@@ -420,10 +420,6 @@ private:
     struct sigaction previousInt_ = {}, previousTerm_ = {};
 };
 
-} // namespace
-
-namespace {
-
 // The help on standard output, checked like every other write to it.
 int printHelp(std::FILE* out, std::FILE* err)
 {

@@ -44,15 +44,20 @@ bool SweepOutput::finish()
 
 void SweepOutput::fail(const QString& reason)
 {
-    if (reason_.isEmpty()) reason_ = reason;
+    if (reason_.isEmpty()) {
+        reason_ = reason;
+        writeError_ = false;
+    }
     // The temporary file goes now, not when the program ends.
     file_.reset();
 }
 
 QString SweepOutput::failureLine() const
 {
-    const QString what = standardOutput_ ? QStringLiteral("standard output")
-                                         : QStringLiteral("the sweep to ") + quotedArgument(name_);
+    // A write that failed on standard output is told as every other is.
+    const QString what = !standardOutput_ ? QStringLiteral("the sweep to ") + quotedArgument(name_)
+                         : writeError_    ? QStringLiteral("standard output")
+                                          : QStringLiteral("the sweep to standard output");
     return QStringLiteral("ondix-batch: cannot write ") + what + QStringLiteral(": ") +
            escapedForMessage(reason_);
 }

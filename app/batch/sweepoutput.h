@@ -41,6 +41,7 @@ private:
     std::FILE* standardOutput_ = nullptr; // null for a file
     std::unique_ptr<ReplacingFile> file_;
     QString reason_;
+    bool writeError_ = true; // whether reason_ is that of a write
 };
 
 } // namespace ondix::batch
