@@ -412,30 +412,35 @@ TEST(SetupReading, AMemberGivenTwiceInOneObjectIsRefusedByName)
     const struct
     {
         QByteArray bytes;
-        QString repeated; // empty: accepted
+        std::optional<QString> repeated; // none: accepted
     } cases[] = {
         {withMembers("\"checks\": {}, \"checks\": {\"Check1\": true}"), "checks"},
         {"{\"format\": \"ondix-setup\", \"version\": 1, \"format\": \"ondix-setup\"}", "format"},
         {withMembers("\"inputs\": {\"Text1\": \"1\", \"Text2\": \"2\", \"Text1\": \"3\"}"),
          "Text1"},
+        // Empty texts before it, and an empty name.
+        {withMembers("\"title\": \"\", \"description\": \"\", \"title\": \"x\""), "title"},
+        {withMembers("\"x-a\": {\"\": 1, \"\": 2}"), QString()},
         // The same name written two ways.
         {withMembers("\"title\": \"a\", \"\\u0074itle\": \"b\""), "title"},
         {withMembers("\"x-a\": {\"b\": {\"c\": 1}, \"d\": [{\"c\": 1, \"c\": 2}]}"), "c"},
         {withMembers("\"x-a\": {\"k\": {}, \"k\": 1}"), "k"},
         // One name in different objects, in an array of objects, or as a text.
-        {withMembers("\"x-a\": {\"c\": {\"c\": 1}, \"d\": [{\"c\": 1}, {\"c\": 2}]}"), ""},
-        {withMembers("\"title\": \"\\\"title\\\": \\\\\", \"description\": \"title\""), ""},
+        {withMembers("\"x-a\": {\"c\": {\"c\": 1}, \"d\": [{\"c\": 1}, {\"c\": 2}]}"),
+         std::nullopt},
+        {withMembers("\"title\": \"\\\"title\\\": \\\\\", \"description\": \"title\""),
+         std::nullopt},
         {withMembers("\"inputs\": {\"Text1\": \"1\"}, \"checks\": {\"Check1\": true}, "
                      "\"x-b\": {\"inputs\": {\"Text1\": \"1\"}}"),
-         ""},
+         std::nullopt},
     };
     for (const auto& c : cases) {
         const SetupReading r = readSetup(c.bytes);
-        if (c.repeated.isEmpty()) {
+        if (!c.repeated) {
             EXPECT_TRUE(r.setup) << c.bytes.toStdString() << ": " << r.error.toStdString();
         } else {
             EXPECT_FALSE(r.setup) << c.bytes.toStdString();
-            EXPECT_EQ(r.error, "член \"" + c.repeated + "\" указан дважды")
+            EXPECT_EQ(r.error, "член \"" + *c.repeated + "\" указан дважды")
                 << c.bytes.toStdString();
         }
     }
