@@ -228,14 +228,20 @@ click_main 664 448
 step "open the recent setup that is a FIFO (Файл, Недавние установки, the first)"
 dismiss_boxes
 activate "$main"
-xdotool key alt+Cyrillic_ef
+# Файл is the first title of the menu bar, above the client area; Недавние
+# установки its third item, the FIFO the first of that submenu.
+click "$main" 20 $((client_top / 2))
 sleep 0.5
-xdotool key Cyrillic_en
+xdotool key Down Down Down Right
 sleep 0.5
 xdotool key Return
-sleep 1
 # The refusal asks whether to take it off the list; No keeps it.
-boxes=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Ondix1$' 2>/dev/null | wc -l)
+boxes=0
+for _ in $(seq 50); do
+  boxes=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Ondix1$' 2>/dev/null | wc -l)
+  ((boxes > 1)) && break
+  sleep 0.2
+done
 ((boxes > 1)) || fail "no refusal of the FIFO came"
 dismiss_boxes
 step "the window still answers after the refusal"
