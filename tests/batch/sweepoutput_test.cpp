@@ -99,6 +99,22 @@ TEST(SweepPeriods, APointWritesPeriodsOneToPMinusOneEvenWhenOneClosesAtEveryStep
     }
 }
 
+TEST(SweepPeriods, ABudgetEndsAPointThatNeverClosesAtItsVeryStep)
+{
+    // A signal slower than the receiver: no period ever closes, and the run
+    // goes in stretches of quiet steps, the last of which ends at the budget.
+    for (const char* budget : {"1000", "100000", "1000003"}) {
+        const InMemory r = sweepInMemory(
+            {"--stop-after", budget, "--vary", "Text12=0.001:0.001:1", "--periods", "3"});
+        // Stop is pressed in the pump after step N, and the loop makes one
+        // more step before it ends the run, as in a single run.
+        EXPECT_EQ(r.outcome.steps, QByteArray(budget).toLongLong() + 1) << budget;
+        EXPECT_TRUE(QString::fromStdString(r.csv).endsWith(
+            QString(",stopped after step %1 before the close of period 3\n").arg(budget)))
+            << r.csv;
+    }
+}
+
 // ---- the program
 
 struct Result
