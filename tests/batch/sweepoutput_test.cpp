@@ -87,8 +87,9 @@ TEST(SweepThreads, FewerThreadsThanAskedGiveTheSameRowsAndNoneIsAFailure)
 
 TEST(SweepPeriods, APointWritesPeriodsOneToPMinusOneEvenWhenOneClosesAtEveryStep)
 {
-    // A period of one step (Text9, the time step, far above the period) and
-    // an enormous signal speed (Text12): a close at every step.
+    // A time step (Text9) as long as the transmitter's period, or a signal
+    // that crosses any distance in one step (Text12): a close at every step;
+    // and, for comparison, the default run.
     for (const char* vary : {"Text9=5:5:1", "Text12=1e300:1e300:1", "Text1=86:86:1"}) {
         const InMemory r = sweepInMemory({"--vary", vary, "--periods", "5"});
         QStringList periods;
