@@ -639,6 +639,9 @@ TEST(SweepProgress, TextsShowPointsRateAndTimeLeft)
               "[#########.....................]  12/40 points  3.0 points/s  0:09 left");
     EXPECT_EQ(progressBarText(0, 40, 0),
               "[..............................]  0/40 points  - points/s  ? left");
+    // A shard with no points is done at once.
+    EXPECT_EQ(progressBarText(0, 0, 0.5),
+              "[##############################]  0/0 points  - points/s  ? left");
     EXPECT_EQ(progressLineText(30, 12, 40, 4),
               "ondix-batch: sweep 30 % (12/40 points, 3.0 points/s, 0:09 left)");
 }

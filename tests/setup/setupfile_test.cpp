@@ -8,6 +8,9 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ondix;
 using namespace ondixtest;
@@ -608,6 +611,44 @@ TEST_F(SetupFiles, RefusedFileNamesTheFileAndTheReason)
     const SetupReading edge = openSetupFile(path("edge.ondix"));
     ASSERT_TRUE(edge.setup) << edge.error.toStdString();
     EXPECT_EQ(edge.setup->title->size(), maxSetupFileBytes - 52); // 50 bytes before it, 2 after
+}
+
+// The error of opening a file as a user who may not read it: as this process
+// when it is not the superuser, else in a child that becomes nobody.
+QString errorAsUnprivileged(const QString& path)
+{
+    if (::geteuid() != 0) return openSetupFile(path).error;
+    int fds[2];
+    if (::pipe(fds) != 0) return "(no pipe)";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+        const QByteArray error = openSetupFile(path).error.toUtf8();
+        const bool written =
+            ::write(fds[1], error.constData(), size_t(error.size())) == ssize_t(error.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(fds[1]);
+    QByteArray error;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        error.append(buffer, n);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? QString::fromUtf8(error)
+                                                         : "(the child failed)";
+}
+
+TEST_F(SetupFiles, AFileThatMayNotBeReadIsRefusedForTheAccess)
+{
+    const QString p = path("private.ondix");
+    write(p, withMembers(""));
+    ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    EXPECT_EQ(errorAsUnprivileged(p), "Не удалось открыть установку «" +
+                                          QDir::toNativeSeparators(p) + "»: нет доступа к файлу");
 }
 
 } // namespace
