@@ -32,7 +32,7 @@ namespace {
 // As many links in a row as the system follows before it reports a loop.
 constexpr int maxLinks = 40;
 
-FileType kindOf(mode_t mode)
+FileType typeOf(mode_t mode)
 {
     if (S_ISREG(mode)) return FileType::Regular;
     if (S_ISDIR(mode)) return FileType::Directory;
@@ -43,9 +43,9 @@ FileType kindOf(mode_t mode)
     return FileType::Other;
 }
 
-QString kindText(FileType kind)
+QString typeText(FileType type)
 {
-    switch (kind) {
+    switch (type) {
     case FileType::Directory:
         return QStringLiteral("a directory");
     case FileType::CharacterDevice:
@@ -62,7 +62,7 @@ QString kindText(FileType kind)
 }
 
 // The file a path leads to once the links of its last part are followed (the
-// system follows those of the directories on the way), and its kind.
+// system follows those of the directories on the way), and its type.
 struct Target
 {
     QString path;
@@ -82,7 +82,7 @@ Target followLinks(const QString& path)
             if (error == ELOOP) return {{}, {FileType::LinkLoop}};
             return {{}, {FileType::Unknown, error}};
         }
-        if (!S_ISLNK(st.st_mode)) return {current, {kindOf(st.st_mode)}};
+        if (!S_ISLNK(st.st_mode)) return {current, {typeOf(st.st_mode)}};
         if (links == maxLinks) return {{}, {FileType::LinkLoop}};
 
         QByteArray target(qsizetype(st.st_size) + 1, Qt::Uninitialized);
@@ -125,7 +125,7 @@ QString writableTarget(const QString& path, QString& target)
 {
     if (path.isEmpty()) return QStringLiteral("no file name");
     const Target followed = followLinks(path);
-    switch (followed.check.kind) {
+    switch (followed.check.type) {
     case FileType::Regular:
     case FileType::Missing:
         target = followed.path;
@@ -135,7 +135,7 @@ QString writableTarget(const QString& path, QString& target)
     case FileType::Unknown:
         return systemErrorText(followed.check.errorNumber);
     default:
-        return QStringLiteral("not a regular file but ") + kindText(followed.check.kind);
+        return QStringLiteral("not a regular file but ") + typeText(followed.check.type);
     }
 }
 

@@ -87,7 +87,7 @@ enum class FileType {
 };
 struct FileCheck
 {
-    FileType kind = FileType::Unknown;
+    FileType type = FileType::Unknown;
     int errorNumber = 0; // for Unknown
 };
 

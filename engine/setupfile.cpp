@@ -463,10 +463,10 @@ QByteArray jsonString(const QString& text)
 // Why a path that does not lead to a regular file cannot be opened as a
 // setup, or nothing when it does. A FIFO or a device is never opened: the open
 // or the read could wait for ever.
-QString kindProblem(const QString& path)
+QString typeProblem(const QString& path)
 {
     const FileCheck check = checkFileType(path);
-    switch (check.kind) {
+    switch (check.type) {
     case FileType::Regular:
         return {};
     case FileType::Missing:
@@ -600,7 +600,7 @@ SetupReading openSetupFile(const QString& path)
     const char* what = cannotOpen;
     // The scenarios built into the program are resources, which QFile opens.
     const bool resource = path.startsWith(u':');
-    if (const QString problem = resource ? QString() : kindProblem(path); !problem.isEmpty())
+    if (const QString problem = resource ? QString() : typeProblem(path); !problem.isEmpty())
         return {std::nullopt, fileMessage(what, path, problem)};
     QFile file(path);
     if (resource ? !file.open(QIODevice::ReadOnly) : !openRegularFile(path, file))

@@ -338,7 +338,7 @@ TEST_F(SafeFile, TheTypeOfAFileIsThatOfWhatItsLinksLeadTo)
         {"chain40", FileType::LinkLoop},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(checkFileType(path(c.name)).kind, c.type) << c.name;
+        EXPECT_EQ(checkFileType(path(c.name)).type, c.type) << c.name;
 }
 
 TEST(SystemErrorText, IsEnglishWhateverTheLocale)

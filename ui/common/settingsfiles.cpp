@@ -25,7 +25,7 @@ QStringList settingsFiles()
 QString keepSettingsAwayFromOddFiles()
 {
     for (const QString& file : settingsFiles()) {
-        const FileType type = checkFileType(file).kind;
+        const FileType type = checkFileType(file).type;
         if (type == FileType::Regular || type == FileType::Missing) continue;
         // Lives until the program ends, and the settings written meanwhile
         // with it.
