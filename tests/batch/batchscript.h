@@ -5,6 +5,7 @@
 #include "guiapp.h"
 #include "transcript.h"
 
+#include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
@@ -64,6 +65,19 @@ inline double numberAfter(const QString& line, const QString& prefix)
     const double v = rest.toDouble(&ok);
     EXPECT_TRUE(ok) << line.toStdString();
     return v;
+}
+
+// Reads a running program's standard error until it shows text or the
+// program ends; what was read.
+inline QByteArray standardErrorUntil(QProcess& process, const QByteArray& text)
+{
+    process.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    while (!err.contains(text) && process.state() == QProcess::Running) {
+        process.waitForReadyRead(1000);
+        err += process.readAllStandardError();
+    }
+    return err;
 }
 
 } // namespace ondix::batch::test

@@ -1,3 +1,5 @@
+#include "oddfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -171,16 +173,11 @@ TEST(BatchProgram, AnOutputNameThatIsNoTextIsAUsageError)
 
 TEST(BatchProgram, LostStandardOutputIsAnError)
 {
-    // Standard output on a full device: a node of our own like /dev/full,
-    // where one can be made.
+    // Standard output on a full device.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QString full = dir.filePath("full");
-    if (::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
-        full = "/dev/full";
-    struct stat st;
-    if (::stat(QFile::encodeName(full).constData(), &st) != 0 || !S_ISCHR(st.st_mode))
-        GTEST_SKIP() << "no full device here";
+    const QString full = ondixtest::fullDevice(dir.path());
+    if (full.isEmpty()) GTEST_SKIP() << "no full device here";
 
     const QList<QStringList> cases = {{"--help"}, {"calc", "--do", "1,2"}, {"--run", "start"}};
     for (const QStringList& args : cases) {

@@ -838,12 +838,7 @@ TEST(SweepProgram, CtrlCKeepsTheFinishedPointsInOrderAndExitsWith130)
     process.start(ONDIX_BATCH_PROGRAM,
                   QStringList{"sweep"} + grid + QStringList{"--jobs", "1", "--out", out});
     ASSERT_TRUE(process.waitForStarted());
-    process.setReadChannel(QProcess::StandardError);
-    QByteArray err;
-    while (!err.contains(" 10 % (") && process.state() == QProcess::Running) {
-        process.waitForReadyRead(1000);
-        err += process.readAllStandardError();
-    }
+    QByteArray err = test::standardErrorUntil(process, " 10 % (");
     ASSERT_EQ(process.state(), QProcess::Running) << "the sweep ended before the signal";
     ::kill(pid_t(process.processId()), SIGINT);
     ASSERT_TRUE(process.waitForFinished(60000));

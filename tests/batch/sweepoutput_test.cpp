@@ -1,3 +1,4 @@
+#include "batchscript.h"
 #include "oddfiles.h"
 #include "sweep.h"
 #include "sweepoptions.h"
@@ -13,7 +14,6 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -296,13 +296,8 @@ TEST_F(SweepOutputFailure, AKilledSweepLeavesTheOldFileWhole)
     QProcess process;
     startSweep(process, longSweep + QStringList{"--out", out});
     ASSERT_TRUE(process.waitForStarted());
-    process.setReadChannel(QProcess::StandardError);
     // Killed once the rows are well on their way.
-    QByteArray err;
-    while (!err.contains(" 10 % (") && process.state() == QProcess::Running) {
-        process.waitForReadyRead(1000);
-        err += process.readAllStandardError();
-    }
+    test::standardErrorUntil(process, " 10 % (");
     ASSERT_EQ(process.state(), QProcess::Running) << "the sweep ended before the kill";
     ::kill(pid_t(process.processId()), SIGKILL);
     ASSERT_TRUE(process.waitForFinished(10000));
@@ -344,13 +339,9 @@ TEST(SweepProgramOutput, DashIsStandardOutputCheckedLikeEveryOther)
     EXPECT_EQ(piped.out, contentsOf(file));
     EXPECT_EQ(entriesOf(dir.path()), QStringList{"file.csv"});
 
-    // Standard output on a full device, a node of our own like /dev/full.
-    QString full = dir.filePath("full");
-    if (::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
-        full = "/dev/full";
-    struct stat st;
-    if (::stat(QFile::encodeName(full).constData(), &st) != 0 || !S_ISCHR(st.st_mode))
-        GTEST_SKIP() << "no full device here";
+    // Standard output on a full device.
+    const QString full = ondixtest::fullDevice(dir.path());
+    if (full.isEmpty()) GTEST_SKIP() << "no full device here";
     const auto toFull = [&full](QProcess& p) { p.setStandardOutputFile(full); };
     for (const QStringList& args :
          {shortSweep + QStringList{"--out", "-"}, QStringList{"--help"}}) {

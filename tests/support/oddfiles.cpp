@@ -65,4 +65,14 @@ bool makeOddFile(const QString& path, OddKind kind)
     return false;
 }
 
+QString fullDevice(const QString& folder)
+{
+    QString full = folder + QStringLiteral("/full");
+    if (::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        full = QStringLiteral("/dev/full");
+    struct stat st;
+    if (::stat(QFile::encodeName(full).constData(), &st) != 0 || !S_ISCHR(st.st_mode)) return {};
+    return full;
+}
+
 } // namespace ondixtest

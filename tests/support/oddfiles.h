@@ -17,4 +17,9 @@ const char* oddKindName(OddKind kind);
 // (a device node needs the right to make one).
 bool makeOddFile(const QString& path, OddKind kind);
 
+// A device on which every write fails with "No space left on device": a node of
+// our own in folder like /dev/full, else /dev/full itself; empty when neither
+// can be had.
+QString fullDevice(const QString& folder);
+
 } // namespace ondixtest
