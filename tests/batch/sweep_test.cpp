@@ -24,14 +24,7 @@ namespace {
 using test::ExperimentScript;
 using test::linesOf;
 
-SweepOptions sweepOptions(QStringList args)
-{
-    args << "--out"
-         << "unused.csv";
-    const SweepCommandLine line = parseSweepCommandLine(args);
-    EXPECT_EQ(line.kind, SweepCommandLine::Kind::Sweep) << line.error.toStdString();
-    return line.options;
-}
+using test::sweepOptions;
 
 struct SweepRun
 {

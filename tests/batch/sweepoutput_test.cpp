@@ -22,15 +22,6 @@ namespace {
 
 // ---- in the process
 
-SweepOptions optionsOf(QStringList args)
-{
-    args << "--out"
-         << "unused.csv";
-    const SweepCommandLine line = parseSweepCommandLine(args);
-    EXPECT_EQ(line.kind, SweepCommandLine::Kind::Sweep) << line.error.toStdString();
-    return line.options;
-}
-
 struct InMemory
 {
     SweepOutcome outcome;
@@ -42,7 +33,7 @@ InMemory sweepInMemory(const QStringList& args, const StartThread& start = start
     InMemory r;
     std::atomic<bool> stop{false};
     r.outcome = runSweep(
-        optionsOf(args),
+        test::sweepOptions(args),
         [&r](std::string_view text) {
             r.csv += text;
             return true;
