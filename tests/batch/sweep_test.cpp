@@ -23,7 +23,6 @@ namespace {
 
 using test::ExperimentScript;
 using test::linesOf;
-
 using test::sweepOptions;
 
 struct SweepRun
