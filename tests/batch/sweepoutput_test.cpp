@@ -59,6 +59,9 @@ TEST(SweepThreads, FewerThreadsThanAskedGiveTheSameRowsAndNoneIsAFailure)
     const InMemory whole = sweepInMemory(grid);
     ASSERT_EQ(whole.outcome.workers, 6);
     ASSERT_TRUE(whole.outcome.failure.isEmpty());
+    // As many as asked, and no more than there are points.
+    EXPECT_EQ(sweepInMemory(grid + QStringList{"--jobs", "1"}).outcome.workers, 1);
+    EXPECT_EQ(sweepInMemory(grid + QStringList{"--jobs", "40"}).outcome.workers, 24);
 
     int asked = 0;
     const InMemory two = sweepInMemory(grid, threadsUpTo(2, asked));
