@@ -32,23 +32,41 @@ namespace {
 // As many links in a row as the system follows before it reports a loop.
 constexpr int maxLinks = 40;
 
-QString kindOf(mode_t mode)
+FileType typeOf(mode_t mode)
 {
-    if (S_ISDIR(mode)) return QStringLiteral("a directory");
-    if (S_ISCHR(mode)) return QStringLiteral("a character device");
-    if (S_ISBLK(mode)) return QStringLiteral("a block device");
-    if (S_ISFIFO(mode)) return QStringLiteral("a FIFO");
-    if (S_ISSOCK(mode)) return QStringLiteral("a socket");
-    return QStringLiteral("of an unknown kind");
+    if (S_ISREG(mode)) return FileType::Regular;
+    if (S_ISDIR(mode)) return FileType::Directory;
+    if (S_ISCHR(mode)) return FileType::CharacterDevice;
+    if (S_ISBLK(mode)) return FileType::BlockDevice;
+    if (S_ISFIFO(mode)) return FileType::Fifo;
+    if (S_ISSOCK(mode)) return FileType::Socket;
+    return FileType::Other;
+}
+
+QString typeText(FileType type)
+{
+    switch (type) {
+    case FileType::Directory:
+        return QStringLiteral("a directory");
+    case FileType::CharacterDevice:
+        return QStringLiteral("a character device");
+    case FileType::BlockDevice:
+        return QStringLiteral("a block device");
+    case FileType::Fifo:
+        return QStringLiteral("a FIFO");
+    case FileType::Socket:
+        return QStringLiteral("a socket");
+    default:
+        return QStringLiteral("of an unknown kind");
+    }
 }
 
 // The file a path leads to once the links of its last part are followed (the
-// system follows those of the directories on the way), or why it may not be
-// written.
+// system follows those of the directories on the way), and its type.
 struct Target
 {
     QString path;
-    QString refusal;
+    FileCheck check;
 };
 
 Target followLinks(const QString& path)
@@ -59,22 +77,19 @@ Target followLinks(const QString& path)
         struct stat st;
         if (::lstat(native.constData(), &st) != 0) {
             const int error = errno;
-            // Nothing there: the write creates the file. A missing directory
-            // on the way shows when the file is opened.
-            if (error == ENOENT) return {current, {}};
-            if (error == ELOOP) return {{}, QStringLiteral("a loop of symbolic links")};
-            return {{}, systemErrorText(error)};
+            // A missing directory on the way shows when the file is opened.
+            if (error == ENOENT) return {current, {FileType::Missing}};
+            if (error == ELOOP) return {{}, {FileType::LinkLoop}};
+            return {{}, {FileType::Unknown, error}};
         }
-        if (S_ISREG(st.st_mode)) return {current, {}};
-        if (!S_ISLNK(st.st_mode))
-            return {{}, QStringLiteral("not a regular file but ") + kindOf(st.st_mode)};
-        if (links == maxLinks) return {{}, QStringLiteral("a loop of symbolic links")};
+        if (!S_ISLNK(st.st_mode)) return {current, {typeOf(st.st_mode)}};
+        if (links == maxLinks) return {{}, {FileType::LinkLoop}};
 
         QByteArray target(qsizetype(st.st_size) + 1, Qt::Uninitialized);
         const ssize_t length = ::readlink(native.constData(), target.data(), size_t(target.size()));
         // A link that changed under us (longer now than lstat said) is
         // read again on the next round.
-        if (length < 0) return {{}, systemErrorText(errno)};
+        if (length < 0) return {{}, {FileType::Unknown, errno}};
         if (length >= target.size()) {
             --links;
             continue;
@@ -87,85 +102,140 @@ Target followLinks(const QString& path)
     }
 }
 
+// Writes all the bytes at the file descriptor; the system's reason when it
+// could not.
+QString writeAll(int fd, std::string_view data)
+{
+    const char* next = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, left);
+        if (written < 0 && errno == EINTR) continue;
+        // A write that makes no progress would never end.
+        if (written <= 0) return systemErrorText(written < 0 ? errno : EIO);
+        next += written;
+        left -= std::size_t(written);
+    }
+    return {};
+}
+
+// The file a path leads to when it may be written (a regular file or
+// nothing), else why not.
+QString writableTarget(const QString& path, QString& target)
+{
+    if (path.isEmpty()) return QStringLiteral("no file name");
+    const Target followed = followLinks(path);
+    switch (followed.check.type) {
+    case FileType::Regular:
+    case FileType::Missing:
+        target = followed.path;
+        return {};
+    case FileType::LinkLoop:
+        return QStringLiteral("a loop of symbolic links");
+    case FileType::Unknown:
+        return systemErrorText(followed.check.errorNumber);
+    default:
+        return QStringLiteral("not a regular file but ") + typeText(followed.check.type);
+    }
+}
+
+} // namespace
+
 // A write beyond the file size limit must fail as an error of the write, not
 // end the program by its signal with the temporary file left behind.
-class FileSizeSignalIgnored
+class ReplacingFile::SizeSignalIgnored
 {
 public:
-    FileSizeSignalIgnored()
+    SizeSignalIgnored()
     {
         struct sigaction ignore = {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
         restore_ = ::sigaction(SIGXFSZ, &ignore, &previous_) == 0;
     }
-    ~FileSizeSignalIgnored()
+    ~SizeSignalIgnored()
     {
         if (restore_) ::sigaction(SIGXFSZ, &previous_, nullptr);
     }
-    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+    SizeSignalIgnored(const SizeSignalIgnored&) = delete;
+    SizeSignalIgnored& operator=(const SizeSignalIgnored&) = delete;
 
 private:
     struct sigaction previous_ = {};
     bool restore_ = false;
 };
 
-// Writes all the bytes at the file descriptor; the system's reason when it
-// could not.
-QString writeAll(int fd, const QByteArray& data)
+ReplacingFile::ReplacingFile(const QString& path)
 {
-    const char* next = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, size_t(left));
-        if (written < 0 && errno == EINTR) continue;
-        // A write that makes no progress would never end.
-        if (written <= 0) return systemErrorText(written < 0 ? errno : EIO);
-        next += written;
-        left -= written;
-    }
-    return {};
-}
-
-// The file a path leads to, or why it may not be written.
-Target targetOf(const QString& path)
-{
-    if (path.isEmpty()) return {{}, QStringLiteral("no file name")};
-    return followLinks(path);
-}
-
-SaveResult writeTarget(const QString& target, const QByteArray& data)
-{
-    QSaveFile file(target);
+    QString target;
+    reason_ = writableTarget(path, target);
+    if (!reason_.isEmpty()) return;
+    sizeSignal_ = std::make_unique<SizeSignalIgnored>();
+    file_ = std::make_unique<QSaveFile>(target);
     // Never fall back to writing the target in place: that is not atomic.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return SaveResult::failed(file.errorString());
+    file_->setDirectWriteFallback(false);
+    if (!file_->open(QIODevice::WriteOnly)) {
+        reason_ = file_->errorString();
+        if (reason_.isEmpty()) reason_ = QStringLiteral("unknown error");
+    }
+}
+
+// An uncommitted QSaveFile removes its temporary file; the size signal's
+// handling comes back after that.
+ReplacingFile::~ReplacingFile()
+{
+    file_.reset();
+    sizeSignal_.reset();
+}
+
+bool ReplacingFile::write(std::string_view bytes)
+{
+    if (!reason_.isEmpty()) return false;
     // The bytes go straight to the temporary file, so that a short write and
     // a failed sync are seen with the system's reason; QSaveFile::commit
-    // would miss both and put a cut-off file in place of the old one. An
-    // uncommitted QSaveFile removes its temporary file.
-    const FileSizeSignalIgnored sizeLimitIsAnError;
-    const QString writeError = writeAll(file.handle(), data);
-    if (!writeError.isEmpty()) return SaveResult::failed(writeError);
-    if (::fsync(file.handle()) != 0) return SaveResult::failed(systemErrorText(errno));
-    if (!file.commit()) return SaveResult::failed(file.errorString());
+    // would miss both and put a cut-off file in place of the old one.
+    reason_ = writeAll(file_->handle(), bytes);
+    return reason_.isEmpty();
+}
+
+SaveResult ReplacingFile::commit()
+{
+    if (!reason_.isEmpty()) return SaveResult::failed(reason_);
+    if (::fsync(file_->handle()) != 0)
+        reason_ = systemErrorText(errno);
+    else if (!file_->commit())
+        reason_ = file_->errorString();
+    if (!reason_.isEmpty()) return SaveResult::failed(reason_);
     return SaveResult::written();
+}
+
+FileCheck checkFileType(const QString& path)
+{
+    if (path.isEmpty()) return {FileType::Missing};
+    return followLinks(path).check;
+}
+
+namespace {
+
+SaveResult writeTarget(const QString& path, std::string_view data)
+{
+    ReplacingFile file(path);
+    file.write(data);
+    return file.commit();
 }
 
 } // namespace
 
 SaveResult saveFile(const QString& path, const QByteArray& data)
 {
-    const Target target = targetOf(path);
-    if (!target.refusal.isEmpty()) return SaveResult::failed(target.refusal);
-    return writeTarget(target.path, data);
+    return writeTarget(path, std::string_view(data.constData(), std::size_t(data.size())));
 }
 
 SaveResult saveFile(const QString& path, const std::function<bool(QIODevice&)>& writer)
 {
-    const Target target = targetOf(path);
-    if (!target.refusal.isEmpty()) return SaveResult::failed(target.refusal);
+    QString target;
+    if (const QString refusal = writableTarget(path, target); !refusal.isEmpty())
+        return SaveResult::failed(refusal);
     // The contents are made in memory first: a writer that fails leaves no
     // trace on the disk.
     QByteArray data;
@@ -173,7 +243,7 @@ SaveResult saveFile(const QString& path, const std::function<bool(QIODevice&)>& 
     if (!buffer.open(QIODevice::WriteOnly) || !writer(buffer))
         return SaveResult::failed(QStringLiteral("the contents could not be produced"));
     buffer.close();
-    return writeTarget(target.path, data);
+    return writeTarget(target, std::string_view(data.constData(), std::size_t(data.size())));
 }
 
 } // namespace ondix

@@ -1,5 +1,6 @@
 #include "setupfile.h"
 
+#include "messagetext.h"
 #include "numbertext.h"
 #include "safefile.h"
 
@@ -10,9 +11,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ondix {
 
@@ -34,9 +40,11 @@ QString text(const char* source)
     return QCoreApplication::translate("SetupFile", source);
 }
 
+// A name or value from the file as a message echoes it: on one line, with no
+// terminal escapes of its own.
 QString quoted(const QString& name)
 {
-    return u'"' + name + u'"';
+    return u'"' + escapedForMessage(name) + u'"';
 }
 
 // ---------------------------------------------------------------------------
@@ -192,6 +200,68 @@ std::pair<qsizetype, qsizetype> placeOf(const QByteArray& bytes, qsizetype offse
     return {line, column};
 }
 
+// Where a string of valid JSON text that opens at `open` ends: just past its
+// closing quote.
+qsizetype stringEnd(const QByteArray& json, qsizetype open)
+{
+    qsizetype i = open + 1;
+    while (json[i] != '"')
+        i += json[i] == '\\' ? 2 : 1;
+    return i + 1;
+}
+
+// The value of a string token of valid JSON, quotes included.
+QString stringValue(const QByteArray& token)
+{
+    return QJsonDocument::fromJson('[' + token + ']').array().first().toString();
+}
+
+// The first member name that stands twice in one object of valid JSON text,
+// if any: Qt keeps the last one silently. Names are compared by their values,
+// so "a" and "\u0061" are the same name.
+std::optional<QString> repeatedMember(const QByteArray& json)
+{
+    struct Level
+    {
+        bool object = false;
+        bool nameNext = false;
+        QSet<QString> names;
+    };
+    QList<Level> levels;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        switch (json[i]) {
+        case '"': {
+            const qsizetype end = stringEnd(json, i);
+            if (!levels.isEmpty() && levels.last().nameNext) {
+                Level& level = levels.last();
+                const QString name = stringValue(json.mid(i, end - i));
+                if (level.names.contains(name)) return name;
+                level.names.insert(name);
+                level.nameNext = false;
+            }
+            i = end - 1;
+            break;
+        }
+        case '{':
+            levels.append(Level{true, true, {}});
+            break;
+        case '[':
+            levels.append(Level{});
+            break;
+        case '}':
+        case ']':
+            levels.removeLast();
+            break;
+        case ',':
+            if (levels.last().object) levels.last().nameNext = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
 QJsonObject parseObject(QByteArray bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3); // a byte order mark
@@ -216,6 +286,9 @@ QJsonObject parseObject(QByteArray bytes)
     }
     if (!document.isObject())
         throw Refusal{QCoreApplication::translate("SetupFile", "в файле не объект JSON")};
+    if (const std::optional<QString> name = repeatedMember(bytes))
+        throw Refusal{
+            QCoreApplication::translate("SetupFile", "член %1 указан дважды").arg(quoted(*name))};
     return document.object();
 }
 
@@ -387,12 +460,57 @@ QByteArray jsonString(const QString& text)
 // ---------------------------------------------------------------------------
 // Files
 
-QString openProblem(const QString& path, QFile& file)
+// Why a path that does not lead to a regular file cannot be opened as a
+// setup, or nothing when it does. A FIFO or a device is never opened: the open
+// or the read could wait for ever.
+QString typeProblem(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.isDir()) return QCoreApplication::translate("SetupFile", "это папка, а не файл");
-    if (!info.exists()) return QCoreApplication::translate("SetupFile", "нет такого файла");
-    if (file.error() == QFileDevice::PermissionsError || !info.isReadable())
+    const FileCheck check = checkFileType(path);
+    switch (check.type) {
+    case FileType::Regular:
+        return {};
+    case FileType::Missing:
+        return QCoreApplication::translate("SetupFile", "нет такого файла");
+    case FileType::Directory:
+        return QCoreApplication::translate("SetupFile", "это папка, а не файл");
+    case FileType::Fifo:
+        return QCoreApplication::translate("SetupFile", "это канал (FIFO), а не файл");
+    case FileType::Socket:
+        return QCoreApplication::translate("SetupFile", "это сокет, а не файл");
+    case FileType::CharacterDevice:
+    case FileType::BlockDevice:
+        return QCoreApplication::translate("SetupFile", "это устройство, а не файл");
+    case FileType::LinkLoop:
+        return QCoreApplication::translate("SetupFile", "петля символических ссылок");
+    case FileType::Other:
+        break;
+    case FileType::Unknown:
+        if (check.errorNumber == EACCES)
+            return QCoreApplication::translate("SetupFile", "нет доступа к файлу");
+        break;
+    }
+    return QCoreApplication::translate("SetupFile", "это не обычный файл");
+}
+
+// Opens the file for reading without waiting, should it have become a FIFO
+// since it was checked, and only if it still is a regular file.
+bool openRegularFile(const QString& path, QFile& file)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+QString openProblem(const QString& path, const QFile& file)
+{
+    if (file.error() == QFileDevice::PermissionsError || !QFileInfo(path).isReadable())
         return QCoreApplication::translate("SetupFile", "нет доступа к файлу");
     return QCoreApplication::translate("SetupFile", "файл не читается");
 }
@@ -400,7 +518,7 @@ QString openProblem(const QString& path, QFile& file)
 // One of the two texts below, %1 the file and %2 why.
 QString fileMessage(const char* what, const QString& path, const QString& reason)
 {
-    return text(what).arg(QDir::toNativeSeparators(path), reason);
+    return text(what).arg(escapedForMessage(QDir::toNativeSeparators(path)), reason);
 }
 const char* const cannotSave =
     QT_TRANSLATE_NOOP("SetupFile", "Не удалось сохранить установку «%1»: %2");
@@ -480,8 +598,12 @@ QString saveSetupFile(const QString& path, const Setup& setup)
 SetupReading openSetupFile(const QString& path)
 {
     const char* what = cannotOpen;
+    // The scenarios built into the program are resources, which QFile opens.
+    const bool resource = path.startsWith(u':');
+    if (const QString problem = resource ? QString() : typeProblem(path); !problem.isEmpty())
+        return {std::nullopt, fileMessage(what, path, problem)};
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    if (resource ? !file.open(QIODevice::ReadOnly) : !openRegularFile(path, file))
         return {std::nullopt, fileMessage(what, path, openProblem(path, file))};
     // A setup is small; a larger file is some other file, not read whole.
     const QByteArray bytes = file.read(maxSetupFileBytes + 1);

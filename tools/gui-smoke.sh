@@ -2,7 +2,8 @@
 # A smoke run of the real program on a virtual X display with a window manager:
 # it starts and stops an experiment, continues it, pastes into the About text
 # with an empty clipboard, works the calculator, closes windows, presses Start
-# many times in quick succession and ends with Выход. It fails on a crash, a
+# many times in quick succession, opens a recent setup that is a FIFO (which
+# must be refused at once, not wait for a writer) and ends with Выход. It fails on a crash, a
 # nonzero exit status, a window that does not come, or any sanitizer report.
 #
 #   bash tools/gui-smoke.sh [PROGRAM]     (default: build-sanitize/app/ondix/ondix)
@@ -82,6 +83,11 @@ export QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 QT_SCALE_FACTOR=1
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}:log_path=$work/sanitizer"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}:log_path=$work/sanitizer"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/.ci/lsan.supp}"
+# Settings of the run's own, whose recent setups list a FIFO.
+mkfifo "$work/fifo.ondix"
+mkdir -p "$work/config/Ondix"
+printf '[setups]\nrecentFiles=%s\n' "$work/fifo.ondix" >"$work/config/Ondix/ondix.conf"
+export XDG_CONFIG_HOME="$work/config"
 # In Russian whatever the locale: the windows are found by their Russian titles.
 (cd "$work" && exec "$program" --lang ru) >"$work/stdout" 2>"$work/stderr" &
 app_pid=$!
@@ -218,6 +224,27 @@ sleep 1
 dismiss_boxes
 activate "$main"
 click_main 664 448
+
+step "open the recent setup that is a FIFO (Файл, Недавние установки, the first)"
+dismiss_boxes
+activate "$main"
+# Файл is the first title of the menu bar, above the client area; Недавние
+# установки its third item, the FIFO the first of that submenu.
+click "$main" 20 $((client_top / 2))
+sleep 0.5
+xdotool key Down Down Down Right
+sleep 0.5
+xdotool key Return
+# The refusal asks whether to take it off the list; No keeps it.
+boxes=0
+for _ in $(seq 50); do
+  boxes=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Ondix1$' 2>/dev/null | wc -l)
+  ((boxes > 1)) && break
+  sleep 0.2
+done
+((boxes > 1)) || fail "no refusal of the FIFO came"
+dismiss_boxes
+step "the window still answers after the refusal"
 
 step "Выход"
 dismiss_boxes

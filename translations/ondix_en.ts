@@ -587,6 +587,30 @@
         <source>файл слишком велик для установки</source>
         <translation>the file is too large for a setup</translation>
     </message>
+    <message>
+        <source>член %1 указан дважды</source>
+        <translation>member %1 is given twice</translation>
+    </message>
+    <message>
+        <source>это канал (FIFO), а не файл</source>
+        <translation>this is a FIFO, not a file</translation>
+    </message>
+    <message>
+        <source>это сокет, а не файл</source>
+        <translation>this is a socket, not a file</translation>
+    </message>
+    <message>
+        <source>это устройство, а не файл</source>
+        <translation>this is a device, not a file</translation>
+    </message>
+    <message>
+        <source>петля символических ссылок</source>
+        <translation>a loop of symbolic links</translation>
+    </message>
+    <message>
+        <source>это не обычный файл</source>
+        <translation>this is not a regular file</translation>
+    </message>
 </context>
 <context>
     <name>ondix</name>
@@ -621,6 +645,10 @@
     <message>
         <source>ondix: можно открыть только одну установку</source>
         <translation>ondix: only one setup can be opened</translation>
+    </message>
+    <message>
+        <source>Выбор не запомнится в этот раз: файл настроек «%1» не обычный файл</source>
+        <translation>Choices will not be remembered this time: the settings file “%1” is not a regular file</translation>
     </message>
 </context>
 <context>

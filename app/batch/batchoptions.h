@@ -2,6 +2,7 @@
 
 #include "experimentstate.h"
 #include "language.h"
+#include "messagetext.h" // escapedForMessage
 #include "setupfile.h"
 
 #include <QList>
@@ -87,10 +88,6 @@ QString usageText();
 // What --version prints: the program's name and version, one line.
 QString versionText();
 
-// Text for a one-line message: line breaks, tabs, other control characters,
-// invisible format marks and the backslash written as escapes (\n, \t, \x1b,
-// \u202e, \\), so that what a user typed cannot break or recolour the line.
-QString escapedForMessage(const QString& text);
 // An argument as a message echoes it: escaped, in single quotes.
 QString quotedArgument(const QString& text);
 

@@ -14,18 +14,10 @@
 #include <optional>
 
 using namespace ondix::batch;
+using ondix::escapedForMessage;
 using ondix::LanguageTexts;
 
 namespace {
-
-// Standard error carries the runner's own lines only: the toolkit's warnings
-// ("XDG_RUNTIME_DIR not set" and the like) say nothing about the script. A
-// fatal message ends the program, so that one is shown.
-void keepQtMessagesOffStandardError(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type == QtFatalMsg)
-        std::fprintf(stderr, "ondix-batch: %s\n", escapedForMessage(text).toUtf8().constData());
-}
 
 void usageError(const QString& message)
 {
@@ -112,7 +104,7 @@ std::unique_ptr<QCoreApplication> makeApplication(char* program, bool coreOnly)
 
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(keepQtMessagesOffStandardError);
+    ondix::keepQtMessagesOffStandardError("ondix-batch");
     const std::optional<QStringList> args = argumentsAsText(argc, argv);
     if (!args) return 2;
     // Made before the command line is read, so that a --setup file's refusal

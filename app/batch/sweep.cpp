@@ -6,16 +6,20 @@
 #include "experimenthost.h"
 #include "numbertext.h"
 #include "orderedrows.h"
+#include "safefile.h"
+#include "sweepoutput.h"
 #include "sweepprogress.h"
 
-#include <QFile>
 #include <QHash>
 #include <QLocale>
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <csignal>
-#include <limits>
 #include <memory>
+#include <mutex>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -123,14 +127,16 @@ public:
         return 1;
     }
     // Nothing happens in a pump before the close of the last period or the end
-    // of the step budget but a Ctrl+C, which the next close or stretch end sees.
+    // of the step budget but a Ctrl+C, which the next close or stretch end
+    // sees: a stretch is short enough for a stop to be seen at once.
     std::int64_t idlePumps() override
     {
         if (stop_.load(std::memory_order_relaxed) || state_.lastClosed >= options_.periods)
             return 0;
+        constexpr std::int64_t longestStretch = std::int64_t(1) << 16;
         const std::int64_t budget = options_.experiment.stopAfter;
-        if (budget <= 0 || steps_ >= budget) return std::numeric_limits<std::int64_t>::max();
-        return budget - steps_ - 1;
+        if (budget <= 0 || steps_ >= budget) return longestStretch;
+        return std::min(longestStretch, budget - steps_ - 1);
     }
     void skipPumps(std::int64_t count) override { steps_ += count; }
     void printOnReport(double, double, const QString&) override {}
@@ -240,7 +246,9 @@ private:
                                          .arg(options_.periods));
             return true;
         }
-        for (std::int32_t i = 1; i < closed; ++i)
+        // The run can close a period more in the step after the stop (when one
+        // closes at every step); the rows are those of periods 1..P-1 still.
+        for (std::int32_t i = 1; i < std::min(closed, std::int32_t(options_.periods)); ++i)
             rows += periodRow(s, head, i);
         return true;
     }
@@ -278,7 +286,8 @@ std::int64_t shardPointCount(const SweepOptions& options)
 } // namespace
 
 SweepOutcome runSweep(const SweepOptions& options, const SweepWriter& write,
-                      std::atomic<bool>& stop, SweepProgress* progress)
+                      std::atomic<bool>& stop, SweepProgress* progress,
+                      const StartThread& startWorker)
 {
     const auto start = std::chrono::steady_clock::now();
     const auto elapsed = [&start] {
@@ -300,9 +309,14 @@ SweepOutcome runSweep(const SweepOptions& options, const SweepWriter& write,
     const std::int64_t points = outcome.points;
     OrderedRows results(std::max(64, 32 * jobs), points);
     std::atomic<std::int64_t> nextIndex{0}, steps{0};
-    std::vector<std::thread> workers;
-    for (int w = 0; w < jobs; ++w)
-        workers.emplace_back([&] {
+    std::mutex failureMutex;
+    const auto fail = [&](const QString& reason) {
+        const std::lock_guard lock(failureMutex);
+        if (outcome.failure.isEmpty()) outcome.failure = reason;
+        stop.store(true);
+    };
+    const auto work = [&] {
+        try {
             PointRunner runner(options, grid, base);
             for (;;) {
                 const std::int64_t index = nextIndex.fetch_add(1);
@@ -313,7 +327,25 @@ SweepOutcome runSweep(const SweepOptions& options, const SweepWriter& write,
                 results.put(index, std::move(*rows));
             }
             steps += runner.steps();
-        });
+        } catch (const std::bad_alloc&) {
+            fail(QStringLiteral("out of memory"));
+        }
+    };
+    std::vector<std::thread> workers;
+    QString notStarted;
+    for (int w = 0; w < jobs; ++w) {
+        try {
+            workers.push_back(startWorker(work));
+        } catch (const std::system_error& e) {
+            notStarted = systemErrorText(e.code().value());
+            break;
+        }
+    }
+    outcome.workers = int(workers.size());
+    if (workers.empty())
+        fail(QStringLiteral("no worker thread could be started: ") + notStarted);
+    else if (!notStarted.isEmpty() && progress)
+        progress->fewerWorkers(outcome.workers, jobs, notStarted.toStdString());
 
     // Writes what is ready in order; false on a write failure.
     const auto writeReady = [&](std::chrono::milliseconds wait) {
@@ -323,7 +355,7 @@ SweepOutcome runSweep(const SweepOptions& options, const SweepWriter& write,
         outcome.written += taken;
         return true;
     };
-    while (outcome.written < outcome.points && !stop.load()) {
+    while (outcome.written < outcome.points && !stop.load() && !workers.empty()) {
         if (!writeReady(std::chrono::milliseconds(100))) {
             outcome.writeFailed = true;
             stop.store(true);
@@ -335,13 +367,19 @@ SweepOutcome runSweep(const SweepOptions& options, const SweepWriter& write,
         worker.join();
     outcome.steps = steps.load();
     // Points finished before the stop took effect.
-    if (!outcome.writeFailed && !writeReady(std::chrono::milliseconds(0)))
+    if (outcome.failure.isEmpty() && !outcome.writeFailed &&
+        !writeReady(std::chrono::milliseconds(0)))
         outcome.writeFailed = true;
     if (progress) {
         progress->update(outcome.written, elapsed());
         progress->finish(outcome.written, elapsed());
     }
     return outcome;
+}
+
+std::thread startThread(std::function<void()> work)
+{
+    return std::thread(std::move(work));
 }
 
 namespace {
@@ -382,15 +420,39 @@ private:
     struct sigaction previousInt_ = {}, previousTerm_ = {};
 };
 
+// The help on standard output, checked like every other write to it.
+int printHelp(std::FILE* out, std::FILE* err)
+{
+    errno = 0;
+    if (std::fputs(usageText().toUtf8().constData(), out) >= 0 && std::fflush(out) == 0 &&
+        !std::ferror(out))
+        return 0;
+    std::fprintf(err, "ondix-batch: cannot write standard output: %s\n",
+                 errno != 0 ? systemErrorText(errno).toUtf8().constData() : "write error");
+    return 1;
+}
+
+// After a stop by a signal: what the output holds.
+void reportInterrupted(std::FILE* err, const SweepOutput& output, const SweepOutcome& outcome)
+{
+    const QByteArray name = output.shownName().toUtf8();
+    if (outcome.written == outcome.points)
+        std::fprintf(err, "ondix-batch: interrupted; %s holds the rows of all %lld points\n",
+                     name.constData(), static_cast<long long>(outcome.points));
+    else
+        std::fprintf(err,
+                     "ondix-batch: interrupted; %s holds the rows of the first %lld "
+                     "of %lld points\n",
+                     name.constData(), static_cast<long long>(outcome.written),
+                     static_cast<long long>(outcome.points));
+}
+
 } // namespace
 
 int sweepMain(const QStringList& args, std::FILE* out, std::FILE* err)
 {
     const SweepCommandLine line = parseSweepCommandLine(args);
-    if (line.kind == SweepCommandLine::Kind::Help) {
-        std::fputs(usageText().toUtf8().constData(), out);
-        return 0;
-    }
+    if (line.kind == SweepCommandLine::Kind::Help) return printHelp(out, err);
     if (line.kind == SweepCommandLine::Kind::Error) {
         std::fprintf(err, "ondix-batch: %s (see --help)\n", line.error.toUtf8().constData());
         return 2;
@@ -402,10 +464,9 @@ int sweepMain(const QStringList& args, std::FILE* out, std::FILE* err)
         std::fputs("ondix-batch: this build has no English texts\n", err);
         return 1;
     }
-    const QByteArray path = QFile::encodeName(options.outFile);
-    std::FILE* file = std::fopen(path.constData(), "wb");
-    if (!file) {
-        std::fprintf(err, "ondix-batch: cannot write the sweep to '%s'\n", path.constData());
+    SweepOutput output(options.outFile, out);
+    if (!output) {
+        std::fprintf(err, "%s\n", output.failureLine().toUtf8().constData());
         return 1;
     }
     SweepOutcome outcome;
@@ -413,23 +474,17 @@ int sweepMain(const QStringList& args, std::FILE* out, std::FILE* err)
         StopSignals stopSignals;
         SweepProgress progress(err, isatty(fileno(err)) == 1, shardPointCount(options));
         outcome = runSweep(
-            options,
-            [file](std::string_view text) {
-                return std::fwrite(text.data(), 1, text.size(), file) == text.size();
-            },
-            stopSweep, &progress);
+            options, [&output](std::string_view text) { return output.write(text); }, stopSweep,
+            &progress);
     }
-    const bool closed = std::fclose(file) == 0;
-    if (outcome.writeFailed || !closed) {
-        std::fprintf(err, "ondix-batch: cannot write the sweep to '%s'\n", path.constData());
+    // A stop by a signal keeps the rows written; any failure keeps the old file.
+    if (!outcome.failure.isEmpty()) output.fail(outcome.failure);
+    if (!output.finish()) {
+        std::fprintf(err, "%s\n", output.failureLine().toUtf8().constData());
         return 1;
     }
     if (caughtSignal != 0) {
-        std::fprintf(err,
-                     "ondix-batch: interrupted; '%s' holds the rows of the first %lld "
-                     "of %lld points\n",
-                     path.constData(), static_cast<long long>(outcome.written),
-                     static_cast<long long>(outcome.points));
+        reportInterrupted(err, output, outcome);
         return 128 + caughtSignal;
     }
     return 0;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 // `ondix-batch sweep`: the experiment over a grid of input values, on every
 // core, into one CSV file.
@@ -57,17 +58,32 @@ struct SweepOutcome
     std::int64_t points = 0;  // of this shard
     std::int64_t written = 0; // points whose rows were written, in order
     std::int64_t steps = 0;   // model steps of every run
+    int workers = 0;          // the threads that ran
     bool writeFailed = false;
+    // Why the sweep could not be done (no worker thread could be started, a
+    // worker ran out of memory); empty otherwise. Its rows are incomplete.
+    QString failure;
 };
+
+// Starts a worker thread; throws std::system_error when the system has none
+// to give, as std::thread does.
+using StartThread = std::function<std::thread(std::function<void()>)>;
+std::thread startThread(std::function<void()> work);
 
 // The header, then the rows of the shard's points in order, computed on
 // options.jobs threads. Raising stop (from a signal handler too) ends the sweep
-// after the rows of the points finished in order; progress may be null.
+// after the rows of the points finished in order; progress may be null. With
+// fewer threads than asked the sweep goes on with those (progress says so);
+// with none it fails.
 SweepOutcome runSweep(const SweepOptions& options, const SweepWriter& write,
-                      std::atomic<bool>& stop, SweepProgress* progress);
+                      std::atomic<bool>& stop, SweepProgress* progress,
+                      const StartThread& startWorker = startThread);
 
-// `ondix-batch sweep ARGS`: the exit status (0 done, 1 the file cannot be
-// written, 2 bad usage, 130 after SIGINT, 143 after SIGTERM).
+// `ondix-batch sweep ARGS`: the exit status (0 done, 1 the file or standard
+// output cannot be written or the sweep cannot be done, 2 bad usage, 130
+// after SIGINT, 143 after SIGTERM). The CSV goes to a temporary file that
+// replaces --out when the sweep ends or is stopped; on a failure the old
+// file stays as it was.
 int sweepMain(const QStringList& args, std::FILE* out, std::FILE* err);
 
 } // namespace ondix::batch

@@ -228,7 +228,8 @@ QString sweepUsageText()
         "  --vary BOX=FROM:TO:COUNT  COUNT values of an input box from FROM to TO,\n"
         "                       both included (repeatable; points are numbered from 0,\n"
         "                       the first --vary varying slowest)\n"
-        "  --out FILE           the CSV file (required)\n"
+        "  --out FILE           the CSV file (required), replaced whole when the sweep\n"
+        "                       ends; - writes it to standard output\n"
         "  --jobs N             worker threads (default: every core)\n"
         "  --shard I/N          only the points whose number is I modulo N\n"
         "  --formulas LIST      comma list of retarded, lorentz, shockwave\n"
@@ -238,7 +239,8 @@ QString sweepUsageText()
         "                       (default 10000000; 0: never)\n"
         "  --lang ru|en         the language of the program's messages in the failure\n"
         "                       column (default ru)\n"
-        "  Ctrl+C keeps the rows of the points finished in order; exit status 130.\n");
+        "  Ctrl+C keeps the rows of the points finished in order; exit status 130.\n"
+        "  A failure (a write error, no worker thread) keeps the old file; status 1.\n");
 }
 
 } // namespace ondix::batch

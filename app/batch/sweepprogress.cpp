@@ -39,6 +39,14 @@ std::string pointsText(std::int64_t done, std::int64_t total)
 
 } // namespace
 
+void SweepProgress::fewerWorkers(int started, int asked, const std::string& reason)
+{
+    std::fprintf(out_,
+                 "ondix-batch: only %d of %d worker threads could be started (%s); "
+                 "the sweep goes on with %d\n",
+                 started, asked, reason.c_str(), started);
+}
+
 std::string durationText(double seconds)
 {
     if (seconds < 0 || !std::isfinite(seconds)) return "?";

@@ -16,6 +16,9 @@ public:
 
     // done points after the given seconds since the start.
     void update(std::int64_t done, double seconds);
+    // Once, before the first update: the sweep goes on with fewer worker
+    // threads than asked, since the system would not start more (reason).
+    void fewerWorkers(int started, int asked, const std::string& reason);
     // The sweep has ended, complete or not: the bar's line is ended.
     void finish(std::int64_t done, double seconds);
 

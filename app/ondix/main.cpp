@@ -1,6 +1,8 @@
 #include "appicon.h"
 #include "form1.h"
 #include "language.h"
+#include "messagetext.h"
+#include "settingsfiles.h"
 #include "setupactions.h"
 
 #include <QApplication>
@@ -13,12 +15,13 @@
 
 namespace {
 
+// The message on one line, whatever the arguments it echoes hold.
 int usageError(const QString& message)
 {
-    std::fputs(
-        qPrintable(QCoreApplication::translate("ondix", "ondix: %1 (см. --help)").arg(message) +
-                   u'\n'),
-        stderr);
+    std::fputs(qPrintable(QCoreApplication::translate("ondix", "ondix: %1 (см. --help)")
+                              .arg(ondix::escapedForMessage(message)) +
+                          u'\n'),
+               stderr);
     return 2;
 }
 
@@ -66,6 +69,7 @@ bool asksForTextOnly(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    ondix::keepQtMessagesOffStandardError("ondix");
     // The help and the version need no display: for them a core application
     // reads the command line, so that they work over a plain terminal too.
     const std::unique_ptr<QCoreApplication> app =
@@ -75,6 +79,8 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Ondix"));
     QCoreApplication::setApplicationName(QStringLiteral("ondix"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ONDIX_VERSION));
+    // Before anything reads the settings, the language first.
+    const QString oddSettings = ondix::keepSettingsAwayFromOddFiles();
 
     // Qt has taken its own options (-platform, -style and the like) from the
     // arguments. A first reading finds the language asked for, so that the
@@ -127,6 +133,11 @@ int main(int argc, char** argv)
 
     ondix::Form1 form;
     form.show();
+    if (!oddSettings.isEmpty())
+        form.showStatus(
+            QCoreApplication::translate(
+                "ondix", "Выбор не запомнится в этот раз: файл настроек «%1» не обычный файл")
+                .arg(ondix::escapedForMessage(oddSettings)));
     // Once the window shows, so that a message about the file has its window
     // under it.
     if (!files.isEmpty())

@@ -3,8 +3,10 @@
 #include "batchoptions.h"
 #include "batchrun.h"
 #include "guiapp.h"
+#include "sweepoptions.h"
 #include "transcript.h"
 
+#include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
@@ -64,6 +66,29 @@ inline double numberAfter(const QString& line, const QString& prefix)
     const double v = rest.toDouble(&ok);
     EXPECT_TRUE(ok) << line.toStdString();
     return v;
+}
+
+// The options of a sweep command line (with an --out it never writes).
+inline SweepOptions sweepOptions(QStringList args)
+{
+    args << "--out"
+         << "unused.csv";
+    const SweepCommandLine line = parseSweepCommandLine(args);
+    EXPECT_EQ(line.kind, SweepCommandLine::Kind::Sweep) << line.error.toStdString();
+    return line.options;
+}
+
+// Reads a running program's standard error until it shows text or the
+// program ends; what was read.
+inline QByteArray standardErrorUntil(QProcess& process, const QByteArray& text)
+{
+    process.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    while (!err.contains(text) && process.state() == QProcess::Running) {
+        process.waitForReadyRead(1000);
+        err += process.readAllStandardError();
+    }
+    return err;
 }
 
 } // namespace ondix::batch::test

@@ -1,3 +1,5 @@
+#include "oddfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -107,6 +109,45 @@ TEST(BatchProgram, UsageErrorsShowControlCharactersEscaped)
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
+TEST(BatchProgram, NamesFromFilesAndFileNamesAreEchoedOnOneEscapedLine)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A file can bring its own escapes, in a member's name.
+    const QString member = dir.filePath("member.ondix");
+    {
+        QFile file(member);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"format": "ondix-setup", "version": 1, "a\nb\u001b[31m": 1})");
+    }
+    const QString odd = dir.filePath("new\nline\x1b[2J.ondix");
+    const struct
+    {
+        QStringList args;
+        int status;
+        QByteArray shown;
+    } cases[] = {
+        {{"--setup", member}, 2, "неизвестный член \"a\\nb\\x1b[31m\""},
+        {{"sweep", "--setup", member, "--out", dir.filePath("x.csv")},
+         2,
+         "неизвестный член \"a\\nb\\x1b[31m\""},
+        {{"--setup", odd}, 2, "new\\nline\\x1b[2J.ondix»: нет такого файла"},
+        {{"sweep", "--vary", "Text1=40:41:2", "--periods", "2", "--out",
+          dir.filePath("no\rdir\x1b/x.csv")},
+         1,
+         "cannot write the sweep to '" + dir.filePath("no\\rdir\\x1b/x.csv").toUtf8() + "'"},
+    };
+    for (const auto& c : cases) {
+        const Result r = runProgram(c.args);
+        const std::string what = c.shown.toStdString();
+        EXPECT_EQ(r.status, c.status) << what;
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.shown)) << r.err.toStdString();
+        for (char control : {'\r', '\x1b'})
+            EXPECT_FALSE(r.err.contains(control)) << what;
+    }
+}
+
 TEST(BatchProgram, AnOutputNameThatIsNoTextIsAUsageError)
 {
     // The byte 0xFF is no UTF-8; the shell passes it on as it stands.
@@ -132,16 +173,11 @@ TEST(BatchProgram, AnOutputNameThatIsNoTextIsAUsageError)
 
 TEST(BatchProgram, LostStandardOutputIsAnError)
 {
-    // Standard output on a full device: a node of our own like /dev/full,
-    // where one can be made.
+    // Standard output on a full device.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QString full = dir.filePath("full");
-    if (::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
-        full = "/dev/full";
-    struct stat st;
-    if (::stat(QFile::encodeName(full).constData(), &st) != 0 || !S_ISCHR(st.st_mode))
-        GTEST_SKIP() << "no full device here";
+    const QString full = ondixtest::fullDevice(dir.path());
+    if (full.isEmpty()) GTEST_SKIP() << "no full device here";
 
     const QList<QStringList> cases = {{"--help"}, {"calc", "--do", "1,2"}, {"--run", "start"}};
     for (const QStringList& args : cases) {

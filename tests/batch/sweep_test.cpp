@@ -23,15 +23,7 @@ namespace {
 
 using test::ExperimentScript;
 using test::linesOf;
-
-SweepOptions sweepOptions(QStringList args)
-{
-    args << "--out"
-         << "unused.csv";
-    const SweepCommandLine line = parseSweepCommandLine(args);
-    EXPECT_EQ(line.kind, SweepCommandLine::Kind::Sweep) << line.error.toStdString();
-    return line.options;
-}
+using test::sweepOptions;
 
 struct SweepRun
 {
@@ -659,6 +651,9 @@ TEST(SweepProgress, TextsShowPointsRateAndTimeLeft)
               "[#########.....................]  12/40 points  3.0 points/s  0:09 left");
     EXPECT_EQ(progressBarText(0, 40, 0),
               "[..............................]  0/40 points  - points/s  ? left");
+    // A shard with no points is done at once.
+    EXPECT_EQ(progressBarText(0, 0, 0.5),
+              "[##############################]  0/0 points  - points/s  ? left");
     EXPECT_EQ(progressLineText(30, 12, 40, 4),
               "ondix-batch: sweep 30 % (12/40 points, 3.0 points/s, 0:09 left)");
 }
@@ -855,12 +850,7 @@ TEST(SweepProgram, CtrlCKeepsTheFinishedPointsInOrderAndExitsWith130)
     process.start(ONDIX_BATCH_PROGRAM,
                   QStringList{"sweep"} + grid + QStringList{"--jobs", "1", "--out", out});
     ASSERT_TRUE(process.waitForStarted());
-    process.setReadChannel(QProcess::StandardError);
-    QByteArray err;
-    while (!err.contains(" 10 % (") && process.state() == QProcess::Running) {
-        process.waitForReadyRead(1000);
-        err += process.readAllStandardError();
-    }
+    QByteArray err = test::standardErrorUntil(process, " 10 % (");
     ASSERT_EQ(process.state(), QProcess::Running) << "the sweep ended before the signal";
     ::kill(pid_t(process.processId()), SIGINT);
     ASSERT_TRUE(process.waitForFinished(60000));

@@ -263,6 +263,84 @@ TEST_F(SafeFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile)
     EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
+TEST_F(SafeFile, APieceByPieceFileReplacesTheOldOneOnlyWhenCommitted)
+{
+    put("sweep.csv", "the old sweep\n");
+    {
+        ReplacingFile file(path("sweep.csv"));
+        ASSERT_TRUE(file) << file.reason().toStdString();
+        EXPECT_TRUE(file.write("header\n"));
+        EXPECT_TRUE(file.write("row 1\n"));
+        // Not yet: the old file stands, and nothing else shows beside it.
+        EXPECT_EQ(contents("sweep.csv"), "the old sweep\n");
+        EXPECT_EQ(entries(), QStringList{"sweep.csv"});
+        // Given up (a failure, a stop that keeps nothing).
+    }
+    EXPECT_EQ(contents("sweep.csv"), "the old sweep\n");
+    EXPECT_EQ(entries(), QStringList{"sweep.csv"});
+    {
+        ReplacingFile file(path("sweep.csv"));
+        EXPECT_TRUE(file.write("header\n"));
+        EXPECT_TRUE(file.write("row 1\n"));
+        EXPECT_TRUE(file.commit());
+    }
+    EXPECT_EQ(contents("sweep.csv"), "header\nrow 1\n");
+    EXPECT_EQ(entries(), QStringList{"sweep.csv"});
+
+    // A write beyond the size limit fails, and so does every later one and
+    // the commit, with the system's reason.
+    struct rlimit previous;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    struct rlimit low = previous;
+    low.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &low), 0);
+    {
+        ReplacingFile file(path("sweep.csv"));
+        EXPECT_TRUE(file.write(std::string(4000, 'x')));
+        EXPECT_FALSE(file.write(std::string(200, 'y')));
+        EXPECT_EQ(file.reason(), "File too large");
+        EXPECT_FALSE(file.write("z"));
+        EXPECT_EQ(file.commit().reason(), "File too large");
+    }
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    EXPECT_EQ(contents("sweep.csv"), "header\nrow 1\n");
+    EXPECT_EQ(entries(), QStringList{"sweep.csv"});
+
+    const ReplacingFile refused(dir.path());
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.reason(), "not a regular file but a directory");
+}
+
+TEST_F(SafeFile, TheTypeOfAFileIsThatOfWhatItsLinksLeadTo)
+{
+    put("plain", "x");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0644), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    link("fifo", "to-fifo");
+    link("to-fifo", "to-to-fifo");
+    link("plain", "to-plain");
+    link("self", "self");
+    link("nothing", "dangling");
+    put("end", "end");
+    link("end", "chain0");
+    for (int i = 1; i <= 40; ++i)
+        link(QString("chain%1").arg(i - 1), QString("chain%1").arg(i));
+    const struct
+    {
+        const char* name;
+        FileType type;
+    } cases[] = {
+        {"plain", FileType::Regular},    {"to-plain", FileType::Regular},
+        {"fifo", FileType::Fifo},        {"to-to-fifo", FileType::Fifo},
+        {"folder", FileType::Directory}, {"self", FileType::LinkLoop},
+        {"self/x", FileType::LinkLoop},  {"missing", FileType::Missing},
+        {"dangling", FileType::Missing}, {"chain39", FileType::Regular},
+        {"chain40", FileType::LinkLoop},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(checkFileType(path(c.name)).type, c.type) << c.name;
+}
+
 TEST(SystemErrorText, IsEnglishWhateverTheLocale)
 {
     const std::string previous = std::setlocale(LC_ALL, nullptr);

@@ -1,5 +1,6 @@
 #include "localeguard.h"
 #include "numbertext.h"
+#include "oddfiles.h"
 #include "setupfile.h"
 
 #include <QDir>
@@ -7,6 +8,9 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ondix;
 using namespace ondixtest;
@@ -406,6 +410,62 @@ TEST(SetupReading, EveryBadFileIsRefusedWithItsReason)
     }
 }
 
+TEST(SetupReading, AMemberGivenTwiceInOneObjectIsRefusedByName)
+{
+    const struct
+    {
+        QByteArray bytes;
+        std::optional<QString> repeated; // none: accepted
+    } cases[] = {
+        {withMembers("\"checks\": {}, \"checks\": {\"Check1\": true}"), "checks"},
+        {"{\"format\": \"ondix-setup\", \"version\": 1, \"format\": \"ondix-setup\"}", "format"},
+        {withMembers("\"inputs\": {\"Text1\": \"1\", \"Text2\": \"2\", \"Text1\": \"3\"}"),
+         "Text1"},
+        // Empty texts before it, and an empty name.
+        {withMembers("\"title\": \"\", \"description\": \"\", \"title\": \"x\""), "title"},
+        {withMembers("\"x-a\": {\"\": 1, \"\": 2}"), QString()},
+        // The same name written two ways.
+        {withMembers("\"title\": \"a\", \"\\u0074itle\": \"b\""), "title"},
+        {withMembers("\"x-a\": {\"b\": {\"c\": 1}, \"d\": [{\"c\": 1, \"c\": 2}]}"), "c"},
+        {withMembers("\"x-a\": {\"k\": {}, \"k\": 1}"), "k"},
+        // One name in different objects, in an array of objects, or as a text.
+        {withMembers("\"x-a\": {\"c\": {\"c\": 1}, \"d\": [{\"c\": 1}, {\"c\": 2}]}"),
+         std::nullopt},
+        {withMembers("\"title\": \"\\\"title\\\": \\\\\", \"description\": \"title\""),
+         std::nullopt},
+        {withMembers("\"inputs\": {\"Text1\": \"1\"}, \"checks\": {\"Check1\": true}, "
+                     "\"x-b\": {\"inputs\": {\"Text1\": \"1\"}}"),
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const SetupReading r = readSetup(c.bytes);
+        if (!c.repeated) {
+            EXPECT_TRUE(r.setup) << c.bytes.toStdString() << ": " << r.error.toStdString();
+        } else {
+            EXPECT_FALSE(r.setup) << c.bytes.toStdString();
+            EXPECT_EQ(r.error, "член \"" + *c.repeated + "\" указан дважды")
+                << c.bytes.toStdString();
+        }
+    }
+}
+
+TEST(SetupReading, NamesAndValuesFromTheFileAreEchoedOnOneEscapedLine)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        {withMembers("\"a\\nb\\u001b[31m\": 1"), "неизвестный член \"a\\nb\\x1b[31m\""},
+        {withMembers("\"inputs\": {\"T\\r\\u202e\": \"1\"}"),
+         "неизвестное поле ввода \"T\\r\\u202e\""},
+        {withMembers("\"formula\": \"x\\ty\""), "неизвестный режим \"x\\ty\""},
+        {"{\"format\": \"a\\u0007\", \"version\": 1}", "формат \"a\\x07\" вместо \"ondix-setup\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readSetup(c.bytes).error, c.reason) << c.bytes.toStdString();
+}
+
 TEST(SetupReading, NotJsonNamesTheProblemAndItsPlace)
 {
     // The place is that of the first character that cannot be taken, its
@@ -516,6 +576,13 @@ TEST_F(SetupFiles, RefusedFileNamesTheFileAndTheReason)
     };
     write(path("big.ondix"), sized(maxSetupFileBytes + 1));
     write(path("edge.ondix"), sized(maxSetupFileBytes));
+    // Opening any of these would wait for ever or read without end.
+    ASSERT_TRUE(makeOddFile(path("fifo.ondix"), OddKind::Fifo));
+    ASSERT_TRUE(makeOddFile(path("socket.ondix"), OddKind::Socket));
+    ASSERT_TRUE(makeOddFile(path("loop.ondix"), OddKind::LinkLoop));
+    ASSERT_TRUE(makeOddFile(path("loop"), OddKind::LinkLoop));
+    ASSERT_TRUE(QFile::link(path("fifo.ondix"), path("to-fifo.ondix")));
+    const bool hasDevice = makeOddFile(path("dev.ondix"), OddKind::Device);
     const struct
     {
         QString path;
@@ -525,17 +592,63 @@ TEST_F(SetupFiles, RefusedFileNamesTheFileAndTheReason)
         {path("none.ondix"), "нет такого файла"},
         {dir.path(), "это папка, а не файл"},
         {path("big.ondix"), "файл слишком велик для установки"},
+        {path("fifo.ondix"), "это канал (FIFO), а не файл"},
+        {path("socket.ondix"), "это сокет, а не файл"},
+        {path("loop.ondix"), "петля символических ссылок"},
+        {path("to-fifo.ondix"), "это канал (FIFO), а не файл"},
+        {path("loop/inside.ondix"), "петля символических ссылок"},
+        {path("dev.ondix"), hasDevice ? "это устройство, а не файл" : "нет такого файла"},
+        {path("new\nline\x1b.ondix"), "нет такого файла"},
     };
     for (const auto& c : cases) {
         const SetupReading r = openSetupFile(c.path);
         EXPECT_FALSE(r.setup) << c.path.toStdString();
-        EXPECT_EQ(r.error, "Не удалось открыть установку «" + QDir::toNativeSeparators(c.path) +
-                               "»: " + c.reason);
+        QString shown = QDir::toNativeSeparators(c.path);
+        shown.replace("\n", "\\n").replace("\x1b", "\\x1b");
+        EXPECT_EQ(r.error, "Не удалось открыть установку «" + shown + "»: " + c.reason);
     }
     // At the limit a file is read whole.
     const SetupReading edge = openSetupFile(path("edge.ondix"));
     ASSERT_TRUE(edge.setup) << edge.error.toStdString();
     EXPECT_EQ(edge.setup->title->size(), maxSetupFileBytes - 52); // 50 bytes before it, 2 after
+}
+
+// The error of opening a file as a user who may not read it: as this process
+// when it is not the superuser, else in a child that becomes nobody.
+QString errorAsUnprivileged(const QString& path)
+{
+    if (::geteuid() != 0) return openSetupFile(path).error;
+    int fds[2];
+    if (::pipe(fds) != 0) return "(no pipe)";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+        const QByteArray error = openSetupFile(path).error.toUtf8();
+        const bool written =
+            ::write(fds[1], error.constData(), size_t(error.size())) == ssize_t(error.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(fds[1]);
+    QByteArray error;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        error.append(buffer, n);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? QString::fromUtf8(error)
+                                                         : "(the child failed)";
+}
+
+TEST_F(SetupFiles, AFileThatMayNotBeReadIsRefusedForTheAccess)
+{
+    const QString p = path("private.ondix");
+    write(p, withMembers(""));
+    ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    EXPECT_EQ(errorAsUnprivileged(p), "Не удалось открыть установку «" +
+                                          QDir::toNativeSeparators(p) + "»: нет доступа к файлу");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // to open anything while a run reads the boxes.
 #include "form1fixture.h"
 #include "localeguard.h"
+#include "oddfiles.h"
 #include "scenarios.h"
 #include "setupactions.h"
 
@@ -24,6 +25,10 @@ using ondix::Scenario;
 using ondix::SetupActions;
 using ondix::SetupFileQuestion;
 using ondixtest::english;
+using ondixtest::makeOddFile;
+using ondixtest::OddKind;
+using ondixtest::oddKindName;
+using ondixtest::oddKinds;
 using ondixtest::russian;
 using ondixtest::UserLocale;
 
@@ -545,6 +550,40 @@ TEST_F(SetupWindowTest, ARecentFileThatNoLongerOpensCanBeTakenOffTheList)
         EXPECT_EQ(item(gone), nullptr);
     }
     EXPECT_EQ(controls(), before);
+}
+
+TEST_F(SetupWindowTest, FilesOfTheWrongKindFromTheRecentListOrADropAreRefusedPromptly)
+{
+    const QMap<QString, QString> before = controls();
+    for (const OddKind kind : oddKinds) {
+        SCOPED_TRACE(oddKindName(kind));
+        const QString odd = folder.filePath(QString("odd%1.ondix").arg(int(kind)));
+        if (!makeOddFile(odd, kind)) {
+            ASSERT_EQ(kind, OddKind::Device);
+            continue;
+        }
+        // Put on the list by another copy of the program, say.
+        QSettings().setValue(QStringLiteral("setups/recentFiles"), QStringList{odd});
+        emit form->menu(QStringLiteral("Файл"))->aboutToShow();
+        ASSERT_EQ(actions().recentMenu()->actions().value(0)->data().toString(), odd);
+        {
+            ModalAnswerer answerer({QMessageBox::No});
+            actions().recentMenu()->actions().value(0)->trigger();
+            ASSERT_EQ(answerer.boxes.size(), 1);
+            EXPECT_TRUE(answerer.boxes[0].text.contains(QDir::toNativeSeparators(odd)));
+        }
+        {
+            ModalAnswerer answerer;
+            const auto dropped = files({QUrl::fromLocalFile(odd)});
+            ASSERT_TRUE(dragEnter(form.get(), dropped.get()));
+            EXPECT_TRUE(drop(form.get(), dropped.get()));
+            settle();
+            ASSERT_EQ(answerer.boxes.size(), 1);
+            EXPECT_TRUE(answerer.boxes[0].text.startsWith("Не удалось открыть установку «" +
+                                                          QDir::toNativeSeparators(odd) + "»: "));
+        }
+        EXPECT_EQ(controls(), before);
+    }
 }
 
 TEST_F(SetupWindowTest, OpeningIsRefusedDuringARunAndSavingIsNot)

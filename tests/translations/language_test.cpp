@@ -1,7 +1,10 @@
 #include "englishtexts.h"
 #include "experimenthost.h"
 #include "guiapp.h"
+#include "oddfiles.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -10,6 +13,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace ondix {
 namespace {
@@ -127,16 +131,18 @@ struct Result
 // own, so that neither the user's locale nor a stored choice of language plays
 // a part.
 Result runProgram(const QStringList& args, const char* locale = "C.UTF-8",
+                  const QString& settingsFolder = {},
                   QProcessEnvironment env = QProcessEnvironment::systemEnvironment())
 {
     QTemporaryDir settings;
     QProcess process;
     env.insert(QStringLiteral("LC_ALL"), QString::fromUtf8(locale));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"),
+               settingsFolder.isEmpty() ? settings.path() : settingsFolder);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(ONDIX_PROGRAM), args);
     Result r;
-    if (!process.waitForFinished(60000)) {
+    if (!process.waitForFinished(20000)) {
         process.kill();
         process.waitForFinished();
         return r;
@@ -197,7 +203,7 @@ TEST(ProgramCommandLine, HelpAndVersionNeedNoDisplay)
         {{"-h"}, "-v, --version"},
     };
     for (const auto& c : cases) {
-        const Result r = runProgram(c.args, "C.UTF-8", env);
+        const Result r = runProgram(c.args, "C.UTF-8", {}, env);
         const std::string what = c.args.join(' ').toStdString();
         EXPECT_EQ(r.status, 0) << what << ": " << r.err.toStdString();
         if (c.args.contains(u"--version") || c.args.contains(u"-v"))
@@ -239,6 +245,65 @@ TEST(ProgramCommandLine, AnUnknownLanguageIsToldInTheLocalesLanguage)
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.err.contains("ondix: неизвестный язык «de» (ru или en) (см. --help)"))
         << r.err.toStdString();
+}
+
+TEST(ProgramCommandLine, EchoedArgumentsStayOnOneEscapedLine)
+{
+    const struct
+    {
+        QStringList args;
+        const char* line;
+    } cases[] = {
+        {{"--lang", "x\ny"}, "ondix: unknown language 'x\\ny' (ru or en) (see --help)\n"},
+        {{"--lang=\x1b[31mred"},
+         "ondix: unknown language '\\x1b[31mred' (ru or en) (see --help)\n"},
+        {{"--a\rb"}, "ondix: Unknown option 'a\\rb'. (see --help)\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = runProgram(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.line);
+    }
+}
+
+TEST(ProgramSettings, ASettingsFileOfTheWrongKindIsLeftAloneAndNeverWaitedOn)
+{
+    for (const ondixtest::OddKind oddKind : ondixtest::oddKinds) {
+        const char* kind = ondixtest::oddKindName(oddKind);
+        for (const char* file : {"Ondix/ondix.conf", "Ondix.conf"}) {
+            QTemporaryDir settings;
+            const QString odd = settings.filePath(QString::fromUtf8(file));
+            if (!ondixtest::makeOddFile(odd, oddKind)) {
+                ASSERT_EQ(oddKind, ondixtest::OddKind::Device) << kind;
+                continue; // no device nodes here
+            }
+            struct stat before;
+            ASSERT_EQ(::lstat(QFile::encodeName(odd).constData(), &before), 0);
+            // The help comes after the stored language is read.
+            const Result r = runProgram({"--help"}, "C.UTF-8", settings.path());
+            EXPECT_EQ(r.status, 0) << kind << " " << file << ": " << r.err.toStdString();
+            EXPECT_TRUE(r.out.contains("--lang <ru|en>")) << kind << " " << file;
+            struct stat after;
+            ASSERT_EQ(::lstat(QFile::encodeName(odd).constData(), &after), 0);
+            EXPECT_EQ(after.st_mode, before.st_mode) << kind << " " << file;
+        }
+    }
+}
+
+TEST(ProgramSettings, TheToolkitsWarningsStayOffStandardError)
+{
+    // A stored value of a type the program does not know, and no runtime
+    // folder: the toolkit warns about both.
+    QTemporaryDir settings;
+    QFile conf(settings.filePath("Ondix/ondix.conf"));
+    ASSERT_TRUE(QDir().mkpath(settings.filePath("Ondix")));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("[General]\nlanguage=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x6NoSuch\\0)\n");
+    conf.close();
+    qunsetenv("XDG_RUNTIME_DIR");
+    const Result r = runProgram({"--help"}, "C.UTF-8", settings.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
 }
 
 } // namespace
