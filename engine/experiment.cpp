@@ -72,10 +72,19 @@ void readInputs(ExperimentState& s, ExperimentHost& host, QString& box)
     s.Y2 = number("Text6");
     s.VX2 = number("Text4");
     s.VY2 = number("Text8");
-    s.dt = number("Text9");
+    // A step, a signal speed or a transmitter frequency of zero or less is no
+    // experiment: with dt <= 0 time never advances and the run never ends, with
+    // Vs <= 0 no front ever grows. Refused as a text that is no number, before
+    // it is stored.
+    auto positive = [&](const char* name) {
+        const Real x = number(name);
+        if (!(x > 0)) fail();
+        return x;
+    };
+    s.dt = positive("Text9");
     s.scale = number("Text19");
-    s.Vs = number("Text12");
-    s.v0 = number("Text11");
+    s.Vs = positive("Text12");
+    s.v0 = positive("Text11");
     box = QStringLiteral("Text10");
     s.NC0 = readInteger(host.inputText(box));
 }

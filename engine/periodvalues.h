@@ -11,8 +11,9 @@
 namespace ondix {
 
 // The formula the computed frequencies follow, asked at the moment it is
-// needed: the mode once per period, and in ShockWave, after the square-root
-// form, whether +К (Check2) or +Л (Check3) replaces it by the Doppler formula.
+// needed: the mode once per period, and in ShockWave, before any formula,
+// whether +К (Check2) or +Л (Check3) replaces the square-root form by the
+// Doppler formula.
 class FormulaSource
 {
 public:

@@ -418,8 +418,12 @@ TEST(Sweep, AFailedRunIsOneRowWithItsMessage)
         QStringList args;
         const char* row; // the row of point 0
     } cases[] = {
-        // Vs = 0: the conditional period R0 / Vs divides by zero at the start.
-        {{"--vary", "Text12=0:20:2", "--periods", "3"}, "0,0,retarded,,,,,,,,Ошибка решения"},
+        // Vs = 0 is refused as input.
+        {{"--vary", "Text12=0:20:2", "--periods", "3"},
+         "0,0,retarded,,,,,,,,Введите правильно данные"},
+        // Tc = R0 / Vs overflows at the start.
+        {{"--set", "Text1=1E150", "--vary", "Text12=1E-200:1E-200:1", "--periods", "3"},
+         "0,9.9999999999999998e-201,retarded,,,,,,,,Ошибка решения"},
         {{"--set", "Text2=abc", "--vary", "Text12=20:20:1", "--periods", "3"},
          "0,20,retarded,,,,,,,,Введите правильно данные"},
         // The source flies at Vs along the X axis straight at a receiver at
@@ -450,13 +454,19 @@ TEST(Sweep, AFailedRunIsOneRowWithItsMessage)
 
 TEST(Sweep, AZeroObservedFrequencyLeavesTheRelativeDifferenceEmpty)
 {
-    // v0 = 0: every frequency is 0, and (v1 - v) / v has no value.
-    const SweepRun run =
-        runInMemory({"--set", "Text11=0", "--vary", "Text3=6:6:1", "--periods", "3"});
+    // Both bodies start at the origin: Tc = 0 puts every emission at time 0,
+    // so no transmitter period lies between two fronts and v is 0, and
+    // (v1 - v) / v has no value.
+    const SweepRun run = runInMemory(
+        {"--set", "Text1=0", "--set", "Text5=0", "--vary", "Text3=6:6:1", "--periods", "3"});
     const QList<QStringList> rows = dataRows(run.csv);
-    ASSERT_EQ(rows.size(), 2);
+    ASSERT_FALSE(rows.empty());
     for (const QStringList& row : rows) {
-        EXPECT_EQ(row.mid(5), (QStringList{"0", "0", "0", "0", "", ""}));
+        ASSERT_EQ(row.size(), 11);
+        EXPECT_EQ(row[5], "0");
+        EXPECT_NE(row[8], "0"); // v1, by the Doppler formula
+        EXPECT_EQ(row[9], "");
+        EXPECT_EQ(row[10], "");
     }
 }
 
@@ -775,7 +785,7 @@ TEST(SweepProgram, TheFileIsTheSameInEveryLocale)
 
 TEST(SweepProgram, LangEnWritesTheFailuresInEnglish)
 {
-    // Point 0 has Vs = 0 and fails; point 1 runs as in any language.
+    // Point 0 has Vs = 0 and is refused; point 1 runs as in any language.
     QTemporaryDir dir;
     QByteArray files[2];
     const char* languages[] = {"ru", "en"};
@@ -789,8 +799,8 @@ TEST(SweepProgram, LangEnWritesTheFailuresInEnglish)
     QList<QByteArray> russian = files[0].split('\n');
     QList<QByteArray> english = files[1].split('\n');
     ASSERT_EQ(english.size(), 5); // the header, the failure, two periods, the end
-    EXPECT_EQ(russian[1], "0,0,retarded,,,,,,,,Ошибка решения");
-    EXPECT_EQ(english[1], "0,0,retarded,,,,,,,,Computation error");
+    EXPECT_EQ(russian[1], "0,0,retarded,,,,,,,,Введите правильно данные");
+    EXPECT_EQ(english[1], "0,0,retarded,,,,,,,,Enter valid data");
     russian.removeAt(1);
     english.removeAt(1);
     EXPECT_EQ(english, russian);
