@@ -56,9 +56,9 @@ QString legendRest(Real QV1, Real QV2)
     return text;
 }
 
-// The thirteen input boxes, each stored as soon as read. `box` names the box
-// being read, so that a failure can hand it back to the user.
-void readInputs(ExperimentState& s, ExperimentHost& host, QString& box)
+} // namespace
+
+void ReadInputs(ExperimentState& s, ExperimentHost& host, QString& box)
 {
     auto number = [&](const char* name) {
         box = QString::fromLatin1(name);
@@ -89,6 +89,8 @@ void readInputs(ExperimentState& s, ExperimentHost& host, QString& box)
     s.NC0 = readInteger(host.inputText(box));
 }
 
+namespace {
+
 std::int16_t signOf(Real v)
 {
     std::int16_t sign = 1;
@@ -96,9 +98,9 @@ std::int16_t signOf(Real v)
     return sign;
 }
 
-// The fixed quantities, the cleared tables with the fixed emission schedule,
-// the receiver moved back by one conditional period, and the legend.
-void setUp(ExperimentState& s, ExperimentHost& host)
+// The cleared tables, the fixed quantities, and the receiver moved back by one
+// conditional period.
+void fixedQuantities(ExperimentState& s)
 {
     for (int i = 0; i <= 100; ++i) {
         s.Q(i) = 0, s.Qn1(i) = 0, s.Qn2(i) = 0, s.Tn1(i) = 0, s.Tn2(i) = 0, s.Tk1(i) = 0;
@@ -128,23 +130,29 @@ void setUp(ExperimentState& s, ExperimentHost& host)
     s.sgnVX1 = signOf(s.VX1);
     s.sgnVX2 = signOf(s.VX2);
     s.sgnVY2 = signOf(s.VY2);
+}
 
-    host.printOnReport(0, legendTop, legendLine1() + crlf);
+void velocityDirections(ExperimentState& s)
+{
     s.QV1 = DirectionAngle(s.VX1, s.VY1, s.degPerRad);
     s.QV2 = DirectionAngle(s.VX2, s.VY2, s.degPerRad);
-    host.printOnReport(0, 599.3, legendRest(s.QV1, s.QV2));
+}
 
+void directionEntries(ExperimentState& s)
+{
     for (int i = 0; i <= 100; ++i) {
         s.Qn1(i) = s.QV1;
         s.Qn2(i) = s.QV2;
     }
     s.k = 1;
-    host.setOutputText(QStringLiteral("Text20"), integerText(s.k));
+}
+
+// The run variables and the fixed schedule; products are formed left to right.
+void schedule(ExperimentState& s)
+{
     s.stopRequested = 0, s.arrived = 0, s.lastClosed = 0;
     s.Rw = 0, s.RwPrev = 0, s.t = 0, s.tPrev = 0;
     s.Tn2(1) = 0;
-
-    // The fixed schedule; products are formed left to right.
     for (int i = 1; i <= 100; ++i) {
         s.Tn1(i) = i * s.Tc;
         s.Tn2(i) = (i - 1) * s.Tc;
@@ -153,6 +161,19 @@ void setUp(ExperimentState& s, ExperimentHost& host)
         s.Xn2(i) = (i - 1) * s.Tc * s.VX2 + s.Xn2(1);
         s.Yn2(i) = (i - 1) * s.Tc * s.VY2 + s.Yn2(1);
     }
+}
+
+// The fixed quantities, the cleared tables with the fixed emission schedule,
+// the receiver moved back by one conditional period, and the legend.
+void setUp(ExperimentState& s, ExperimentHost& host)
+{
+    fixedQuantities(s);
+    host.printOnReport(0, legendTop, legendLine1() + crlf);
+    velocityDirections(s);
+    host.printOnReport(0, 599.3, legendRest(s.QV1, s.QV2));
+    directionEntries(s);
+    host.setOutputText(QStringLiteral("Text20"), integerText(s.k));
+    schedule(s);
 }
 
 // The display: the current values into the output boxes, then the frame.
@@ -395,7 +416,7 @@ void StartExperiment(ExperimentState& s, ExperimentHost& host)
     if (!mayStartRun(s, host)) return;
     QString box;
     try {
-        readInputs(s, host, box);
+        ReadInputs(s, host, box);
     } catch (const Failure&) {
         host.showMessage(messages::input(), messages::title());
         host.selectInput(box);
@@ -409,6 +430,14 @@ void StartExperiment(ExperimentState& s, ExperimentHost& host)
         return;
     }
     RunExperiment(s, host);
+}
+
+void PrepareExperiment(ExperimentState& s)
+{
+    fixedQuantities(s);
+    velocityDirections(s);
+    directionEntries(s);
+    schedule(s);
 }
 
 void RunExperiment(ExperimentState& s, ExperimentHost& host)
