@@ -145,8 +145,7 @@ ExactExperiment ExactRun(ExperimentHost& host, std::int32_t periods)
         run.failure = messages::input();
         return run;
     }
-    const FormulaChoice formula{host.formulaMode(),
-                                host.checkValue(QStringLiteral("Check2")) == 1,
+    const FormulaChoice formula{host.formulaMode(), host.checkValue(QStringLiteral("Check2")) == 1,
                                 host.checkValue(QStringLiteral("Check3")) == 1};
     const bool autoMode = host.checkValue(QStringLiteral("Check1")) == 1;
     try {

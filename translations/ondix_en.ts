@@ -213,6 +213,11 @@
         <source>Нажатие пропущено: запущено слишком много экспериментов друг в друге</source>
         <translation>Click ignored: too many experiments are running inside one another</translation>
     </message>
+    <message>
+        <source>Сигнал периода № %1 никогда не достигает приемника</source>
+        <extracomment>The exact experiment: the receiver runs away from the wavefront of period %1 faster than the signal spreads.</extracomment>
+        <translation>The signal of period %1 never reaches the receiver</translation>
+    </message>
 </context>
 <context>
     <name>Report</name>

@@ -2,6 +2,7 @@
 
 #include "batchrun.h"
 #include "defaults.h"
+#include "exactexperiment.h"
 #include "experiment.h"
 #include "experimenthost.h"
 #include "numbertext.h"
@@ -63,7 +64,8 @@ std::string sweepCsvHeader(const SweepOptions& options)
     std::string header = "point";
     for (const VaryRange& r : options.ranges)
         header += ',' + r.box.toStdString();
-    return header + ",formula,i,Q,v,v1n,v1k,v1,(v1-v)/v,failure\n";
+    return header + ",formula,i,Q,v,v1n,v1k,v1,(v1-v)/v,v_exact,v1_exact,"
+                    "(v1_exact-v_exact)/v_exact,failure\n";
 }
 
 namespace {
@@ -214,13 +216,44 @@ private:
 
     static std::string failureRow(const std::string& head, const QString& message)
     {
-        return head + ",,,,,,,," + csvField(message) + '\n';
+        return head + ",,,,,,,,,,," + csvField(message) + '\n';
+    }
+
+    // The exact experiment of the point, with the inputs and boxes of its run.
+    ExactExperiment exactRun(FormulaMode mode, const QHash<QString, QString>& inputs,
+                             const std::atomic<bool>& stop)
+    {
+        SweepHost host(*state_, inputs, mode, options_, stop);
+        return ExactRun(host, options_.periods - 1);
+    }
+
+    // The point in closed form only: its rows carry the exact values in the
+    // observed and computed columns as well.
+    void exactRows(FormulaMode mode, const QHash<QString, QString>& inputs, const std::string& head,
+                   const std::atomic<bool>& stop, std::string& rows)
+    {
+        const ExactExperiment exact = exactRun(mode, inputs, stop);
+        if (exact.failed()) {
+            rows += failureRow(head, exact.failure);
+            return;
+        }
+        for (const PeriodValues& row : exact.rows) {
+            const std::string values = ',' + cNumber(row.Q.value()) + ',' + cNumber(row.v.value()) +
+                                       ',' + cNumber(row.v1n.value()) + ',' +
+                                       cNumber(row.v1k.value()) + ',' + cNumber(row.v1.value()) +
+                                       ',' + relativeDifference(row.v1, row.v);
+            rows += head + ',' + std::to_string(row.i) + values + exactColumns(&row) + ",\n";
+        }
     }
 
     // One run; false when the sweep was stopped during it.
     bool run(FormulaMode mode, const QHash<QString, QString>& inputs, const std::string& head,
              const std::atomic<bool>& stop, std::string& rows)
     {
+        if (options_.exact) {
+            exactRows(mode, inputs, head, stop, rows);
+            return true;
+        }
         ExperimentState& s = *state_;
         s = ExperimentState{};
         s.setConstants();
@@ -240,11 +273,36 @@ private:
                                          .arg(options_.periods));
             return true;
         }
-        for (std::int32_t i = 1; i < closed; ++i)
-            rows += periodRow(s, head, i);
+        const ExactExperiment exact = exactRun(mode, inputs, stop);
+        for (std::int32_t i = 1; i < closed; ++i) {
+            const PeriodValues* row = nullptr;
+            if (std::size_t(i) <= exact.rows.size() && !exact.rows[std::size_t(i) - 1].failed())
+                row = &exact.rows[std::size_t(i) - 1];
+            rows += periodRow(s, head, i) + exactColumns(row) + ",\n";
+        }
         return true;
     }
 
+    // (v1 - v) / v, empty where v is 0 (no transmitter period between two
+    // fronts) and so has no relative difference.
+    static std::string relativeDifference(Real v1, Real v)
+    {
+        try {
+            return cNumber(((v1 - v) / v).value());
+        } catch (const Failure&) {
+            return {};
+        }
+    }
+
+    // The exact columns of a period, empty where the exact experiment has none.
+    static std::string exactColumns(const PeriodValues* row)
+    {
+        if (!row) return ",,,";
+        return ',' + cNumber(row->v.value()) + ',' + cNumber(row->v1.value()) + ',' +
+               relativeDifference(row->v1, row->v);
+    }
+
+    // A period's stepped columns up to (v1-v)/v.
     static std::string periodRow(const ExperimentState& s, const std::string& head, std::int32_t i)
     {
         // The report has computed every one of these for the periods it covers.
@@ -252,13 +310,7 @@ private:
         std::string row = head + ',' + std::to_string(i);
         for (Real x : {s.Q(i), v, s.v1n(i), s.v1k(i), s.v1(i)})
             row += ',' + cNumber(x.value());
-        row += ',';
-        try {
-            row += cNumber(((s.v1(i) - v) / v).value());
-        } catch (const Failure&) {
-            // v = 0 (a transmitter of frequency 0): no relative difference.
-        }
-        return row + ",\n";
+        return row + ',' + relativeDifference(s.v1(i), v);
     }
 
     const SweepOptions& options_;

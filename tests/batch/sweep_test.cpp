@@ -164,6 +164,7 @@ TEST(SweepOptions, DefaultsAndEveryOptionAreRead)
     EXPECT_TRUE(plain.options.experiment.autoMode);
     EXPECT_EQ(plain.options.experiment.stopAfter, 10000000);
     EXPECT_TRUE(plain.options.ranges.isEmpty());
+    EXPECT_FALSE(plain.options.exact);
 
     const SweepCommandLine line = parseSweepCommandLine({"--set",
                                                          "Text1=1,5",
@@ -184,6 +185,7 @@ TEST(SweepOptions, DefaultsAndEveryOptionAreRead)
                                                          "shockwave,retarded",
                                                          "--periods",
                                                          "7",
+                                                         "--exact",
                                                          "--auto"});
     ASSERT_EQ(line.kind, SweepCommandLine::Kind::Sweep) << line.error.toStdString();
     const SweepOptions& o = line.options;
@@ -207,6 +209,7 @@ TEST(SweepOptions, DefaultsAndEveryOptionAreRead)
     EXPECT_EQ(o.shardCount, 4);
     EXPECT_EQ(o.formulas, (QList<FormulaMode>{FormulaMode::ShockWave, FormulaMode::Retarded}));
     EXPECT_EQ(o.periods, 7);
+    EXPECT_TRUE(o.exact);
 
     const SweepCommandLine oneShard = parseSweepCommandLine({"--shard", "0/1", "--out", "a"});
     EXPECT_EQ(oneShard.kind, SweepCommandLine::Kind::Sweep) << oneShard.error.toStdString();
@@ -294,7 +297,8 @@ TEST(Sweep, HeaderNamesTheVariedBoxesAfterThePointNumber)
     const SweepRun run =
         runInMemory({"--vary", "Text4=0:1:1", "--vary", "Text1=50:60:1", "--periods", "2"});
     EXPECT_EQ(linesOf(run.csv).value(0),
-              "point,Text4,Text1,formula,i,Q,v,v1n,v1k,v1,(v1-v)/v,failure");
+              "point,Text4,Text1,formula,i,Q,v,v1n,v1k,v1,(v1-v)/v,v_exact,v1_exact,"
+              "(v1_exact-v_exact)/v_exact,failure");
 }
 
 TEST(Sweep, EachPointAndFormulaReportsThePeriodsBeforeItsLastClose)
@@ -309,7 +313,7 @@ TEST(Sweep, EachPointAndFormulaReportsThePeriodsBeforeItsLastClose)
     ASSERT_EQ(rows.size(), 6 * 2 * 4);
     for (qsizetype n = 0; n < rows.size(); ++n) {
         const QStringList& row = rows[n];
-        ASSERT_EQ(row.size(), 12);
+        ASSERT_EQ(row.size(), 15);
         const qsizetype point = n / 8;
         EXPECT_EQ(row[0], QString::number(point));
         EXPECT_EQ(csvNumber(row[1]), (QList<double>{40, 80, 120})[point / 2]);
@@ -319,7 +323,13 @@ TEST(Sweep, EachPointAndFormulaReportsThePeriodsBeforeItsLastClose)
         const double v = csvNumber(row[6]), v1 = csvNumber(row[9]);
         EXPECT_GT(v, 0);
         EXPECT_EQ(csvNumber(row[10]), (v1 - v) / v);
-        EXPECT_EQ(row[11], "");
+        // The exact experiment of the same point: the step's error is a few
+        // dt / dT, dT being about 4 s.
+        const double vExact = csvNumber(row[11]), v1Exact = csvNumber(row[12]);
+        EXPECT_NEAR(v, vExact, 3 * 1e-3 / 4 * vExact);
+        EXPECT_NEAR(v1, v1Exact, 1e-3 * v1Exact);
+        EXPECT_EQ(csvNumber(row[13]), (v1Exact - vExact) / vExact);
+        EXPECT_EQ(row[14], "");
     }
 }
 
@@ -420,12 +430,12 @@ TEST(Sweep, AFailedRunIsOneRowWithItsMessage)
     } cases[] = {
         // Vs = 0 is refused as input.
         {{"--vary", "Text12=0:20:2", "--periods", "3"},
-         "0,0,retarded,,,,,,,,Введите правильно данные"},
+         "0,0,retarded,,,,,,,,,,,Введите правильно данные"},
         // Tc = R0 / Vs overflows at the start.
         {{"--set", "Text1=1E150", "--vary", "Text12=1E-200:1E-200:1", "--periods", "3"},
-         "0,9.9999999999999998e-201,retarded,,,,,,,,Ошибка решения"},
+         "0,9.9999999999999998e-201,retarded,,,,,,,,,,,Ошибка решения"},
         {{"--set", "Text2=abc", "--vary", "Text12=20:20:1", "--periods", "3"},
-         "0,20,retarded,,,,,,,,Введите правильно данные"},
+         "0,20,retarded,,,,,,,,,,,Введите правильно данные"},
         // The source flies at Vs along the X axis straight at a receiver at
         // rest: the line from the emission point of period 1 to the receiver
         // makes the angle 0 with the source's velocity, so the bracket
@@ -433,9 +443,9 @@ TEST(Sweep, AFailedRunIsOneRowWithItsMessage)
         // The message ends in a blank, so it is quoted.
         {{"--set", "Text1=100", "--set", "Text5=0", "--set", "Text3=0", "--set", "Text4=20",
           "--vary", "Text12=20:20:1", "--periods", "3"},
-         "0,20,retarded,,,,,,,,\"Ошибка в отчете \""},
+         "0,20,retarded,,,,,,,,,,,\"Ошибка в отчете \""},
         {{"--stop-after", "1000", "--vary", "Text12=20:20:1", "--periods", "3"},
-         "0,20,retarded,,,,,,,,stopped after step 1000 before the close of period 3"},
+         "0,20,retarded,,,,,,,,,,,stopped after step 1000 before the close of period 3"},
     };
     for (const auto& c : cases) {
         const SweepRun run = runInMemory(c.args);
@@ -447,8 +457,8 @@ TEST(Sweep, AFailedRunIsOneRowWithItsMessage)
     const QList<QStringList> rows = dataRows(run.csv);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[1].mid(0, 4), (QStringList{"1", "20", "retarded", "1"}));
-    ASSERT_EQ(rows[1].size(), 11);
-    EXPECT_EQ(rows[1][10], "");
+    ASSERT_EQ(rows[1].size(), 14);
+    EXPECT_EQ(rows[1][13], "");
     EXPECT_EQ(rows[2].mid(0, 4), (QStringList{"1", "20", "retarded", "2"}));
 }
 
@@ -462,12 +472,51 @@ TEST(Sweep, AZeroObservedFrequencyLeavesTheRelativeDifferenceEmpty)
     const QList<QStringList> rows = dataRows(run.csv);
     ASSERT_FALSE(rows.empty());
     for (const QStringList& row : rows) {
-        ASSERT_EQ(row.size(), 11);
+        ASSERT_EQ(row.size(), 14);
         EXPECT_EQ(row[5], "0");
         EXPECT_NE(row[8], "0"); // v1, by the Doppler formula
-        EXPECT_EQ(row[9], "");
-        EXPECT_EQ(row[10], "");
+        // (v1-v)/v; then the exact columns: exactly, every front arrives at
+        // time 0, so the exact report divides by dT = 0 and has no values.
+        EXPECT_EQ(row.mid(9), (QStringList{"", "", "", "", ""}));
     }
+}
+
+// --exact: the same rows as the exact columns of the stepped sweep, digit for
+// digit, with the exact values in the stepped columns as well.
+TEST(Sweep, ExactRowsEqualTheExactColumnsOfTheSteppedSweep)
+{
+    const QStringList grid = {"--vary",     "Text1=60:120:3",
+                              "--vary",     "Text4=-8:12:3",
+                              "--formulas", "retarded,lorentz,shockwave",
+                              "--periods",  "4"};
+    const QList<QStringList> stepped = dataRows(runInMemory(grid).csv);
+    const QList<QStringList> exact = dataRows(runInMemory(grid + QStringList{"--exact"}).csv);
+    ASSERT_EQ(stepped.size(), 9 * 3 * 3);
+    ASSERT_EQ(exact.size(), stepped.size());
+    for (qsizetype n = 0; n < exact.size(); ++n) {
+        const QStringList& e = exact[n];
+        const QStringList& s = stepped[n];
+        ASSERT_EQ(e.size(), 15);
+        EXPECT_EQ(e.mid(0, 5), s.mid(0, 5)) << n; // point, values, formula, i
+        EXPECT_EQ(e.mid(11), s.mid(11)) << n;     // the exact columns, failure
+        EXPECT_FALSE(e[11].isEmpty()) << n;
+        EXPECT_EQ(e[6], e[11]) << n; // v
+        EXPECT_EQ(e[9], e[12]) << n; // v1
+        EXPECT_EQ(e[10], e[13]) << n;
+        EXPECT_NEAR(csvNumber(e[5]), csvNumber(s[5]), 0.05) << n; // Q, degrees
+    }
+}
+
+TEST(Sweep, AnExactPointThatFailsIsOneRowWithItsMessage)
+{
+    // A receiver receding at 30 m/s, faster than the signal, outruns front 2;
+    // the other point runs.
+    const SweepRun run = runInMemory({"--exact", "--vary", "Text3=30:6:2", "--periods", "4"});
+    const QList<QStringList> rows = dataRows(run.csv);
+    ASSERT_EQ(rows.size(), 1 + 3);
+    EXPECT_EQ(linesOf(run.csv).value(1),
+              "0,30,retarded,,,,,,,,,,,Сигнал периода № 2 никогда не достигает приемника");
+    EXPECT_EQ(rows[1].mid(0, 4), (QStringList{"1", "6", "retarded", "1"}));
 }
 
 // ---- order, threads and shards
@@ -799,8 +848,8 @@ TEST(SweepProgram, LangEnWritesTheFailuresInEnglish)
     QList<QByteArray> russian = files[0].split('\n');
     QList<QByteArray> english = files[1].split('\n');
     ASSERT_EQ(english.size(), 5); // the header, the failure, two periods, the end
-    EXPECT_EQ(russian[1], "0,0,retarded,,,,,,,,Введите правильно данные");
-    EXPECT_EQ(english[1], "0,0,retarded,,,,,,,,Enter valid data");
+    EXPECT_EQ(russian[1], "0,0,retarded,,,,,,,,,,,Введите правильно данные");
+    EXPECT_EQ(english[1], "0,0,retarded,,,,,,,,,,,Enter valid data");
     russian.removeAt(1);
     english.removeAt(1);
     EXPECT_EQ(english, russian);

@@ -131,8 +131,8 @@ TEST(ExactExperiment, TransversePassOfTheSource)
 // is heard at 14 / 20 of 0.2 Hz.
 TEST(ExactExperiment, ShockWaveChainsEachEmissionToThePreviousArrival)
 {
-    const ExactExperiment run = exactRun({"100", "0", "6", "0", "0", "0", "0", "0"},
-                                         {FormulaMode::ShockWave}, 4);
+    const ExactExperiment run =
+        exactRun({"100", "0", "6", "0", "0", "0", "0", "0"}, {FormulaMode::ShockWave}, 4);
     ASSERT_FALSE(run.failed()) << run.failure.toStdString();
     const ExperimentState& s = run.s;
     for (int j = 1; j <= 5; ++j) {
@@ -160,9 +160,8 @@ TEST(ExactExperiment, RecordsFollowEachModesDefinition)
             const ExperimentState& s = run.s;
             const double X1 = s.Xn1(0).value(), Y1 = s.Yn1(0).value();
             for (int j = 1; j <= 4; ++j) {
-                const std::string what =
-                    "mode " + std::to_string(int(mode)) + (plusK ? " +K" : "") + " front " +
-                    std::to_string(j);
+                const std::string what = "mode " + std::to_string(int(mode)) +
+                                         (plusK ? " +K" : "") + " front " + std::to_string(j);
                 const double te = s.Tn2(j).value(), ta = s.Tk1(j - 1).value();
                 const double ex = 5 + 2 * te, ey = 10 - 5 * te;
                 EXPECT_NEAR(s.Xn2(j).value(), ex, 1e-12) << what;
@@ -233,13 +232,28 @@ TEST(ExactExperiment, FailuresCarryTheirMessages)
          nullptr,
          "Ошибка в отчете ",
          1},
-        {"no number", {"100", "0", "6", "0", "0", "0", "0", "0"}, {}, "Text4", "x",
-         "Введите правильно данные", 0},
-        {"zero step", {"100", "0", "6", "0", "0", "0", "0", "0"}, {}, "Text9", "0",
-         "Введите правильно данные", 0},
+        {"no number",
+         {"100", "0", "6", "0", "0", "0", "0", "0"},
+         {},
+         "Text4",
+         "x",
+         "Введите правильно данные",
+         0},
+        {"zero step",
+         {"100", "0", "6", "0", "0", "0", "0", "0"},
+         {},
+         "Text9",
+         "0",
+         "Введите правильно данные",
+         0},
         // Tc = R0 / Vs overflows.
-        {"overflow", {"1E150", "0", "6", "0", "0", "0", "0", "0"}, {}, "Text12", "1E-200",
-         "Ошибка решения", 0},
+        {"overflow",
+         {"1E150", "0", "6", "0", "0", "0", "0", "0"},
+         {},
+         "Text12",
+         "1E-200",
+         "Ошибка решения",
+         0},
         // A receiver at 30 m/s passing 100 m from the source: fronts 1 to 4
         // meet it at x = 1000, 391, 137 and -15, where sin Qn1 * 30 / 20 is
         // about 1.5, so the square root of the shock-wave form fails for
@@ -330,10 +344,14 @@ struct Stepped
 };
 
 const Inputs limitGeometries[] = {
-    {"100", "0", "-6", "0", "0", "0", "0", "0"},     {"100", "0", "0", "0", "0", "0", "6", "0"},
-    {"-30", "60", "8", "0", "0", "0", "0", "0"},     {"0", "80", "0", "0", "-30", "0", "8", "0"},
-    {"86,60254", "50", "6", "0", "0", "0", "10", "0"}, {"40", "-70", "-3", "4", "5", "10", "2", "-5"},
-    {"40", "5", "-12", "0", "0", "0", "0", "0"},     {"100", "0", "0", "0", "0", "0", "-30", "0"},
+    {"100", "0", "-6", "0", "0", "0", "0", "0"},
+    {"100", "0", "0", "0", "0", "0", "6", "0"},
+    {"-30", "60", "8", "0", "0", "0", "0", "0"},
+    {"0", "80", "0", "0", "-30", "0", "8", "0"},
+    {"86,60254", "50", "6", "0", "0", "0", "10", "0"},
+    {"40", "-70", "-3", "4", "5", "10", "2", "-5"},
+    {"40", "5", "-12", "0", "0", "0", "0", "0"},
+    {"100", "0", "0", "0", "0", "0", "-30", "0"},
 };
 
 // For every geometry and mode, the stepped v(i) tends to v*(i) at first order
@@ -396,10 +414,9 @@ TEST(ExactExperiment, ArrivalsAgreeWithTheIndependentSolver)
             ASSERT_FALSE(run.failed());
             const ExperimentState& s = run.s;
             for (int j = 1; j <= 5; ++j) {
-                const double oracle =
-                    exact::arrival({s.Xn1(0).value(), s.Yn1(0).value()},
-                                   {s.VX1.value(), s.VY1.value()}, 20, s.Tn2(j).value(),
-                                   {s.Xn2(j).value(), s.Yn2(j).value()});
+                const double oracle = exact::arrival(
+                    {s.Xn1(0).value(), s.Yn1(0).value()}, {s.VX1.value(), s.VY1.value()}, 20,
+                    s.Tn2(j).value(), {s.Xn2(j).value(), s.Yn2(j).value()});
                 EXPECT_NEAR(s.Tk1(j - 1).value(), oracle, 1e-11 * (1 + oracle))
                     << g.X1 << " " << g.VX1 << " mode " << int(mode) << " front " << j;
             }
