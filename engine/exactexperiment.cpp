@@ -131,7 +131,44 @@ private:
     FormulaChoice choice_;
 };
 
+// Texts and boxes that stand as they were given; nothing is shown.
+class GivenInputs final : public ExperimentHost
+{
+public:
+    GivenInputs(const QHash<QString, QString>& texts, FormulaChoice formula, bool autoMode)
+        : texts_(texts), formula_(formula), autoMode_(autoMode)
+    {
+    }
+    QString inputText(const QString& box) override { return texts_.value(box); }
+    void setOutputText(const QString&, const QString&) override {}
+    FormulaMode formulaMode() override { return formula_.mode; }
+    int checkValue(const QString& box) override
+    {
+        if (box == u"Check1") return autoMode_ ? 1 : 0;
+        if (box == u"Check2") return formula_.check2 ? 1 : 0;
+        if (box == u"Check3") return formula_.check3 ? 1 : 0;
+        return 0;
+    }
+    int askYesNo(const QString&, const QString&) override { return replyNo; }
+    void showMessage(const QString&, const QString&) override {}
+    int pumpEvents() override { return 1; }
+    void printOnReport(double, double, const QString&) override {}
+    void DrawFrame() override {}
+
+private:
+    const QHash<QString, QString>& texts_;
+    FormulaChoice formula_;
+    bool autoMode_;
+};
+
 } // namespace
+
+ExactExperiment ExactRun(const QHash<QString, QString>& texts, FormulaChoice formula, bool autoMode,
+                         std::int32_t periods)
+{
+    GivenInputs host(texts, formula, autoMode);
+    return ExactRun(host, periods);
+}
 
 ExactExperiment ExactRun(ExperimentHost& host, std::int32_t periods)
 {

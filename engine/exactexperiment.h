@@ -3,6 +3,7 @@
 #include "experimenthost.h"
 #include "periodvalues.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -47,5 +48,10 @@ struct ExactExperiment
 // message, naming the period), or a failure of the report's formulas.
 // `periods` (1..98) is the number of periods evaluated.
 ExactExperiment ExactRun(ExperimentHost& host, std::int32_t periods);
+
+// The same for input texts that stand apart from any window (the boxes as a
+// start read them): the thirteen texts by box name, the formula and Auto.
+ExactExperiment ExactRun(const QHash<QString, QString>& texts, FormulaChoice formula, bool autoMode,
+                         std::int32_t periods);
 
 } // namespace ondix

@@ -1269,6 +1269,18 @@
         <source>Наблюдаемая и расчетная частота по периодам</source>
         <translation>Observed and computed frequency by periods</translation>
     </message>
+    <message>
+        <source>v* — точная частота, без ошибки шага</source>
+        <translation>v* — exact frequency, without the step’s error</translation>
+    </message>
+    <message>
+        <source>(v1 − v)/v — ошибка формулы и шага</source>
+        <translation>(v1 − v)/v — error of the formula and of the step</translation>
+    </message>
+    <message>
+        <source>(v1* − v*)/v* — ошибка формулы</source>
+        <translation>(v1* − v*)/v* — error of the formula</translation>
+    </message>
 </context>
 <context>
     <name>ondix::PeriodTableModel</name>
@@ -1364,6 +1376,16 @@
     <message>
         <source>Ondix-график</source>
         <translation>Ondix-plot</translation>
+    </message>
+    <message>
+        <source>; точное решение: %1</source>
+        <extracomment>After the periods shown: %1 the message of the exact experiment&apos;s failure.</extracomment>
+        <translation>; exact solution: %1</translation>
+    </message>
+    <message>
+        <source>; наибольшая ошибка шага |v − v*|/v* = %1 (период %2)</source>
+        <extracomment>After the periods shown: the largest relative difference between the observed frequency v and the exact one v*, %1, in period %2.</extracomment>
+        <translation>; largest step error |v − v*|/v* = %1 (period %2)</translation>
     </message>
 </context>
 <context>
