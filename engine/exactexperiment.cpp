@@ -119,18 +119,6 @@ std::int32_t solveFronts(ExperimentState& s, const FormulaChoice& formula, bool 
     return 0;
 }
 
-// The formula of the run, read from the host once.
-class ReadFormula final : public FormulaSource
-{
-public:
-    explicit ReadFormula(FormulaChoice choice) : choice_(choice) {}
-    FormulaMode mode() override { return choice_.mode; }
-    bool dopplerReplacesShockWave() override { return choice_.check2 || choice_.check3; }
-
-private:
-    FormulaChoice choice_;
-};
-
 // Texts and boxes that stand as they were given; nothing is shown.
 class GivenInputs final : public ExperimentHost
 {
@@ -198,7 +186,7 @@ ExactExperiment ExactRun(ExperimentHost& host, std::int32_t periods)
         run.failure = messages::computing();
         return run;
     }
-    ReadFormula source(formula);
+    ChosenFormula source(formula);
     run.rows.reserve(std::size_t(std::max(periods, 0)));
     for (std::int32_t i = 1; i <= periods; ++i) {
         PeriodValues& row = run.rows.emplace_back();

@@ -67,18 +67,6 @@ TimePlace cut(const ExperimentState& s, const TimePlace& r)
             cutDecimals(r.Y, s.roundFactor)};
 }
 
-// The formula of a choice made once.
-class ChosenFormula final : public FormulaSource
-{
-public:
-    explicit ChosenFormula(FormulaChoice choice) : choice_(choice) {}
-    FormulaMode mode() override { return choice_.mode; }
-    bool dopplerReplacesShockWave() override { return choice_.check2 || choice_.check3; }
-
-private:
-    FormulaChoice choice_;
-};
-
 } // namespace
 
 void EvaluatePeriod(ExperimentState& s, std::int32_t i, FormulaSource& formula, PeriodValues& row)

@@ -32,6 +32,18 @@ struct FormulaChoice
     friend bool operator==(const FormulaChoice&, const FormulaChoice&) = default;
 };
 
+// The formula of a choice made once.
+class ChosenFormula final : public FormulaSource
+{
+public:
+    explicit ChosenFormula(FormulaChoice choice) : choice_(choice) {}
+    FormulaMode mode() override { return choice_.mode; }
+    bool dopplerReplacesShockWave() override { return choice_.check2 || choice_.check3; }
+
+private:
+    FormulaChoice choice_;
+};
+
 // A moment and a body's place then.
 struct TimePlace
 {

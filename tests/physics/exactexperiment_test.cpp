@@ -1,5 +1,6 @@
 #include "exactdoppler.h"
 #include "exactexperiment.h"
+#include "inputtexts.h"
 #include "scriptedhost.h"
 
 #include <cmath>
@@ -10,20 +11,8 @@ using namespace ondixtest;
 
 namespace {
 
-// The inputs of a run: the texts of the eight position and velocity boxes
-// (the others keep the window's defaults), the formula and the check boxes.
-struct Inputs
-{
-    const char* X1;
-    const char* Y1;
-    const char* VX1;
-    const char* VY1;
-    const char* X2;
-    const char* Y2;
-    const char* VX2;
-    const char* VY2;
-};
-
+// The formula and the check boxes of a run; the other boxes keep the window's
+// defaults.
 struct Formula
 {
     FormulaMode mode = FormulaMode::Retarded;
@@ -34,11 +23,7 @@ struct Formula
 
 void setInputs(ScriptedHost& host, const Inputs& in, const Formula& f)
 {
-    const std::pair<const char*, const char*> texts[] = {
-        {"Text1", in.X1}, {"Text5", in.Y1}, {"Text3", in.VX1}, {"Text7", in.VY1},
-        {"Text2", in.X2}, {"Text6", in.Y2}, {"Text4", in.VX2}, {"Text8", in.VY2}};
-    for (auto [box, text] : texts)
-        host.inputs[box] = QString::fromUtf8(text);
+    setPositionTexts(host.inputs, in);
     host.inputs["Text10"] = "0";
     host.mode = f.mode;
     host.checks["Check1"] = f.autoMode ? 1 : 0;
