@@ -238,11 +238,14 @@ private:
             return;
         }
         for (const PeriodValues& row : exact.rows) {
-            const std::string values = ',' + cNumber(row.Q.value()) + ',' + cNumber(row.v.value()) +
-                                       ',' + cNumber(row.v1n.value()) + ',' +
-                                       cNumber(row.v1k.value()) + ',' + cNumber(row.v1.value()) +
-                                       ',' + relativeDifference(row.v1, row.v);
-            rows += head + ',' + std::to_string(row.i) + values + exactColumns(&row) + ",\n";
+            rows += head;
+            rows += ',';
+            rows += std::to_string(row.i);
+            for (Real x : {row.Q, row.v, row.v1n, row.v1k, row.v1})
+                addNumber(rows, x);
+            addRelativeDifference(rows, row.v1, row.v);
+            addExactColumns(rows, &row);
+            rows += ",\n";
         }
     }
 
@@ -278,39 +281,54 @@ private:
             const PeriodValues* row = nullptr;
             if (std::size_t(i) <= exact.rows.size() && !exact.rows[std::size_t(i) - 1].failed())
                 row = &exact.rows[std::size_t(i) - 1];
-            rows += periodRow(s, head, i) + exactColumns(row) + ",\n";
+            addPeriodRow(rows, s, head, i);
+            addExactColumns(rows, row);
+            rows += ",\n";
         }
         return true;
     }
 
+    static void addNumber(std::string& row, Real x)
+    {
+        row += ',';
+        appendCNumber(row, x.value());
+    }
+
     // (v1 - v) / v, empty where v is 0 (no transmitter period between two
     // fronts) and so has no relative difference.
-    static std::string relativeDifference(Real v1, Real v)
+    static void addRelativeDifference(std::string& row, Real v1, Real v)
     {
+        row += ',';
         try {
-            return cNumber(((v1 - v) / v).value());
+            appendCNumber(row, ((v1 - v) / v).value());
         } catch (const Failure&) {
-            return {};
         }
     }
 
     // The exact columns of a period, empty where the exact experiment has none.
-    static std::string exactColumns(const PeriodValues* row)
+    static void addExactColumns(std::string& row, const PeriodValues* exact)
     {
-        if (!row) return ",,,";
-        return ',' + cNumber(row->v.value()) + ',' + cNumber(row->v1.value()) + ',' +
-               relativeDifference(row->v1, row->v);
+        if (!exact) {
+            row += ",,,";
+            return;
+        }
+        addNumber(row, exact->v);
+        addNumber(row, exact->v1);
+        addRelativeDifference(row, exact->v1, exact->v);
     }
 
     // A period's stepped columns up to (v1-v)/v.
-    static std::string periodRow(const ExperimentState& s, const std::string& head, std::int32_t i)
+    static void addPeriodRow(std::string& rows, const ExperimentState& s, const std::string& head,
+                             std::int32_t i)
     {
         // The report has computed every one of these for the periods it covers.
         const Real v = observedFrequency(s, i);
-        std::string row = head + ',' + std::to_string(i);
+        rows += head;
+        rows += ',';
+        rows += std::to_string(i);
         for (Real x : {s.Q(i), v, s.v1n(i), s.v1k(i), s.v1(i)})
-            row += ',' + cNumber(x.value());
-        return row + ',' + relativeDifference(s.v1(i), v);
+            addNumber(rows, x);
+        addRelativeDifference(rows, s.v1(i), v);
     }
 
     const SweepOptions& options_;
@@ -352,17 +370,33 @@ SweepOutcome runSweep(const SweepOptions& options, const SweepWriter& write,
     OrderedRows results(std::max(64, 32 * jobs));
     const std::int64_t points = outcome.points;
     std::atomic<std::int64_t> nextIndex{0}, steps{0};
+    // A point of --exact takes microseconds: a worker claims a run of them at a
+    // time and hands them over together, so that the writer wakes once a run
+    // rather than once a point. The window holds a run.
+    const std::int64_t claim = options.exact ? 32 : 1;
     std::vector<std::thread> workers;
     for (int w = 0; w < jobs; ++w)
         workers.emplace_back([&] {
             PointRunner runner(options, grid, base);
-            for (;;) {
-                const std::int64_t index = nextIndex.fetch_add(1);
-                if (index >= points || !results.waitForRoom(index)) break;
-                const std::int64_t point = options.shardIndex + index * options.shardCount;
-                std::optional<std::string> rows = runner.rows(point, stop);
-                if (!rows) break;
-                results.put(index, std::move(*rows));
+            std::vector<std::string> done;
+            for (bool stopped = false; !stopped;) {
+                const std::int64_t first = nextIndex.fetch_add(claim);
+                if (first >= points) break;
+                const std::int64_t end = std::min(points, first + claim);
+                if (!results.waitForRoom(end - 1)) break;
+                done.clear();
+                for (std::int64_t index = first; index < end && !stopped; ++index) {
+                    const std::int64_t point = options.shardIndex + index * options.shardCount;
+                    std::optional<std::string> rows = runner.rows(point, stop);
+                    if (rows)
+                        done.push_back(std::move(*rows));
+                    else
+                        stopped = true;
+                }
+                // The first of the run last: the writer, waiting for it, then
+                // takes them all at once.
+                for (std::size_t k = done.size(); k-- > 0;)
+                    results.put(first + std::int64_t(k), std::move(done[k]));
             }
             steps += runner.steps();
         });

@@ -521,6 +521,25 @@ TEST(Sweep, AnExactPointThatFailsIsOneRowWithItsMessage)
 
 // ---- order, threads and shards
 
+// --exact hands the points over in runs; the file is still the same for any
+// number of threads, and the points are all there in order.
+TEST(Sweep, AnExactFileIsTheSameForAnyNumberOfThreads)
+{
+    const QStringList grid = {"--exact",   "--vary", "Text1=40:120:10", "--vary", "Text3=-5:5:10",
+                              "--periods", "3"};
+    const SweepRun one = runInMemory(grid + QStringList{"--jobs", "1"});
+    ASSERT_EQ(one.outcome.written, 100);
+    const QList<QStringList> rows = dataRows(one.csv);
+    ASSERT_EQ(rows.size(), 100 * 2);
+    for (qsizetype n = 0; n < rows.size(); ++n)
+        EXPECT_EQ(rows[n][0], QString::number(n / 2)) << n;
+    for (const char* jobs : {"3", "13"}) {
+        const SweepRun many = runInMemory(grid + QStringList{"--jobs", jobs});
+        EXPECT_EQ(many.outcome.written, 100) << jobs << " jobs";
+        EXPECT_EQ(many.csv, one.csv) << jobs << " jobs";
+    }
+}
+
 const QStringList orderGrid = {"--vary",     "Text12=0:20:3",    "--vary",    "Text3=-2:6:4",
                                "--formulas", "retarded,lorentz", "--periods", "3"};
 
