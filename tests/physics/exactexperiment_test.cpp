@@ -62,6 +62,12 @@ TEST(ExactExperiment, LongitudinalCasesGiveTheTextbookFrequency)
         {"source recedes", {"100", "0", "0", "0", "0", "0", "-6", "0"}, 0, -6},
         // The source overtakes the receiver at 5 Tc.
         {"both moving", {"200", "0", "5", "0", "0", "0", "8", "0"}, 5, 8},
+        // Near the signal's speed the arrival is the root that cancels in the
+        // textbook form of the quadratic; the speed's square is exact.
+        {"receiver recedes near the signal's speed",
+         {"100", "0", "19,9375", "0", "0", "0", "0", "0"},
+         19.9375,
+         0},
     };
     for (const Formula f : {Formula{FormulaMode::Retarded}, Formula{FormulaMode::Lorentz},
                             Formula{FormulaMode::Retarded, true}}) {
@@ -72,7 +78,8 @@ TEST(ExactExperiment, LongitudinalCasesGiveTheTextbookFrequency)
             ASSERT_EQ(run.rows.size(), 2u) << what;
             const double textbook = 0.2 * (20 - c.vr) / (20 - c.vs);
             for (const PeriodValues& row : run.rows) {
-                EXPECT_NEAR(row.v.value(), textbook, 1e-12) << what << " period " << row.i;
+                EXPECT_NEAR(row.v.value(), textbook, 1e-14 * textbook)
+                    << what << " period " << row.i;
                 // cos 180 degrees with the 12-digit Pi is -1 to about 1e-23.
                 EXPECT_NEAR(row.v1.value(), textbook, 1e-12) << what << " period " << row.i;
             }
