@@ -216,6 +216,15 @@ TEST(ExactExperiment, FailuresCarryTheirMessages)
          nullptr,
          "Сигнал периода № 2 никогда не достигает приемника",
          0},
+        // A receiver at exactly the signal's speed across the line of sight:
+        // front 2 leaves at Tc from 100 m straight beside it and never gains.
+        {"at the signal's speed across",
+         {"100", "0", "0", "20", "0", "0", "0", "0"},
+         {},
+         nullptr,
+         nullptr,
+         "Сигнал периода № 2 никогда не достигает приемника",
+         0},
         // Bodies at one point: Tc = 0, every front arrives at time 0, dT = 0.
         {"one point",
          {"0", "0", "6", "0", "0", "0", "10", "0"},
