@@ -375,7 +375,9 @@ TEST_F(ResultsTest, CopiesTheSelectionAtFullPrecisionForASpreadsheet)
     // Each number reads back as the very double, with the locale's comma.
     auto value = [](QString text) {
         EXPECT_TRUE(text.contains(',') || !text.contains('.')) << text.toStdString();
-        return std::strtod(text.replace(',', '.').toLatin1().constData(), nullptr);
+        // QString reads the C form whatever the process's C locale, which
+        // under a Russian locale would make strtod stop at the point.
+        return text.replace(',', '.').toDouble();
     };
     const ExperimentState& s = form->state();
     EXPECT_EQ(value(first[0]), observedFrequency(s, 2).value());
