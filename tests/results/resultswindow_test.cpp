@@ -23,7 +23,6 @@
 #include <QTableView>
 #include <QTextBlock>
 #include <cmath>
-#include <cstdlib>
 
 using namespace ondix;
 
