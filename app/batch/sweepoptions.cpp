@@ -240,10 +240,10 @@ QString sweepUsageText()
         "  --periods P          run to the close of period P, 2..99 (default 20)\n"
         "  --stop-after N       a run without that close by step N fails\n"
         "                       (default 10000000; 0: never)\n"
-        "  --exact              every point in closed form only, without stepping:\n"
-        "                       the exact values in v, v1n, v1k, v1 too\n"
         "  --lang ru|en         the language of the program's messages in the failure\n"
         "                       column (default ru)\n"
+        "  --exact              every point in closed form only, without stepping:\n"
+        "                       the exact values in v, v1n, v1k, v1 too\n"
         "  Ctrl+C keeps the rows of the points finished in order; exit status 130.\n");
 }
 
