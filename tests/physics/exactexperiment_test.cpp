@@ -400,6 +400,18 @@ TEST(ExactExperiment, IsTheLimitOfTheSteppedExperiment)
                     EXPECT_NEAR(s.Yk1(j - 1).value(), x.Yk1(j - 1).value(), moved) << what;
                     EXPECT_NEAR(s.Xk2(j).value(), x.Xk2(j).value(), moved) << what;
                     EXPECT_NEAR(s.Yk2(j).value(), x.Yk2(j).value(), moved) << what;
+                    // Lorentz joins the bodies at the scheduled Tn1(j), which
+                    // no step moves; Retarded ends its line where the receiver
+                    // was detected, at most `moved` from the exact point and
+                    // Vs (ta - te) from the emission point.
+                    double turn = 1e-9;
+                    if (f.mode == FormulaMode::Retarded) {
+                        const double R = 20 * (x.Tk1(j - 1).value() - x.Tn2(j).value());
+                        turn += moved / R * 180 / M_PI;
+                    }
+                    double dQ = std::abs(s.Q(j).value() - x.Q(j).value());
+                    dQ = std::min(dQ, 360 - dQ); // across 0 degrees
+                    EXPECT_LE(dQ, turn) << what << " dt " << dt << " front " << j;
                 }
             }
         }
