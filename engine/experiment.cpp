@@ -58,9 +58,9 @@ QString legendRest(Real QV1, Real QV2)
     return text;
 }
 
-// The thirteen input boxes, each stored as soon as read. `box` names the box
-// being read, so that a failure can hand it back to the user.
-void readInputs(ExperimentState& s, ExperimentHost& host, QString& box)
+} // namespace
+
+void ReadInputs(ExperimentState& s, ExperimentHost& host, QString& box)
 {
     auto number = [&](const char* name) {
         box = QString::fromLatin1(name);
@@ -74,13 +74,24 @@ void readInputs(ExperimentState& s, ExperimentHost& host, QString& box)
     s.Y2 = number("Text6");
     s.VX2 = number("Text4");
     s.VY2 = number("Text8");
-    s.dt = number("Text9");
+    // A step, a signal speed or a transmitter frequency of zero or less is no
+    // experiment: with dt <= 0 time never advances and the run never ends, with
+    // Vs <= 0 no front ever grows. Refused as a text that is no number, before
+    // it is stored.
+    auto positive = [&](const char* name) {
+        const Real x = number(name);
+        if (!(x > 0)) fail();
+        return x;
+    };
+    s.dt = positive("Text9");
     s.scale = number("Text19");
-    s.Vs = number("Text12");
-    s.v0 = number("Text11");
+    s.Vs = positive("Text12");
+    s.v0 = positive("Text11");
     box = QStringLiteral("Text10");
     s.NC0 = readInteger(host.inputText(box));
 }
+
+namespace {
 
 std::int16_t signOf(Real v)
 {
@@ -89,9 +100,9 @@ std::int16_t signOf(Real v)
     return sign;
 }
 
-// The fixed quantities, the cleared tables with the fixed emission schedule,
-// the receiver moved back by one conditional period, and the legend.
-void setUp(ExperimentState& s, ExperimentHost& host)
+// The cleared tables, the fixed quantities, and the receiver moved back by one
+// conditional period.
+void fixedQuantities(ExperimentState& s)
 {
     for (int i = 0; i <= 100; ++i) {
         s.Q(i) = 0, s.Qn1(i) = 0, s.Qn2(i) = 0, s.Tn1(i) = 0, s.Tn2(i) = 0, s.Tk1(i) = 0;
@@ -121,25 +132,29 @@ void setUp(ExperimentState& s, ExperimentHost& host)
     s.sgnVX1 = signOf(s.VX1);
     s.sgnVX2 = signOf(s.VX2);
     s.sgnVY2 = signOf(s.VY2);
+}
 
-    // A host that shows no report (a sweep) is spared the legend's text too.
-    const bool legend = host.showsReport();
-    if (legend) host.printOnReport(0, legendTop, legendLine1() + crlf);
+void velocityDirections(ExperimentState& s)
+{
     s.QV1 = DirectionAngle(s.VX1, s.VY1, s.degPerRad);
     s.QV2 = DirectionAngle(s.VX2, s.VY2, s.degPerRad);
-    if (legend) host.printOnReport(0, 599.3, legendRest(s.QV1, s.QV2));
+}
 
+void directionEntries(ExperimentState& s)
+{
     for (int i = 0; i <= 100; ++i) {
         s.Qn1(i) = s.QV1;
         s.Qn2(i) = s.QV2;
     }
     s.k = 1;
-    host.setOutputText(QStringLiteral("Text20"), integerText(s.k));
+}
+
+// The run variables and the fixed schedule; products are formed left to right.
+void schedule(ExperimentState& s)
+{
     s.stopRequested = 0, s.arrived = 0, s.lastClosed = 0;
     s.Rw = 0, s.RwPrev = 0, s.t = 0, s.tPrev = 0;
     s.Tn2(1) = 0;
-
-    // The fixed schedule; products are formed left to right.
     for (int i = 1; i <= 100; ++i) {
         s.Tn1(i) = i * s.Tc;
         s.Tn2(i) = (i - 1) * s.Tc;
@@ -148,6 +163,21 @@ void setUp(ExperimentState& s, ExperimentHost& host)
         s.Xn2(i) = (i - 1) * s.Tc * s.VX2 + s.Xn2(1);
         s.Yn2(i) = (i - 1) * s.Tc * s.VY2 + s.Yn2(1);
     }
+}
+
+// The fixed quantities, the cleared tables with the fixed emission schedule,
+// the receiver moved back by one conditional period, and the legend.
+void setUp(ExperimentState& s, ExperimentHost& host)
+{
+    fixedQuantities(s);
+    // A host that shows no report (a sweep) is spared the legend's text too.
+    const bool legend = host.showsReport();
+    if (legend) host.printOnReport(0, legendTop, legendLine1() + crlf);
+    velocityDirections(s);
+    if (legend) host.printOnReport(0, 599.3, legendRest(s.QV1, s.QV2));
+    directionEntries(s);
+    host.setOutputText(QStringLiteral("Text20"), integerText(s.k));
+    schedule(s);
 }
 
 // The display: the current values into the output boxes, then the frame.
@@ -384,7 +414,7 @@ void StartExperiment(ExperimentState& s, ExperimentHost& host)
     if (!mayStartRun(s, host)) return;
     QString box;
     try {
-        readInputs(s, host, box);
+        ReadInputs(s, host, box);
     } catch (const Failure&) {
         host.showMessage(messages::input(), messages::title());
         host.selectInput(box);
@@ -398,6 +428,14 @@ void StartExperiment(ExperimentState& s, ExperimentHost& host)
         return;
     }
     RunExperiment(s, host);
+}
+
+void PrepareExperiment(ExperimentState& s)
+{
+    fixedQuantities(s);
+    velocityDirections(s);
+    directionEntries(s);
+    schedule(s);
 }
 
 void RunExperiment(ExperimentState& s, ExperimentHost& host)

@@ -7,6 +7,17 @@ namespace ondix {
 // The Click of Command1: reads the inputs, sets up the experiment, runs it.
 void StartExperiment(ExperimentState& s, ExperimentHost& host);
 
+// The input phase of the start: the thirteen boxes in their reading order,
+// each stored as soon as read. `box` names the box being read, so that a
+// failure (Failure thrown) can hand it back to the user.
+void ReadInputs(ExperimentState& s, ExperimentHost& host, QString& box);
+
+// The computing phase of the start without the legend and the output box:
+// the fixed quantities, the cleared tables with the fixed schedule and the
+// receiver moved back by one conditional period, exactly as a start leaves
+// them. Throws Failure at the failing operation.
+void PrepareExperiment(ExperimentState& s);
+
 // The stepping loop: steps until a stop (then the report), a failure (then its
 // message) or no window left. Re-entrant: a nested call from inside the host's
 // pumpEvents works on the same state, and this loop goes on with what it left.

@@ -37,6 +37,8 @@ QString saving();
 QString continueQuestion();
 QString tablesFull();
 QString tooManyRuns();
+// The exact experiment: the front of that period never reaches the receiver.
+QString frontNeverArrives(std::int32_t period);
 } // namespace messages
 
 // What the engine needs from the main window. The window implements it on its

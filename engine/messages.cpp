@@ -48,4 +48,13 @@ QString tooManyRuns()
         "Messages", "Нажатие пропущено: запущено слишком много экспериментов друг в друге");
 }
 
+QString frontNeverArrives(std::int32_t period)
+{
+    //: The exact experiment: the receiver runs away from the wavefront of
+    //: period %1 faster than the signal spreads.
+    return QCoreApplication::translate("Messages",
+                                       "Сигнал периода № %1 никогда не достигает приемника")
+        .arg(period);
+}
+
 } // namespace ondix::messages

@@ -46,7 +46,10 @@ void computeFrequencies(ExperimentState& s, std::int32_t i, FormulaSource& formu
         row.reached = Step::v1k;
         row.v1k = s.v1k(i) = doppler(s, next);
     };
-    if (formula.mode() != FormulaMode::ShockWave) {
+    // In ShockWave either box replaces the square-root form by the Doppler
+    // formula; the form is then not computed, so that its failure cannot end a
+    // report whose values it would not give.
+    if (formula.mode() != FormulaMode::ShockWave || formula.dopplerReplacesShockWave()) {
         byDoppler();
         return;
     }
@@ -56,9 +59,6 @@ void computeFrequencies(ExperimentState& s, std::int32_t i, FormulaSource& formu
     row.reached = Step::v1k;
     s.v1k(i) = W1(s, next) * s.v0;
     row.v1k = s.v1k(i) = s.v1k(i) / W2(s, next);
-    // Either box replaces the square-root form, which has been computed (and may
-    // have failed) all the same.
-    if (formula.dopplerReplacesShockWave()) byDoppler();
 }
 
 TimePlace cut(const ExperimentState& s, const TimePlace& r)
@@ -66,18 +66,6 @@ TimePlace cut(const ExperimentState& s, const TimePlace& r)
     return {cutDecimals(r.T, s.roundFactor), cutDecimals(r.X, s.roundFactor),
             cutDecimals(r.Y, s.roundFactor)};
 }
-
-// The formula of a choice made once.
-class ChosenFormula final : public FormulaSource
-{
-public:
-    explicit ChosenFormula(FormulaChoice choice) : choice_(choice) {}
-    FormulaMode mode() override { return choice_.mode; }
-    bool dopplerReplacesShockWave() override { return choice_.check2 || choice_.check3; }
-
-private:
-    FormulaChoice choice_;
-};
 
 } // namespace
 

@@ -11,8 +11,9 @@
 namespace ondix {
 
 // The formula the computed frequencies follow, asked at the moment it is
-// needed: the mode once per period, and in ShockWave, after the square-root
-// form, whether +К (Check2) or +Л (Check3) replaces it by the Doppler formula.
+// needed: the mode once per period, and in ShockWave, before any formula,
+// whether +К (Check2) or +Л (Check3) replaces the square-root form by the
+// Doppler formula.
 class FormulaSource
 {
 public:
@@ -29,6 +30,18 @@ struct FormulaChoice
     bool check3 = false; // +Л
 
     friend bool operator==(const FormulaChoice&, const FormulaChoice&) = default;
+};
+
+// The formula of a choice made once.
+class ChosenFormula final : public FormulaSource
+{
+public:
+    explicit ChosenFormula(FormulaChoice choice) : choice_(choice) {}
+    FormulaMode mode() override { return choice_.mode; }
+    bool dopplerReplacesShockWave() override { return choice_.check2 || choice_.check3; }
+
+private:
+    FormulaChoice choice_;
 };
 
 // A moment and a body's place then.

@@ -102,12 +102,19 @@ std::span<const TableColumn> tableColumns()
     return columns;
 }
 
-std::string cNumber(double x)
+void appendCNumber(std::string& text, double x)
 {
     // to_chars with a precision is printf's %.17g in the "C" locale.
     char buf[32];
     const auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 17).ptr;
-    return std::string(buf, end);
+    text.append(buf, end);
+}
+
+std::string cNumber(double x)
+{
+    std::string text;
+    appendCNumber(text, x);
+    return text;
 }
 
 QByteArray tablesCsv(const PeriodTables& tables)

@@ -50,6 +50,8 @@ std::span<const TableColumn> tableColumns();
 // A double as C's %.17g in the "C" locale, whatever the process's C locale:
 // enough digits to read back the same double; negative zero is "-0".
 std::string cNumber(double x);
+// The same appended to a text, which saves a string for each number.
+void appendCNumber(std::string& text, double x);
 
 // The per-period tables as CSV: a header "i,Tn2,...,v1" and one row for each
 // period index 0..100, numbers by cNumber, lines ending in LF.

@@ -21,7 +21,7 @@ QString plain(Real x)
 }
 
 // The formula as the window selects it when the report asks: the mode once
-// for each period, the two boxes after the square-root form.
+// for each period, in ShockWave the two boxes before the formula.
 class HostFormula final : public FormulaSource
 {
 public:

@@ -213,6 +213,11 @@
         <source>Нажатие пропущено: запущено слишком много экспериментов друг в друге</source>
         <translation>Click ignored: too many experiments are running inside one another</translation>
     </message>
+    <message>
+        <source>Сигнал периода № %1 никогда не достигает приемника</source>
+        <extracomment>The exact experiment: the receiver runs away from the wavefront of period %1 faster than the signal spreads.</extracomment>
+        <translation>The signal of period %1 never reaches the receiver</translation>
+    </message>
 </context>
 <context>
     <name>Report</name>
@@ -1292,6 +1297,18 @@
         <source>Наблюдаемая и расчетная частота по периодам</source>
         <translation>Observed and computed frequency by periods</translation>
     </message>
+    <message>
+        <source>v* — точная частота, без ошибки шага</source>
+        <translation>v* — exact frequency, without the step’s error</translation>
+    </message>
+    <message>
+        <source>(v1 − v)/v — ошибка формулы и шага</source>
+        <translation>(v1 − v)/v — error of the formula and of the step</translation>
+    </message>
+    <message>
+        <source>(v1* − v*)/v* — ошибка формулы</source>
+        <translation>(v1* − v*)/v* — error of the formula</translation>
+    </message>
 </context>
 <context>
     <name>ondix::PeriodTableModel</name>
@@ -1387,6 +1404,16 @@
     <message>
         <source>Ondix-график</source>
         <translation>Ondix-plot</translation>
+    </message>
+    <message>
+        <source>; точное решение: %1</source>
+        <extracomment>After the periods shown: %1 the message of the exact experiment&apos;s failure.</extracomment>
+        <translation>; exact solution: %1</translation>
+    </message>
+    <message>
+        <source>; наибольшая ошибка шага |v − v*|/v* = %1 (период %2)</source>
+        <extracomment>After the periods shown: the largest relative difference between the observed frequency v and the exact one v*, %1, in period %2.</extracomment>
+        <translation>; largest step error |v − v*|/v* = %1 (period %2)</translation>
     </message>
 </context>
 <context>

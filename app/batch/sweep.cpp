@@ -2,6 +2,7 @@
 
 #include "batchrun.h"
 #include "defaults.h"
+#include "exactexperiment.h"
 #include "experiment.h"
 #include "experimenthost.h"
 #include "numbertext.h"
@@ -67,7 +68,8 @@ std::string sweepCsvHeader(const SweepOptions& options)
     std::string header = "point";
     for (const VaryRange& r : options.ranges)
         header += ',' + r.box.toStdString();
-    return header + ",formula,i,Q,v,v1n,v1k,v1,(v1-v)/v,failure\n";
+    return header + ",formula,i,Q,v,v1n,v1k,v1,(v1-v)/v,v_exact,v1_exact,"
+                    "(v1_exact-v_exact)/v_exact,failure\n";
 }
 
 namespace {
@@ -220,13 +222,47 @@ private:
 
     static std::string failureRow(const std::string& head, const QString& message)
     {
-        return head + ",,,,,,,," + csvField(message) + '\n';
+        return head + ",,,,,,,,,,," + csvField(message) + '\n';
+    }
+
+    // The exact experiment of the point, with the inputs and boxes of its run.
+    ExactExperiment exactRun(FormulaMode mode, const QHash<QString, QString>& inputs,
+                             const std::atomic<bool>& stop)
+    {
+        SweepHost host(*state_, inputs, mode, options_, stop);
+        return ExactRun(host, options_.periods - 1);
+    }
+
+    // The point in closed form only: its rows carry the exact values in the
+    // observed and computed columns as well.
+    void exactRows(FormulaMode mode, const QHash<QString, QString>& inputs, const std::string& head,
+                   const std::atomic<bool>& stop, std::string& rows)
+    {
+        const ExactExperiment exact = exactRun(mode, inputs, stop);
+        if (exact.failed()) {
+            rows += failureRow(head, exact.failure);
+            return;
+        }
+        for (const PeriodValues& row : exact.rows) {
+            rows += head;
+            rows += ',';
+            rows += std::to_string(row.i);
+            for (Real x : {row.Q, row.v, row.v1n, row.v1k, row.v1})
+                addNumber(rows, x);
+            addRelativeDifference(rows, row.v1, row.v);
+            addExactColumns(rows, &row);
+            rows += ",\n";
+        }
     }
 
     // One run; false when the sweep was stopped during it.
     bool run(FormulaMode mode, const QHash<QString, QString>& inputs, const std::string& head,
              const std::atomic<bool>& stop, std::string& rows)
     {
+        if (options_.exact) {
+            exactRows(mode, inputs, head, stop, rows);
+            return true;
+        }
         ExperimentState& s = *state_;
         s = ExperimentState{};
         s.setConstants();
@@ -246,27 +282,62 @@ private:
                                          .arg(options_.periods));
             return true;
         }
+        const ExactExperiment exact = exactRun(mode, inputs, stop);
         // The run can close a period more in the step after the stop (when one
         // closes at every step); the rows are those of periods 1..P-1 still.
-        for (std::int32_t i = 1; i < std::min(closed, std::int32_t(options_.periods)); ++i)
-            rows += periodRow(s, head, i);
+        const std::int32_t last = std::min(closed, std::int32_t(options_.periods));
+        for (std::int32_t i = 1; i < last; ++i) {
+            const PeriodValues* row = nullptr;
+            if (std::size_t(i) <= exact.rows.size() && !exact.rows[std::size_t(i) - 1].failed())
+                row = &exact.rows[std::size_t(i) - 1];
+            addPeriodRow(rows, s, head, i);
+            addExactColumns(rows, row);
+            rows += ",\n";
+        }
         return true;
     }
 
-    static std::string periodRow(const ExperimentState& s, const std::string& head, std::int32_t i)
+    static void addNumber(std::string& row, Real x)
+    {
+        row += ',';
+        appendCNumber(row, x.value());
+    }
+
+    // (v1 - v) / v, empty where v is 0 (no transmitter period between two
+    // fronts) and so has no relative difference.
+    static void addRelativeDifference(std::string& row, Real v1, Real v)
+    {
+        row += ',';
+        try {
+            appendCNumber(row, ((v1 - v) / v).value());
+        } catch (const Failure&) {
+        }
+    }
+
+    // The exact columns of a period, empty where the exact experiment has none.
+    static void addExactColumns(std::string& row, const PeriodValues* exact)
+    {
+        if (!exact) {
+            row += ",,,";
+            return;
+        }
+        addNumber(row, exact->v);
+        addNumber(row, exact->v1);
+        addRelativeDifference(row, exact->v1, exact->v);
+    }
+
+    // A period's stepped columns up to (v1-v)/v.
+    static void addPeriodRow(std::string& rows, const ExperimentState& s, const std::string& head,
+                             std::int32_t i)
     {
         // The report has computed every one of these for the periods it covers.
         const Real v = observedFrequency(s, i);
-        std::string row = head + ',' + std::to_string(i);
+        rows += head;
+        rows += ',';
+        rows += std::to_string(i);
         for (Real x : {s.Q(i), v, s.v1n(i), s.v1k(i), s.v1(i)})
-            row += ',' + cNumber(x.value());
-        row += ',';
-        try {
-            row += cNumber(((s.v1(i) - v) / v).value());
-        } catch (const Failure&) {
-            // v = 0 (a transmitter of frequency 0): no relative difference.
-        }
-        return row + ",\n";
+            addNumber(rows, x);
+        addRelativeDifference(rows, s.v1(i), v);
     }
 
     const SweepOptions& options_;
@@ -315,16 +386,32 @@ SweepOutcome runSweep(const SweepOptions& options, const SweepWriter& write,
         if (outcome.failure.isEmpty()) outcome.failure = reason;
         stop.store(true);
     };
+    // A point of --exact takes microseconds: a worker claims a run of them at a
+    // time and hands them over together, so that the writer wakes once a run
+    // rather than once a point. The window holds a run.
+    const std::int64_t claim = options.exact ? 32 : 1;
     const auto work = [&] {
         try {
             PointRunner runner(options, grid, base);
-            for (;;) {
-                const std::int64_t index = nextIndex.fetch_add(1);
-                if (index >= points || !results.waitForRoom(index)) break;
-                const std::int64_t point = options.shardIndex + index * options.shardCount;
-                std::optional<std::string> rows = runner.rows(point, stop);
-                if (!rows) break;
-                results.put(index, std::move(*rows));
+            std::vector<std::string> done;
+            for (bool stopped = false; !stopped;) {
+                const std::int64_t first = nextIndex.fetch_add(claim);
+                if (first >= points) break;
+                const std::int64_t end = std::min(points, first + claim);
+                if (!results.waitForRoom(end - 1)) break;
+                done.clear();
+                for (std::int64_t index = first; index < end && !stopped; ++index) {
+                    const std::int64_t point = options.shardIndex + index * options.shardCount;
+                    std::optional<std::string> rows = runner.rows(point, stop);
+                    if (rows)
+                        done.push_back(std::move(*rows));
+                    else
+                        stopped = true;
+                }
+                // The first of the run last: the writer, waiting for it, then
+                // takes them all at once.
+                for (std::size_t k = done.size(); k-- > 0;)
+                    results.put(first + std::int64_t(k), std::move(done[k]));
             }
             steps += runner.steps();
         } catch (const std::bad_alloc&) {

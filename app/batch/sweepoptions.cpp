@@ -175,6 +175,10 @@ void parseInto(SweepCommandLine& line, const QStringList& args)
         }
         if (!arg.startsWith(u"--"))
             throw UsageError{QStringLiteral("unexpected argument ") + quotedArgument(arg)};
+        if (arg == u"--exact") {
+            o.exact = true;
+            continue;
+        }
         const qsizetype eq = arg.indexOf(u'=');
         const QString name = eq < 0 ? arg : arg.left(eq);
         if (singleRunOnly.contains(name))
@@ -239,6 +243,8 @@ QString sweepUsageText()
         "                       (default 10000000; 0: never)\n"
         "  --lang ru|en         the language of the program's messages in the failure\n"
         "                       column (default ru)\n"
+        "  --exact              every point in closed form only, without stepping:\n"
+        "                       the exact values in v, v1n, v1k, v1 too\n"
         "  Ctrl+C keeps the rows of the points finished in order; exit status 130.\n"
         "  A failure (a write error, no worker thread) keeps the old file; status 1.\n");
 }

@@ -34,6 +34,8 @@ struct SweepOptions
     std::int64_t shardCount = 1;
     QList<FormulaMode> formulas; // in this order for every point
     int periods = 20;            // each point runs to the close of this period
+    // --exact: every point in closed form only, without stepping.
+    bool exact = false;
 };
 
 // The most periods a sweep point can run to: the tables hold 100 periods, and

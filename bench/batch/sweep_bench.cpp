@@ -18,13 +18,16 @@ int allCores()
 
 // The receiver's start on a side × side grid over 100 m × 90 m, the rest the
 // default experiment: the angle of approach and the distance sweep together.
-SweepOptions receiverGrid(int side, int periods, int jobs)
+SweepOptions receiverGrid(int side, int periods, int jobs, bool exact = false)
 {
     const QString count = QString::number(side);
-    const SweepCommandLine line = parseSweepCommandLine(
-        {"--vary", "Text1=20:120:" + count, "--vary", "Text5=10:100:" + count, "--periods",
-         QString::number(periods), "--jobs", QString::number(jobs), "--out", "unused"});
-    return line.options;
+    QStringList args = {"--vary",    "Text1=20:120:" + count,
+                        "--vary",    "Text5=10:100:" + count,
+                        "--periods", QString::number(periods),
+                        "--jobs",    QString::number(jobs),
+                        "--out",     "unused"};
+    if (exact) args << "--exact";
+    return parseSweepCommandLine(args).options;
 }
 
 struct Measured
@@ -65,7 +68,10 @@ void runGrid(benchmark::State& bs, const SweepOptions& options)
         steps += m.outcome.steps;
         benchmark::DoNotOptimize(m.bytes);
     }
+    // The reported periods of every point: P - 1 each.
+    const double periods = double(points) * double(options.periods - 1);
     bs.counters["points/s"] = benchmark::Counter(double(points), benchmark::Counter::kIsRate);
+    bs.counters["point_periods/s"] = benchmark::Counter(periods, benchmark::Counter::kIsRate);
     bs.counters["steps/s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
     bs.counters["steps/point"] = double(steps) / double(points);
     bs.counters["time/step"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate |
@@ -123,6 +129,31 @@ void BM_SweepPeriodGrowth(benchmark::State& bs)
 
 } // namespace
 
+// The same 400 points in closed form only (--exact), on one thread: the
+// speed-up is the stepped sweep's single-threaded time over this one.
+void BM_SweepExact400Points(benchmark::State& bs)
+{
+    const SweepOptions options = receiverGrid(20, 20, 1, true);
+    const double stepped = singleThreadSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    runGrid(bs, options);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+        double(bs.iterations());
+    bs.counters["speedup_x"] = stepped / seconds;
+}
+
+// How the time of --exact grows with the points and with the periods.
+void BM_SweepExactGridGrowth(benchmark::State& bs)
+{
+    runGrid(bs, receiverGrid(int(bs.range(0)), 20, 1, true));
+}
+
+void BM_SweepExactPeriodGrowth(benchmark::State& bs)
+{
+    runGrid(bs, receiverGrid(20, int(bs.range(0)), 1, true));
+}
+
 int main(int argc, char** argv)
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
@@ -145,6 +176,23 @@ int main(int argc, char** argv)
         ->Arg(10)
         ->Arg(20)
         ->Arg(40)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_SweepExact400Points", BM_SweepExact400Points)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_SweepExactGridGrowth", BM_SweepExactGridGrowth)
+        ->ArgName("side")
+        ->Arg(20)
+        ->Arg(40)
+        ->Arg(80)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_SweepExactPeriodGrowth", BM_SweepExactPeriodGrowth)
+        ->ArgName("periods")
+        ->Arg(5)
+        ->Arg(20)
+        ->Arg(80)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::Initialize(&argc, argv);

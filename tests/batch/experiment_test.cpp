@@ -312,13 +312,15 @@ TEST(BatchExperiment, InputFailureStopsBeforeTheSetup)
     }
 }
 
-TEST(BatchExperiment, SignalSpeedZeroFailsInTheSetup)
+TEST(BatchExperiment, SignalSpeedZeroIsRefusedAsInput)
 {
     ExperimentScript run({"--set", "Text12=0", "--set", "Text10=20,5"});
-    EXPECT_EQ(run.lines(), (QStringList{"press start", "message Ondix1: Ошибка решения"}));
+    EXPECT_EQ(run.lines(),
+              (QStringList{"press start", "message Ondix1: Введите правильно данные"}));
     const ExperimentState& s = run.state();
-    EXPECT_EQ(s.NC0, 20); // rounded, ties to even
-    EXPECT_NEAR(s.R0.value(), 100.000000672258, 1e-9);
+    EXPECT_EQ(s.scale.value(), 5); // read before Text12
+    EXPECT_EQ(s.Vs.value(), 0);    // the refused box and the later ones are not stored
+    EXPECT_EQ(s.NC0, 0);
     EXPECT_EQ(s.Tc.value(), 0);
     EXPECT_EQ(s.k, 0);
 }
@@ -327,12 +329,13 @@ TEST(BatchExperiment, InputsComeFromSetOverTheDefaults)
 {
     // The last --set of a box wins; the other boxes keep their defaults.
     ExperimentScript run({"--set", "Text4=3", "--set", "Text4=4", "--set", "Text8=3", "--set",
-                          "Text9=0", "--stop-after", "1"});
+                          "Text9=1E-4", "--stop-after", "1"});
     const ExperimentState& s = run.state();
     EXPECT_EQ(s.VX2.value(), 4);
     EXPECT_EQ(s.V2.value(), 5);
     EXPECT_NEAR(s.QV2.value(), 36.8698976458416, 1e-12);
-    EXPECT_NEAR(s.X1.value(), 56.6025397983226, 1e-12); // dt 0: the receiver stands
+    // Stop after step 1 makes one more step: two steps of 1E-4 s at 6 m/s.
+    EXPECT_NEAR(s.X1.value(), 56.6025397983226 + 2 * 6e-4, 1e-12);
     EXPECT_EQ(s.Nv0.value(), 1);
     // The legend shows the angle cut to two decimals.
     EXPECT_TRUE(run.lines().contains("|  QV2= 36,86 - угол между скоростью источника и осью X"));

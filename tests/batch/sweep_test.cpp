@@ -156,6 +156,7 @@ TEST(SweepOptions, DefaultsAndEveryOptionAreRead)
     EXPECT_TRUE(plain.options.experiment.autoMode);
     EXPECT_EQ(plain.options.experiment.stopAfter, 10000000);
     EXPECT_TRUE(plain.options.ranges.isEmpty());
+    EXPECT_FALSE(plain.options.exact);
 
     const SweepCommandLine line = parseSweepCommandLine({"--set",
                                                          "Text1=1,5",
@@ -176,6 +177,7 @@ TEST(SweepOptions, DefaultsAndEveryOptionAreRead)
                                                          "shockwave,retarded",
                                                          "--periods",
                                                          "7",
+                                                         "--exact",
                                                          "--auto"});
     ASSERT_EQ(line.kind, SweepCommandLine::Kind::Sweep) << line.error.toStdString();
     const SweepOptions& o = line.options;
@@ -199,6 +201,7 @@ TEST(SweepOptions, DefaultsAndEveryOptionAreRead)
     EXPECT_EQ(o.shardCount, 4);
     EXPECT_EQ(o.formulas, (QList<FormulaMode>{FormulaMode::ShockWave, FormulaMode::Retarded}));
     EXPECT_EQ(o.periods, 7);
+    EXPECT_TRUE(o.exact);
 
     const SweepCommandLine oneShard = parseSweepCommandLine({"--shard", "0/1", "--out", "a"});
     EXPECT_EQ(oneShard.kind, SweepCommandLine::Kind::Sweep) << oneShard.error.toStdString();
@@ -286,7 +289,8 @@ TEST(Sweep, HeaderNamesTheVariedBoxesAfterThePointNumber)
     const SweepRun run =
         runInMemory({"--vary", "Text4=0:1:1", "--vary", "Text1=50:60:1", "--periods", "2"});
     EXPECT_EQ(linesOf(run.csv).value(0),
-              "point,Text4,Text1,formula,i,Q,v,v1n,v1k,v1,(v1-v)/v,failure");
+              "point,Text4,Text1,formula,i,Q,v,v1n,v1k,v1,(v1-v)/v,v_exact,v1_exact,"
+              "(v1_exact-v_exact)/v_exact,failure");
 }
 
 TEST(Sweep, EachPointAndFormulaReportsThePeriodsBeforeItsLastClose)
@@ -301,7 +305,7 @@ TEST(Sweep, EachPointAndFormulaReportsThePeriodsBeforeItsLastClose)
     ASSERT_EQ(rows.size(), 6 * 2 * 4);
     for (qsizetype n = 0; n < rows.size(); ++n) {
         const QStringList& row = rows[n];
-        ASSERT_EQ(row.size(), 12);
+        ASSERT_EQ(row.size(), 15);
         const qsizetype point = n / 8;
         EXPECT_EQ(row[0], QString::number(point));
         EXPECT_EQ(csvNumber(row[1]), (QList<double>{40, 80, 120})[point / 2]);
@@ -311,7 +315,13 @@ TEST(Sweep, EachPointAndFormulaReportsThePeriodsBeforeItsLastClose)
         const double v = csvNumber(row[6]), v1 = csvNumber(row[9]);
         EXPECT_GT(v, 0);
         EXPECT_EQ(csvNumber(row[10]), (v1 - v) / v);
-        EXPECT_EQ(row[11], "");
+        // The exact experiment of the same point: the step's error is a few
+        // dt / dT, dT being about 4 s.
+        const double vExact = csvNumber(row[11]), v1Exact = csvNumber(row[12]);
+        EXPECT_NEAR(v, vExact, 3 * 1e-3 / 4 * vExact);
+        EXPECT_NEAR(v1, v1Exact, 1e-3 * v1Exact);
+        EXPECT_EQ(csvNumber(row[13]), (v1Exact - vExact) / vExact);
+        EXPECT_EQ(row[14], "");
     }
 }
 
@@ -410,10 +420,14 @@ TEST(Sweep, AFailedRunIsOneRowWithItsMessage)
         QStringList args;
         const char* row; // the row of point 0
     } cases[] = {
-        // Vs = 0: the conditional period R0 / Vs divides by zero at the start.
-        {{"--vary", "Text12=0:20:2", "--periods", "3"}, "0,0,retarded,,,,,,,,Ошибка решения"},
+        // Vs = 0 is refused as input.
+        {{"--vary", "Text12=0:20:2", "--periods", "3"},
+         "0,0,retarded,,,,,,,,,,,Введите правильно данные"},
+        // Tc = R0 / Vs overflows at the start.
+        {{"--set", "Text1=1E150", "--vary", "Text12=1E-200:1E-200:1", "--periods", "3"},
+         "0,9.9999999999999998e-201,retarded,,,,,,,,,,,Ошибка решения"},
         {{"--set", "Text2=abc", "--vary", "Text12=20:20:1", "--periods", "3"},
-         "0,20,retarded,,,,,,,,Введите правильно данные"},
+         "0,20,retarded,,,,,,,,,,,Введите правильно данные"},
         // The source flies at Vs along the X axis straight at a receiver at
         // rest: the line from the emission point of period 1 to the receiver
         // makes the angle 0 with the source's velocity, so the bracket
@@ -421,9 +435,9 @@ TEST(Sweep, AFailedRunIsOneRowWithItsMessage)
         // The message ends in a blank, so it is quoted.
         {{"--set", "Text1=100", "--set", "Text5=0", "--set", "Text3=0", "--set", "Text4=20",
           "--vary", "Text12=20:20:1", "--periods", "3"},
-         "0,20,retarded,,,,,,,,\"Ошибка в отчете \""},
+         "0,20,retarded,,,,,,,,,,,\"Ошибка в отчете \""},
         {{"--stop-after", "1000", "--vary", "Text12=20:20:1", "--periods", "3"},
-         "0,20,retarded,,,,,,,,stopped after step 1000 before the close of period 3"},
+         "0,20,retarded,,,,,,,,,,,stopped after step 1000 before the close of period 3"},
     };
     for (const auto& c : cases) {
         const SweepRun run = runInMemory(c.args);
@@ -435,24 +449,88 @@ TEST(Sweep, AFailedRunIsOneRowWithItsMessage)
     const QList<QStringList> rows = dataRows(run.csv);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[1].mid(0, 4), (QStringList{"1", "20", "retarded", "1"}));
-    ASSERT_EQ(rows[1].size(), 11);
-    EXPECT_EQ(rows[1][10], "");
+    ASSERT_EQ(rows[1].size(), 14);
+    EXPECT_EQ(rows[1][13], "");
     EXPECT_EQ(rows[2].mid(0, 4), (QStringList{"1", "20", "retarded", "2"}));
 }
 
 TEST(Sweep, AZeroObservedFrequencyLeavesTheRelativeDifferenceEmpty)
 {
-    // v0 = 0: every frequency is 0, and (v1 - v) / v has no value.
-    const SweepRun run =
-        runInMemory({"--set", "Text11=0", "--vary", "Text3=6:6:1", "--periods", "3"});
+    // Both bodies start at the origin: Tc = 0 puts every emission at time 0,
+    // so no transmitter period lies between two fronts and v is 0, and
+    // (v1 - v) / v has no value.
+    const SweepRun run = runInMemory(
+        {"--set", "Text1=0", "--set", "Text5=0", "--vary", "Text3=6:6:1", "--periods", "3"});
     const QList<QStringList> rows = dataRows(run.csv);
-    ASSERT_EQ(rows.size(), 2);
+    ASSERT_FALSE(rows.empty());
     for (const QStringList& row : rows) {
-        EXPECT_EQ(row.mid(5), (QStringList{"0", "0", "0", "0", "", ""}));
+        ASSERT_EQ(row.size(), 14);
+        EXPECT_EQ(row[5], "0");
+        EXPECT_NE(row[8], "0"); // v1, by the Doppler formula
+        // (v1-v)/v; then the exact columns: exactly, every front arrives at
+        // time 0, so the exact report divides by dT = 0 and has no values.
+        EXPECT_EQ(row.mid(9), (QStringList{"", "", "", "", ""}));
     }
 }
 
+// --exact: the same rows as the exact columns of the stepped sweep, digit for
+// digit, with the exact values in the stepped columns as well.
+TEST(Sweep, ExactRowsEqualTheExactColumnsOfTheSteppedSweep)
+{
+    const QStringList grid = {"--vary",     "Text1=60:120:3",
+                              "--vary",     "Text4=-8:12:3",
+                              "--formulas", "retarded,lorentz,shockwave",
+                              "--periods",  "4"};
+    const QList<QStringList> stepped = dataRows(runInMemory(grid).csv);
+    const QList<QStringList> exact = dataRows(runInMemory(grid + QStringList{"--exact"}).csv);
+    ASSERT_EQ(stepped.size(), 9 * 3 * 3);
+    ASSERT_EQ(exact.size(), stepped.size());
+    for (qsizetype n = 0; n < exact.size(); ++n) {
+        const QStringList& e = exact[n];
+        const QStringList& s = stepped[n];
+        ASSERT_EQ(e.size(), 15);
+        EXPECT_EQ(e.mid(0, 5), s.mid(0, 5)) << n; // point, values, formula, i
+        EXPECT_EQ(e.mid(11), s.mid(11)) << n;     // the exact columns, failure
+        EXPECT_FALSE(e[11].isEmpty()) << n;
+        EXPECT_EQ(e[6], e[11]) << n; // v
+        EXPECT_EQ(e[9], e[12]) << n; // v1
+        EXPECT_EQ(e[10], e[13]) << n;
+        EXPECT_NEAR(csvNumber(e[5]), csvNumber(s[5]), 0.05) << n; // Q, degrees
+    }
+}
+
+TEST(Sweep, AnExactPointThatFailsIsOneRowWithItsMessage)
+{
+    // A receiver receding at 30 m/s, faster than the signal, outruns front 2;
+    // the other point runs.
+    const SweepRun run = runInMemory({"--exact", "--vary", "Text3=30:6:2", "--periods", "4"});
+    const QList<QStringList> rows = dataRows(run.csv);
+    ASSERT_EQ(rows.size(), 1 + 3);
+    EXPECT_EQ(linesOf(run.csv).value(1),
+              "0,30,retarded,,,,,,,,,,,Сигнал периода № 2 никогда не достигает приемника");
+    EXPECT_EQ(rows[1].mid(0, 4), (QStringList{"1", "6", "retarded", "1"}));
+}
+
 // ---- order, threads and shards
+
+// --exact hands the points over in runs; the file is still the same for any
+// number of threads, and the points are all there in order.
+TEST(Sweep, AnExactFileIsTheSameForAnyNumberOfThreads)
+{
+    const QStringList grid = {"--exact",   "--vary", "Text1=40:120:10", "--vary", "Text3=-5:5:10",
+                              "--periods", "3"};
+    const SweepRun one = runInMemory(grid + QStringList{"--jobs", "1"});
+    ASSERT_EQ(one.outcome.written, 100);
+    const QList<QStringList> rows = dataRows(one.csv);
+    ASSERT_EQ(rows.size(), 100 * 2);
+    for (qsizetype n = 0; n < rows.size(); ++n)
+        EXPECT_EQ(rows[n][0], QString::number(n / 2)) << n;
+    for (const char* jobs : {"3", "13"}) {
+        const SweepRun many = runInMemory(grid + QStringList{"--jobs", jobs});
+        EXPECT_EQ(many.outcome.written, 100) << jobs << " jobs";
+        EXPECT_EQ(many.csv, one.csv) << jobs << " jobs";
+    }
+}
 
 const QStringList orderGrid = {"--vary",     "Text12=0:20:3",    "--vary",    "Text3=-2:6:4",
                                "--formulas", "retarded,lorentz", "--periods", "3"};
@@ -790,7 +868,7 @@ TEST(SweepProgram, TheFileIsTheSameInEveryLocale)
 
 TEST(SweepProgram, LangEnWritesTheFailuresInEnglish)
 {
-    // Point 0 has Vs = 0 and fails; point 1 runs as in any language.
+    // Point 0 has Vs = 0 and is refused; point 1 runs as in any language.
     QTemporaryDir dir;
     QByteArray files[2];
     const char* languages[] = {"ru", "en"};
@@ -804,8 +882,8 @@ TEST(SweepProgram, LangEnWritesTheFailuresInEnglish)
     QList<QByteArray> russian = files[0].split('\n');
     QList<QByteArray> english = files[1].split('\n');
     ASSERT_EQ(english.size(), 5); // the header, the failure, two periods, the end
-    EXPECT_EQ(russian[1], "0,0,retarded,,,,,,,,Ошибка решения");
-    EXPECT_EQ(english[1], "0,0,retarded,,,,,,,,Computation error");
+    EXPECT_EQ(russian[1], "0,0,retarded,,,,,,,,,,,Введите правильно данные");
+    EXPECT_EQ(english[1], "0,0,retarded,,,,,,,,,,,Enter valid data");
     russian.removeAt(1);
     english.removeAt(1);
     EXPECT_EQ(english, russian);

@@ -166,10 +166,10 @@ TEST(EvaluatePeriods, StopsWhereTheReportFails)
     };
     const Case cases[] = {
         // The receiver (V1 = 30 > Vs) across the line of sight at the end of
-        // period 2: sqrt(1 - (30/20)^2) fails for v1k(2); +Л would replace it.
+        // period 2: sqrt(1 - (30/20)^2) fails for v1k(2).
         {"SquareRootOfTheEnd",
          [](ExperimentState& s) { s.V1 = 30, s.Qn1(1) = 0, s.Qn1(2) = 0, s.Qn1(3) = 90; },
-         {FormulaMode::ShockWave, false, true},
+         {FormulaMode::ShockWave, false, false},
          2,
          Step::v1k,
          1},
@@ -258,7 +258,7 @@ TEST(EvaluatePeriods, CoversThePeriodsWhoseReceptionHasEnded)
 }
 
 // The report asks the host for the formula once for each period, and in the
-// shock wave for the two boxes after the square-root form.
+// shock wave for the two boxes before the formula.
 class ReadingHost : public ScriptedHost
 {
 public:
@@ -299,8 +299,10 @@ TEST(BuildReport, AsksForTheFormulaAsItEvaluates)
         {FormulaMode::ShockWave,
          false,
          {"mode", "Check2", "Check3", "print", "mode", "Check2", "Check3", "print", "print"}},
-        // The square-root form fails before the boxes are asked.
-        {FormulaMode::ShockWave, true, {"mode", "Check2", "Check3", "print", "mode", "message"}},
+        // The boxes are asked before the square-root form, which then fails.
+        {FormulaMode::ShockWave,
+         true,
+         {"mode", "Check2", "Check3", "print", "mode", "Check2", "Check3", "message"}},
     };
     for (const Case& c : cases) {
         ExperimentState s = recordedState();

@@ -175,15 +175,13 @@ TEST(BuildReport, NothingToReportPrintsTheHeaderAlone)
 TEST(BuildReport, ShockWaveSquareRootFailureEndsTheReport)
 {
     // The receiver is faster than the signal and crosses the line of sight at
-    // period 3: the square root's argument is 1 - (30 / 20)^2 < 0. Check3 would
-    // replace the result, but the square-root form is computed first.
+    // period 3: the square root's argument is 1 - (30 / 20)^2 < 0.
     ExperimentState s = recordedState();
     s.V1 = 30;
     s.Qn1(1) = 0, s.Qn1(2) = 0, s.Qn1(3) = 90;
     s.v1k(2) = 123, s.v1(2) = 456;
     ScriptedHost host(s);
     host.mode = FormulaMode::ShockWave;
-    host.checks["Check3"] = 1;
     BuildReport(s, host);
 
     ASSERT_EQ(host.messages.size(), 1u);
@@ -196,6 +194,30 @@ TEST(BuildReport, ShockWaveSquareRootFailureEndsTheReport)
     EXPECT_NE(s.v1n(2).value(), 0);   // so was the start frequency
     EXPECT_EQ(s.v1k(2).value(), 123); // the failing statement stores nothing
     EXPECT_EQ(s.v1(2).value(), 456);
+}
+
+TEST(BuildReport, ShockWaveWithEitherBoxSkipsTheSquareRootForm)
+{
+    // The geometry above, whose square-root form fails at period 3: +К or +Л
+    // replaces that form by the Doppler formula, so it is not computed and the
+    // report is built in full with the Doppler values.
+    for (const char* box : {"Check2", "Check3"}) {
+        ExperimentState s = recordedState();
+        s.V1 = 30;
+        s.Qn1(1) = 0, s.Qn1(2) = 0, s.Qn1(3) = 90;
+        ScriptedHost host(s);
+        host.mode = FormulaMode::ShockWave;
+        host.checks[box] = 1;
+        BuildReport(s, host);
+
+        EXPECT_TRUE(host.messages.empty()) << box;
+        EXPECT_EQ(host.reports, 1) << box;
+        const double dpr = s.degPerRad.value();
+        const double V2 = s.V2.value();
+        // cos(90°) with the 12-digit Pi is not quite 0.
+        const double c1 = std::cos(90 / dpr), c2 = std::cos(s.Qn2(3).value() / dpr);
+        EXPECT_EQ(s.v1k(2).value(), ((1 - c1 * 30 / 20) * 0.2) / (1 - c2 * V2 / 20)) << box;
+    }
 }
 
 // A host that shows no report gets none of its text, yet the periods are

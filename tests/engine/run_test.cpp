@@ -305,19 +305,6 @@ TEST(RunExperiment, NC0OfZeroOrLessNeverDisplays)
     }
 }
 
-TEST(RunExperiment, ZeroStepStandsStillUntilStop)
-{
-    ExperimentState s = loadedState();
-    ScriptedHost host(s);
-    host.inputs["Text9"] = "0";
-    host.stopAtPump(30000);
-    StartExperiment(s, host);
-    EXPECT_EQ(s.t.value(), 0);
-    EXPECT_EQ(s.Rw.value(), 0);
-    EXPECT_EQ(s.k, 1);
-    EXPECT_EQ(host.pumps, 30000);
-}
-
 TEST(RunExperiment, ContinueAfterNoGoesOnWithTheNextPeriod)
 {
     ExperimentState s = loadedState();

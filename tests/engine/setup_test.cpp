@@ -123,6 +123,43 @@ TEST(StartExperiment, InputFailures)
     }
 }
 
+// A step, a signal speed or a transmitter frequency of zero or less is refused
+// as a text that is no number: the boxes read before it hold their values, it
+// and the later ones keep the old ones, and the box is handed back.
+TEST(StartExperiment, NonPositiveStepSpeedOrFrequencyIsAnInputFailure)
+{
+    struct Case
+    {
+        const char* box;
+        const char* text;
+    };
+    const Case cases[] = {{"Text9", "0"},    {"Text9", "-1E-3"}, {"Text9", "-0"},   {"Text12", "0"},
+                          {"Text12", "-20"}, {"Text11", "0"},    {"Text11", "-0,2"}};
+    for (const Case& c : cases) {
+        ExperimentState s = loadedState();
+        s.dt = 7, s.scale = 7, s.Vs = 7, s.v0 = 7, s.NC0 = 7;
+        s.Tn2(5) = 42;
+        ScriptedHost host(s);
+        host.inputs[c.box] = QString::fromUtf8(c.text);
+        StartExperiment(s, host);
+        const std::string what = std::string(c.box) + " = " + c.text;
+        ASSERT_EQ(host.messages.size(), 1u) << what;
+        EXPECT_EQ(host.messages[0].prompt, "Введите правильно данные") << what;
+        EXPECT_EQ(host.selected, QStringList{c.box}) << what;
+        EXPECT_EQ(host.pumps, 0) << what;
+        EXPECT_TRUE(host.prints.empty()) << what;
+        EXPECT_EQ(s.Tn2(5).value(), 42) << what;
+        EXPECT_EQ(s.X1.value(), 86.60254) << what; // read first
+        // Reading order: Text9 dt, Text19 scale, Text12 Vs, Text11 v0, Text10 NC0.
+        const QString box = c.box;
+        EXPECT_EQ(s.dt.value(), box == "Text9" ? 7 : 0.001) << what;
+        EXPECT_EQ(s.scale.value(), box == "Text9" ? 7 : 5) << what;
+        EXPECT_EQ(s.Vs.value(), box == "Text11" ? 20 : 7) << what;
+        EXPECT_EQ(s.v0.value(), 7) << what;
+        EXPECT_EQ(s.NC0, 7) << what;
+    }
+}
+
 TEST(StartExperiment, FractionalNC0IsRounded)
 {
     ExperimentState s = loadedState();
@@ -199,14 +236,15 @@ TEST(StartExperiment, StartsTheWavefrontAndTimeAfresh)
     EXPECT_EQ(s.tPrev.value(), 0);
 }
 
-TEST(StartExperiment, SignalSpeedZeroFailsAfterClearingTheTables)
+TEST(StartExperiment, ConditionalPeriodOverflowFailsAfterClearingTheTables)
 {
     ExperimentState s = loadedState();
     s.Tn2(5) = 42;
     s.dT(3) = 9;
     s.Tc = 3;
     ScriptedHost host(s);
-    host.inputs["Text12"] = "0";
+    host.inputs["Text1"] = "1E150";
+    host.inputs["Text12"] = "1E-200"; // Tc = R0 / Vs overflows
     StartExperiment(s, host);
 
     ASSERT_EQ(host.messages.size(), 1u);
@@ -214,7 +252,7 @@ TEST(StartExperiment, SignalSpeedZeroFailsAfterClearingTheTables)
     EXPECT_EQ(s.Tn2(5).value(), 0); // cleared before the failure
     EXPECT_EQ(s.dT(3).value(), 9);  // the report tables are never cleared
     EXPECT_EQ(s.V1.value(), 6);
-    EXPECT_NEAR(s.R0.value(), 100.000000672258, 1e-12);
+    EXPECT_DOUBLE_EQ(s.R0.value(), 1e150 * 1.00000001);
     EXPECT_EQ(s.Tc.value(), 3); // the failing division stores nothing
     EXPECT_EQ(s.k, 0);
     EXPECT_TRUE(host.prints.empty());

@@ -1,4 +1,5 @@
 #include "exactdoppler.h"
+#include "inputtexts.h"
 #include "scriptedhost.h"
 
 #include <cmath>
@@ -69,16 +70,7 @@ const char* runName(Mode r)
 struct Geometry
 {
     const char* name;
-    // Text1, Text5, Text3, Text7: receiver X1n, Y1n, VX1, VY1;
-    // Text2, Text6, Text4, Text8: source X2n, Y2n, VX2, VY2.
-    const char* X1;
-    const char* Y1;
-    const char* VX1;
-    const char* VY1;
-    const char* X2;
-    const char* Y2;
-    const char* VX2;
-    const char* VY2;
+    Inputs in;
 };
 
 const Geometry geometries[] = {
@@ -103,11 +95,7 @@ struct EngineRun
 
     EngineRun(const Geometry& g, Mode run)
     {
-        const std::pair<const char*, const char*> texts[] = {
-            {"Text1", g.X1}, {"Text5", g.Y1}, {"Text3", g.VX1}, {"Text7", g.VY1},
-            {"Text2", g.X2}, {"Text6", g.Y2}, {"Text4", g.VX2}, {"Text8", g.VY2}};
-        for (auto [box, text] : texts)
-            host.inputs[box] = text;
+        setPositionTexts(host.inputs, g.in);
         host.inputs["Text10"] = run == Mode::AutoDisplayed ? "20" : "0";
         host.mode = run == Mode::ShockWave ? FormulaMode::ShockWave : FormulaMode::Retarded;
         host.checks["Check1"] = run == Mode::ManualRetarded ? 0 : 1;

@@ -137,8 +137,65 @@ TEST_F(ResultsTest, SummaryCountsThePeriodsShown)
     for (const auto& c : cases) {
         s.lastClosed = c.lastClosed;
         w->refresh();
-        EXPECT_EQ(w->summary(), QString::fromUtf8(c.summary)) << c.lastClosed;
+        const QString summary = w->summary();
+        EXPECT_TRUE(summary.startsWith(QString::fromUtf8(c.summary))) << c.lastClosed;
+        if (c.lastClosed < 2) {
+            EXPECT_EQ(summary, QString::fromUtf8(c.summary));
+            continue;
+        }
+        // Then the largest step error of the periods shown: a few dt / dT
+        // with dt = 1E-3 s and dT about 4 s, never 0.
+        const QString tail = summary.mid(QString::fromUtf8(c.summary).size());
+        const QString lead = "; наибольшая ошибка шага |v − v*|/v* = ";
+        ASSERT_TRUE(tail.startsWith(lead)) << tail.toStdString();
+        const QString number = tail.mid(lead.size()).section(' ', 0, 0);
+        const double error = readNumber(number).value();
+        EXPECT_GT(error, 0) << c.lastClosed;
+        EXPECT_LT(error, 3 * 1e-3 / 3.5) << c.lastClosed;
+        EXPECT_TRUE(tail.endsWith(")")) << tail.toStdString();
     }
+}
+
+// Beside the stepped periods the window shows the exact experiment of the
+// start's inputs: the table's v*, v1* and (v - v*)/v*, the plot's v* and the
+// formula's own error. It follows the texts the start read, not the boxes.
+TEST_F(ResultsTest, ShowsTheExactExperimentBesideTheStepped)
+{
+    ResultsWindow* w = openResults();
+    play(fiveCloses({}));
+    ASSERT_EQ(form->state().lastClosed, 5);
+    const auto check = [&] {
+        w->tabs()->setCurrentIndex(1);
+        const PeriodTableModel* t = w->tableModel();
+        ASSERT_EQ(t->rowCount(), 4);
+        for (int r = 0; r < 4; ++r) {
+            const double v = readNumber(t->fullText(r, column("v"))).value();
+            const double vx = readNumber(t->fullText(r, column("v*"))).value();
+            const double v1x = readNumber(t->fullText(r, column("v1*"))).value();
+            const double step = readNumber(t->fullText(r, column("(v-v*)/v*"))).value();
+            EXPECT_NEAR(vx, v, 3 * 1e-3 / 3.5 * vx) << r;
+            EXPECT_NEAR(v1x, readNumber(t->fullText(r, column("v1"))).value(), 1e-3) << r;
+            EXPECT_DOUBLE_EQ(step, (v - vx) / vx) << r;
+            EXPECT_NE(step, 0) << r;
+        }
+        w->tabs()->setCurrentIndex(0);
+        const PlotSeries& p = w->plot()->series();
+        ASSERT_EQ(p.exact.size(), 4);
+        ASSERT_EQ(p.exactDifference.size(), 4);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(p.exact[k].x(), k + 1);
+            EXPECT_NEAR(p.exactDifference[k].y(), p.difference[k].y(), 0.1) << k; // percent
+            EXPECT_NE(p.exactDifference[k].y(), p.difference[k].y()) << k;
+        }
+    };
+    check();
+    const QString before = w->tableModel()->fullText(0, column("v*"));
+    QLineEdit* text1 = control<QLineEdit>("Text1");
+    ASSERT_NE(text1, nullptr);
+    text1->setText("200");
+    w->refresh();
+    check();
+    EXPECT_EQ(w->tableModel()->fullText(0, column("v*")), before);
 }
 
 TEST_F(ResultsTest, SeriesAndTableAreThePeriodTablesInEveryMode)

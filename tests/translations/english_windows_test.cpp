@@ -212,7 +212,9 @@ TEST_F(EnglishWindows, ResultsWindowIsEnglish)
     for (int i = 0; i < results->tabs()->count(); ++i)
         tabs << results->tabs()->tabText(i);
     EXPECT_EQ(tabs, (QStringList{"Plot", "Table", "Report"}));
-    EXPECT_EQ(results->summary(), "Periods 1–98, Kvaren formula");
+    EXPECT_TRUE(results->summary().startsWith(
+        "Periods 1–98, Kvaren formula; largest step error |v − v*|/v* = "))
+        << results->summary().toStdString();
     for (const QAbstractButton* b : results->findChildren<QAbstractButton*>())
         EXPECT_FALSE(hasCyrillic(b->text()) || hasCyrillic(b->toolTip()))
             << b->text().toStdString();

@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "defaults.h"
 #include "dialogfont.h"
+#include "exactexperiment.h"
 #include "experiment.h"
 #include "form2.h"
 #include "form3.h"
@@ -271,7 +272,11 @@ Form1::Form1(QWidget* parent)
       calculator_(windows_.add([this] { return placed(new Form3(calculatorState_)); })),
       // The results window opens where it was last left.
       results_(windows_.add([this] {
-          return new ResultsWindow(state_, printedReport_, [this] { return formulaChoice(); });
+          return new ResultsWindow(
+              state_, printedReport_, [this] { return formulaChoice(); },
+              [this](FormulaChoice formula, std::int32_t periods) {
+                  return ExactRun(startTexts_, formula, Check1->isChecked(), periods);
+              });
       })),
       screenPace_(this, [this] { return !closed_; })
 {
@@ -594,6 +599,10 @@ void Form1::Form1_Load()
 // has returned, the window shows its last state.
 void Form1::Command1_Click()
 {
+    // The texts this start reads, for the exact experiment of its periods.
+    startTexts_.clear();
+    for (const QString& box : setupInputBoxes())
+        startTexts_.insert(box, inputText(box));
     runCommand(&StartExperiment);
 }
 

@@ -230,6 +230,8 @@ private:
 
     QHash<QString, QLineEdit*> boxes_;
     QHash<QString, QCheckBox*> checks_;
+    // The input texts the last start read, for the exact experiment beside it.
+    QHash<QString, QString> startTexts_;
     QHash<QString, QString> boxAbout_; // the tooltip of each box
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;

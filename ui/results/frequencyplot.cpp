@@ -30,10 +30,21 @@ QString formulaName(FormulaChoice formula)
     return QCoreApplication::translate("ondix::FrequencyPlot", "Фрелана");
 }
 
-PlotSeries plotSeries(const std::vector<PeriodValues>& periods)
+PlotSeries plotSeries(const std::vector<PeriodValues>& periods,
+                      const std::vector<PeriodValues>& exact)
 {
     using Step = PeriodValues::Step;
     PlotSeries s;
+    // The exact periods of those shown.
+    for (std::size_t k = 0; k < exact.size() && k < periods.size(); ++k) {
+        const PeriodValues& p = exact[k];
+        if (!p.has(Step::v)) break;
+        const double i = p.i, v = p.v.value();
+        s.exact.append({i, v});
+        if (!p.has(Step::v1)) break;
+        const double percent = (p.v1.value() - v) / v * 100;
+        if (v != 0 && std::isfinite(percent)) s.exactDifference.append({i, percent});
+    }
     for (const PeriodValues& p : periods) {
         const double i = p.i;
         if (p.has(Step::v)) s.observed.append({i, p.v.value()});
@@ -56,6 +67,8 @@ const QColor computedColour(214, 80, 0);
 const QColor bandColour(240, 150, 40, 70);
 const QColor bandEdgeColour(240, 150, 40);
 const QColor differenceColour(120, 40, 150);
+const QColor exactColour(20, 20, 20);
+const QColor exactDifferenceColour(0, 140, 70);
 const QColor gridColour(224, 224, 224);
 const QColor frameColour(150, 150, 150);
 
@@ -159,6 +172,7 @@ public:
         panel(bottom_, difference_, QStringLiteral("(v1 − v)/v, %"), true);
         frequencies();
         differences();
+        if (!s_.exactDifference.isEmpty()) differenceLegend();
     }
 
 private:
@@ -167,13 +181,14 @@ private:
         const double line = fm_.height();
         const double legendHeight = line * 1.9;
         const double below = line * 2.6; // period labels and the axis title
-        const double gap = line * 1.2;
+        // Room for the lower panel's legend when it has the exact curve.
+        const double gap = line * (s_.exactDifference.isEmpty() ? 1.2 : 1.9);
         const double plotTop = area_.top() + legendHeight;
         const double plotBottom = area_.bottom() - below;
         const double upperShare = 0.64 * (plotBottom - plotTop - gap);
 
-        frequency_ = valueAxis({&s_.observed, &s_.computed, &s_.start, &s_.end}, false);
-        difference_ = valueAxis({&s_.difference}, true);
+        frequency_ = valueAxis({&s_.observed, &s_.computed, &s_.start, &s_.end, &s_.exact}, false);
+        difference_ = valueAxis({&s_.difference, &s_.exactDifference}, true);
         double labels = 0;
         for (const Axis* a : {&frequency_, &difference_})
             for (double t : a->ticks(tickCount))
@@ -219,11 +234,36 @@ private:
                   if (lastPeriod_ <= 40) marker(r.center(), computedColour, true);
               });
         entry(QStringLiteral("v1n … v1k"), [&](const QRectF& r) { p_.fillRect(r, bandColour); });
+        if (!s_.exact.isEmpty())
+            entry(QCoreApplication::translate("ondix::FrequencyPlot",
+                                              "v* — точная частота, без ошибки шага"),
+                  [&](const QRectF& r) { lineSample(r, exactColour, 1, Qt::DashLine); });
     }
 
-    void lineSample(const QRectF& r, const QColor& colour, double width)
+    // Over the lower panel: which curve is the formula's error and which holds
+    // the step's as well.
+    void differenceLegend()
     {
-        p_.setPen(QPen(colour, width));
+        double x = bottom_.left();
+        const double y = bottom_.top() - fm_.descent() - 3;
+        const auto entry = [&](const QString& text, const QColor& colour, Qt::PenStyle style) {
+            lineSample(QRectF(x, y - fm_.ascent() / 2 - 5, 26, 12), colour, 1, style);
+            x += 32;
+            p_.setPen(Qt::black);
+            p_.drawText(QPointF(x, y), text);
+            x += fm_.horizontalAdvance(text) + 22;
+        };
+        entry(QCoreApplication::translate("ondix::FrequencyPlot",
+                                          "(v1 − v)/v — ошибка формулы и шага"),
+              differenceColour, Qt::SolidLine);
+        entry(QCoreApplication::translate("ondix::FrequencyPlot", "(v1* − v*)/v* — ошибка формулы"),
+              exactDifferenceColour, Qt::DashLine);
+    }
+
+    void lineSample(const QRectF& r, const QColor& colour, double width,
+                    Qt::PenStyle style = Qt::SolidLine)
+    {
+        p_.setPen(QPen(colour, width, style));
         p_.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
     }
 
@@ -383,6 +423,9 @@ private:
         // both show where they agree.
         wideCurve(s_.computed, frequency_, computedColour);
         if (lastPeriod_ <= 40) markers(s_.computed, frequency_, computedColour, true);
+        // The exact frequency under the observed one: where the step's error
+        // is small, the observed line covers it but for its dashes.
+        curve(s_.exact, frequency_, QPen(exactColour, 1, Qt::DashLine));
         curve(s_.observed, frequency_, QPen(observedColour, 1));
         markers(s_.observed, frequency_, observedColour, false);
         p_.restore();
@@ -394,6 +437,7 @@ private:
         p_.setClipRect(bottom_.adjusted(1, 1, -1, -1));
         curve(s_.difference, difference_, QPen(differenceColour, 1));
         markers(s_.difference, difference_, differenceColour, false);
+        curve(s_.exactDifference, difference_, QPen(exactDifferenceColour, 1, Qt::DashLine));
         p_.restore();
     }
 
@@ -426,9 +470,10 @@ FrequencyPlot::FrequencyPlot(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void FrequencyPlot::setPeriods(const std::vector<PeriodValues>& periods, FormulaChoice formula)
+void FrequencyPlot::setPeriods(const std::vector<PeriodValues>& periods, FormulaChoice formula,
+                               const std::vector<PeriodValues>& exact)
 {
-    PlotSeries series = plotSeries(periods);
+    PlotSeries series = plotSeries(periods, exact);
     const int last = periods.empty() ? 0 : periods.back().i;
     formula_ = formula;
     lastPeriod_ = last;

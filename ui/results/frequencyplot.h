@@ -24,11 +24,17 @@ struct PlotSeries
     QList<QPointF> computed;   // v1(i)
     QList<QPointF> start, end; // v1n(i) and v1k(i), the band around v1(i)
     QList<QPointF> difference; // (v1(i) - v(i)) / v(i), in percent
+    // From the exact experiment of the same periods: v*(i), and the formula's
+    // own error (v1*(i) - v*(i)) / v*(i) in percent, without the step's.
+    QList<QPointF> exact;
+    QList<QPointF> exactDifference;
 };
-PlotSeries plotSeries(const std::vector<PeriodValues>& periods);
+PlotSeries plotSeries(const std::vector<PeriodValues>& periods,
+                      const std::vector<PeriodValues>& exact = {});
 
 // The frequencies period by period: above, the observed v and the formula's v1
-// in the band from v1n to v1k; below, their relative difference in percent;
+// in the band from v1n to v1k, and the exact v*; below, their relative
+// difference in percent beside the formula's own error on the exact records;
 // the period number along both, a legend naming the formula. Drawn with
 // QPainter, so that the widget, the PNG and the SVG are the same picture.
 class FrequencyPlot : public QWidget
@@ -38,7 +44,8 @@ class FrequencyPlot : public QWidget
 public:
     explicit FrequencyPlot(QWidget* parent = nullptr);
 
-    void setPeriods(const std::vector<PeriodValues>& periods, FormulaChoice formula);
+    void setPeriods(const std::vector<PeriodValues>& periods, FormulaChoice formula,
+                    const std::vector<PeriodValues>& exact = {});
     const PlotSeries& series() const { return series_; }
     FormulaChoice formula() const { return formula_; }
 

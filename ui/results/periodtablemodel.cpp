@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 namespace ondix {
 
@@ -57,7 +58,10 @@ const Column columns[] = {
     {"v1", [](const PeriodValues& p) { return p.v1; }, [](const PeriodValues& p) { return p.v1; },
      Step::v1},
 };
-constexpr int columnTotal = int(std::size(columns));
+constexpr int steppedColumns = int(std::size(columns));
+// After them, from the exact experiment: v*, v1*, (v - v*) / v*.
+const char* const exactColumnNames[] = {"v*", "v1*", "(v-v*)/v*"};
+constexpr int columnTotal = steppedColumns + int(std::size(exactColumnNames));
 
 // Whether the cell has a value: Q, Qn1 and Qn2 always, the others once their
 // step is passed.
@@ -86,26 +90,82 @@ const QStringList& PeriodTableModel::columnNames()
         QStringList n;
         for (const Column& c : columns)
             n << QString::fromLatin1(c.name);
+        for (const char* name : exactColumnNames)
+            n << QString::fromUtf8(name);
         return n;
     }();
     return names;
 }
 
-void PeriodTableModel::setPeriods(const std::vector<PeriodValues>& periods)
+const PeriodValues* exactPeriod(const std::vector<PeriodValues>& exact, std::int32_t i)
 {
+    if (i < 1 || std::size_t(i) > exact.size()) return nullptr;
+    const PeriodValues& p = exact[std::size_t(i) - 1];
+    return p.has(Step::v) ? &p : nullptr;
+}
+
+std::optional<Real> stepError(const PeriodValues& stepped, const PeriodValues* exact)
+{
+    if (!exact || !stepped.has(Step::v) || exact->v == 0) return std::nullopt;
+    const double error = (stepped.v.value() - exact->v.value()) / exact->v.value();
+    if (!std::isfinite(error)) return std::nullopt;
+    return Real(error);
+}
+
+std::optional<StepError> largestStepError(const std::vector<PeriodValues>& stepped,
+                                          const std::vector<PeriodValues>& exact)
+{
+    std::optional<StepError> worst;
+    for (const PeriodValues& p : stepped) {
+        const std::optional<Real> e = stepError(p, exactPeriod(exact, p.i));
+        if (!e) continue;
+        const Real size = std::abs(e->value());
+        if (!worst || size > worst->error) worst = StepError{p.i, size};
+    }
+    return worst;
+}
+
+std::optional<Real> PeriodTableModel::exactValue(int row, int column) const
+{
+    const PeriodValues& p = periods_.at(std::size_t(row));
+    const PeriodValues* x = exactPeriod(exact_, p.i);
+    if (!x) return std::nullopt;
+    switch (column - steppedColumns) {
+    case 0:
+        return x->v;
+    case 1:
+        if (!x->has(Step::v1)) return std::nullopt;
+        return x->v1;
+    default:
+        return stepError(p, x);
+    }
+}
+
+void PeriodTableModel::setPeriods(const std::vector<PeriodValues>& periods,
+                                  const std::vector<PeriodValues>& exact)
+{
+    // A row stays as it was when its period and its exact period do.
+    const auto sameRow = [&](std::size_t k) {
+        if (!(periods_[k] == periods[k])) return false;
+        const PeriodValues* before = exactPeriod(exact_, periods_[k].i);
+        const PeriodValues* now = exactPeriod(exact, periods[k].i);
+        return before == nullptr ? now == nullptr : now != nullptr && *before == *now;
+    };
     const std::size_t old = periods_.size();
     const std::size_t common = std::min(old, periods.size());
     std::size_t same = 0;
-    while (same < common && periods_[same] == periods[same])
+    while (same < common && sameRow(same))
         ++same;
 
     if (same < common) {
         // Rows changed: a new start, another formula, a failure.
         beginResetModel();
         periods_ = periods;
+        exact_ = exact;
         endResetModel();
         return;
     }
+    exact_ = exact;
     if (periods.size() > old) {
         beginInsertRows({}, int(old), int(periods.size()) - 1);
         periods_ = periods;
@@ -131,6 +191,10 @@ QString PeriodTableModel::cellText(int row, int column) const
 {
     const PeriodValues& p = periods_.at(std::size_t(row));
     if (column == 0) return integerText(p.i);
+    if (column >= steppedColumns) {
+        const std::optional<Real> x = exactValue(row, column);
+        return x ? numberText(*x) : QString();
+    }
     if (failedHere(p, column)) return failureText();
     if (!hasValue(p, column)) return {};
     return numberText(columns[column].shown(p));
@@ -140,6 +204,10 @@ QString PeriodTableModel::fullText(int row, int column) const
 {
     const PeriodValues& p = periods_.at(std::size_t(row));
     if (column == 0) return integerText(p.i);
+    if (column >= steppedColumns) {
+        const std::optional<Real> x = exactValue(row, column);
+        return x ? localeNumber(x->value()) : QString();
+    }
     if (!hasValue(p, column)) return {};
     return localeNumber(columns[column].copied(p).value());
 }

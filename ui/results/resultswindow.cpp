@@ -2,6 +2,7 @@
 
 #include "appicon.h"
 #include "frequencyplot.h"
+#include "numbertext.h"
 #include "periodtablemodel.h"
 #include "printedreport.h"
 #include "reportview.h"
@@ -100,9 +101,9 @@ private:
 } // namespace
 
 ResultsWindow::ResultsWindow(const ExperimentState& state, const PrintedReport& report,
-                             FormulaOfNow formula, QWidget* parent)
+                             FormulaOfNow formula, ExactOfRun exact, QWidget* parent)
     : QWidget(parent, Qt::Window), state_(state), printed_(report),
-      formulaOfNow_(std::move(formula))
+      formulaOfNow_(std::move(formula)), exactOfRun_(std::move(exact))
 {
     setObjectName(QStringLiteral("ResultsWindow"));
     setWindowTitle(tr("Результаты Ondix1"));
@@ -223,6 +224,13 @@ void ResultsWindow::refresh()
     holdRepaint();
     formula_ = formulaOfNow_();
     periods_ = EvaluatePeriods(state_, formula_);
+    exact_.clear();
+    exactFailure_.clear();
+    if (exactOfRun_ && !periods_.empty()) {
+        ExactExperiment exact = exactOfRun_(formula_, std::int32_t(periods_.size()));
+        exact_ = std::move(exact.rows);
+        exactFailure_ = exact.failure.trimmed();
+    }
     summary_->setText(summary());
     showTab(tabs_->currentIndex());
 }
@@ -232,10 +240,10 @@ void ResultsWindow::showTab(int tab)
 {
     switch (tab) {
     case PlotTab:
-        plot_->setPeriods(periods_, formula_);
+        plot_->setPeriods(periods_, formula_, exact_);
         break;
     case TableTab:
-        model_->setPeriods(periods_);
+        model_->setPeriods(periods_, exact_);
         break;
     case ReportTab:
         showReportText();
@@ -285,6 +293,15 @@ QString ResultsWindow::summary() const
         //: After the periods shown: %1 the period whose evaluation failed.
         text += tr("; период %1: ошибка в расчете, на нем отчет прерывается")
                     .arg(QString::number(p.back().i));
+    if (!exactFailure_.isEmpty()) {
+        //: After the periods shown: %1 the message of the exact experiment's failure.
+        text += tr("; точное решение: %1").arg(exactFailure_);
+    } else if (const std::optional<StepError> worst = largestStepError(p, exact_)) {
+        //: After the periods shown: the largest relative difference between the
+        //: observed frequency v and the exact one v*, %1, in period %2.
+        text += tr("; наибольшая ошибка шага |v − v*|/v* = %1 (период %2)")
+                    .arg(numberText(worst->error), QString::number(worst->i));
+    }
     return text;
 }
 

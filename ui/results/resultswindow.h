@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exactexperiment.h"
 #include "periodvalues.h"
 
 #include <QElapsedTimer>
@@ -37,9 +38,12 @@ class ResultsWindow : public QWidget
 
 public:
     using FormulaOfNow = std::function<FormulaChoice()>;
+    // The exact experiment of the run's inputs with that formula, to that
+    // many periods; without it the window shows no exact values.
+    using ExactOfRun = std::function<ExactExperiment(FormulaChoice, std::int32_t periods)>;
 
     ResultsWindow(const ExperimentState& state, const PrintedReport& report, FormulaOfNow formula,
-                  QWidget* parent = nullptr);
+                  ExactOfRun exact = {}, QWidget* parent = nullptr);
     ~ResultsWindow() override;
 
     // Evaluates the periods closed so far and shows them; takes the printed
@@ -58,6 +62,8 @@ public:
 
     // The periods as evaluated at the last refresh; the tab in view shows them.
     const std::vector<PeriodValues>& periods() const { return periods_; }
+    // The exact experiment of the same periods, and its failure if any.
+    const std::vector<PeriodValues>& exactPeriods() const { return exact_; }
     FormulaChoice formula() const { return formula_; }
     FrequencyPlot* plot() const { return plot_; }
     PeriodTableModel* tableModel() const { return model_; }
@@ -84,8 +90,11 @@ private:
     const ExperimentState& state_;
     const PrintedReport& printed_;
     const FormulaOfNow formulaOfNow_;
+    const ExactOfRun exactOfRun_;
     FormulaChoice formula_;
     std::vector<PeriodValues> periods_;
+    std::vector<PeriodValues> exact_;
+    QString exactFailure_;
 
     QWidget* content_ = nullptr; // the summary and the tabs
     QLabel* summary_ = nullptr;
