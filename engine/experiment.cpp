@@ -62,9 +62,10 @@ QString legendRest(Real QV1, Real QV2)
 
 void ReadInputs(ExperimentState& s, ExperimentHost& host, QString& box)
 {
+    const NumberReader read;
     auto number = [&](const char* name) {
         box = QString::fromLatin1(name);
-        return readNumber(host.inputText(box));
+        return read.number(host.inputText(box));
     };
     s.X1 = number("Text1");
     s.Y1 = number("Text5");
@@ -88,7 +89,7 @@ void ReadInputs(ExperimentState& s, ExperimentHost& host, QString& box)
     s.Vs = positive("Text12");
     s.v0 = positive("Text11");
     box = QStringLiteral("Text10");
-    s.NC0 = readInteger(host.inputText(box));
+    s.NC0 = read.integer(host.inputText(box));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "real.h"
 
+#include <QLocale>
 #include <QString>
 #include <cstdint>
 
@@ -20,10 +21,31 @@ Real readNumber(const QString& text);
 // a value outside the 32-bit signed range fails.
 std::int32_t readInteger(const QString& text);
 
+// readNumber and readInteger in the locale of the moment it is made, for
+// reading many texts at once: the locale is looked up once, not per text.
+class NumberReader
+{
+public:
+    NumberReader();
+    Real number(const QString& text) const;
+    std::int32_t integer(const QString& text) const;
+
+private:
+    QLocale locale_;
+};
+
 // The default double-to-text conversion: like C's %.15G (at most 15 significant
 // digits, no trailing zeros, exponent form 1E-05 / 1E+15 below 1E-4 and from
 // 1E+15), with the locale's decimal separator; negative zero is written "0".
 QString numberText(Real x);
+
+// Makes the default locale, when it is the system's, a locale of the same
+// number conventions that answers without asking the system: the system
+// locale answers each query under one lock, which threads reading numbers at
+// once would all contend for. Changes nothing when the two would differ in
+// any symbol a number is read or written with, or when a default is set.
+// Call it before the threads start.
+void pinNumberLocale();
 
 // Decimal digits with a leading minus when negative.
 QString integerText(std::int32_t n);

@@ -1,11 +1,15 @@
 #include "orderedrows.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace ondix::batch {
 
 bool OrderedRows::waitForRoom(std::int64_t index)
 {
+    // Most points are within the window: seen without taking the lock.
+    if (index < nextShown_.load(std::memory_order_acquire) + window_)
+        return !closedShown_.load(std::memory_order_acquire);
     std::unique_lock lock(mutex_);
     room_.wait(lock, [&] { return closed_ || index < next_ + window_; });
     return !closed_;
@@ -23,30 +27,43 @@ bool OrderedRows::batchReady() const
 
 void OrderedRows::put(std::int64_t index, std::string rows)
 {
-    std::lock_guard lock(mutex_);
-    done_.emplace(index, std::move(rows));
-    if (batchReady()) ready_.notify_one();
+    bool ready = false;
+    {
+        std::lock_guard lock(mutex_);
+        done_.emplace(index, std::move(rows));
+        ready = batchReady();
+    }
+    // Woken outside the lock, so that the writer does not wake into a wait for it.
+    if (ready) ready_.notify_one();
 }
 
 std::int64_t OrderedRows::take(std::string& out, std::chrono::milliseconds wait)
 {
-    std::unique_lock lock(mutex_);
-    ready_.wait_for(lock, wait, [&] { return closed_ || batchReady(); });
-    std::int64_t taken = 0;
-    for (auto it = done_.find(next_); it != done_.end(); it = done_.find(next_)) {
-        out += it->second;
-        done_.erase(it);
-        ++next_;
-        ++taken;
+    // The rows are moved out under the lock and joined after it, so that the
+    // workers handing over theirs meanwhile wait for no copy.
+    std::vector<std::string> taken;
+    {
+        std::unique_lock lock(mutex_);
+        ready_.wait_for(lock, wait, [&] { return closed_ || batchReady(); });
+        for (auto it = done_.find(next_); it != done_.end(); it = done_.find(next_)) {
+            taken.push_back(std::move(it->second));
+            done_.erase(it);
+            ++next_;
+        }
+        nextShown_.store(next_, std::memory_order_release);
     }
-    if (taken > 0) room_.notify_all();
-    return taken;
+    if (taken.empty()) return 0;
+    room_.notify_all();
+    for (const std::string& rows : taken)
+        out += rows;
+    return std::int64_t(taken.size());
 }
 
 void OrderedRows::close()
 {
     std::lock_guard lock(mutex_);
     closed_ = true;
+    closedShown_.store(true, std::memory_order_release);
     room_.notify_all();
     ready_.notify_all();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -36,6 +37,9 @@ private:
     std::condition_variable ready_, room_;
     std::map<std::int64_t, std::string> done_;
     std::int64_t next_ = 0;
+    // next_ and closed_ as the workers' waits read them without the lock.
+    std::atomic<std::int64_t> nextShown_{0};
+    std::atomic<bool> closedShown_{false};
     const std::int64_t window_, count_;
     static constexpr std::int64_t batch = 16;
     bool closed_ = false;

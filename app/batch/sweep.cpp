@@ -360,6 +360,9 @@ SweepOutcome runSweep(const SweepOptions& options, const SweepWriter& write,
                       std::atomic<bool>& stop, SweepProgress* progress,
                       const StartThread& startWorker)
 {
+    // Every worker reads and writes numbers in the user's locale at every
+    // point: without the system's lock they do not wait for one another.
+    pinNumberLocale();
     const auto start = std::chrono::steady_clock::now();
     const auto elapsed = [&start] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

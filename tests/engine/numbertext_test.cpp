@@ -187,3 +187,42 @@ TEST(NumberText, IntegerText)
 }
 
 } // namespace
+
+// The sweep pins the user's locale before its workers start; numbers must read
+// and write exactly as in the system's locale after it, whatever the
+// environment the suite runs in (CI runs it under Russian, English and C).
+TEST(PinNumberLocale, KeepsTheSystemsNumbersAndLeavesASetDefaultAlone)
+{
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const QLocale system = QLocale::system();
+    const QStringList texts = {"1,5", "1.5", "-2E-3", "1 000", "1,000", "7", "1e400", "", "x"};
+    const auto reading = [&](const QLocale& locale) {
+        QLocale::setDefault(locale);
+        QStringList out;
+        for (const QString& t : texts) {
+            try {
+                out << QString::number(readNumber(t).value(), 'g', 17);
+            } catch (const Failure&) {
+                out << "fails";
+            }
+        }
+        out << numberText(Real(-1234.5)) << numberText(Real(1e-7));
+        return out;
+    };
+    const QStringList asTheSystemReads = reading(system);
+
+    // A default that is set stays as it is.
+    QLocale::setDefault(russian);
+    pinNumberLocale();
+    EXPECT_EQ(QLocale(), russian);
+
+    // The system's own: replaced by one that reads and writes the same.
+    QLocale::setDefault(system);
+    pinNumberLocale();
+    const QLocale pinned;
+    EXPECT_EQ(pinned.decimalPoint(), system.decimalPoint());
+    EXPECT_EQ(pinned.groupSeparator(), system.groupSeparator());
+    EXPECT_EQ(pinned.numberOptions(), system.numberOptions());
+    EXPECT_EQ(reading(pinned), asTheSystemReads);
+    QLocale::setDefault(russian);
+}
