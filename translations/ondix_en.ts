@@ -587,6 +587,10 @@
         <source>файл слишком велик для установки</source>
         <translation>the file is too large for a setup</translation>
     </message>
+    <message>
+        <source>число периодов должно быть целым от %1 до %2</source>
+        <translation>the number of periods must be a whole number from %1 to %2</translation>
+    </message>
 </context>
 <context>
     <name>ondix</name>

@@ -148,9 +148,20 @@ bool takesValue(bool calculator, const QString& name)
     static const QStringList experimentValued = {
         QStringLiteral("--set"),        QStringLiteral("--formula"), QStringLiteral("--answers"),
         QStringLiteral("--stop-after"), QStringLiteral("--run"),     QStringLiteral("--tables"),
-        QStringLiteral("--canvas"),     QStringLiteral("--setup")};
+        QStringLiteral("--canvas"),     QStringLiteral("--setup"),   QStringLiteral("--periods")};
     static const QStringList calculatorValued = {QStringLiteral("--set"), QStringLiteral("--do")};
     return (calculator ? calculatorValued : experimentValued).contains(name);
+}
+
+std::int32_t parsePeriods(const QString& option, const QString& value)
+{
+    const std::int64_t n = parseCount(option, value);
+    if (!isPeriodsValue(double(n)))
+        throw UsageError{
+            option +
+            QStringLiteral(" must be from %1 to %2, got ").arg(fewestPeriods).arg(lastPeriod) +
+            quotedArgument(value)};
+    return static_cast<std::int32_t>(n);
 }
 
 QString requireNonEmpty(const QString& option, const QString& value)
@@ -175,6 +186,8 @@ void applyExperimentOption(ExperimentOptions& o, const QString& name, const QStr
         o.answers = parseAnswers(value);
     else if (name == u"--stop-after")
         o.stopAfter = parseCount(name, value);
+    else if (name == u"--periods")
+        o.periods = parsePeriods(name, value);
     else if (name == u"--run")
         o.actions = parseList<RunAction>(name, value, lookupAction);
     else if (name == u"--outputs")
@@ -335,6 +348,7 @@ void applySetup(const Setup& setup, ExperimentOptions& options)
     for (const QString& box : setupInputBoxes())
         if (setup.inputs.contains(box)) options.texts.append({box, setup.inputs.value(box)});
     if (setup.formula) options.formula = *setup.formula;
+    if (setup.periods) options.periods = setup.periods;
     const auto check = [&setup](const char* box, bool& value) {
         const auto it = setup.checks.find(QString::fromLatin1(box));
         if (it != setup.checks.end()) value = *it;
@@ -401,6 +415,9 @@ QString usageText()
                "  --answers SEQ        replies to the continue questions, y and n; then No\n"
                "  --stop-after N       in every run, press Stop after step N of that run;\n"
                "                       0: never (default 10000000)\n"
+               "  --periods N          end the run at the close of period N, 2..99, as at\n"
+               "                       the close of period 99 (default: a setup's periods,\n"
+               "                       else 99)\n"
                "  --run ACTIONS        comma list of start, continue, nc0 (default start)\n"
                "  --outputs            also record output-box writes and frames\n"
                "  --state              print the final state\n"

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 // The command line of ondix-batch.
@@ -25,11 +26,12 @@ struct ExperimentOptions
 {
     BoxSettings texts;
     FormulaMode formula = FormulaMode::Retarded;
-    bool autoMode = false;             // Check1
-    bool plusK = false;                // Check2
-    bool plusL = false;                // Check3
-    QString answers;                   // 'y' and 'n'; No once used up
-    std::int64_t stopAfter = 10000000; // 0: never
+    bool autoMode = false;               // Check1
+    bool plusK = false;                  // Check2
+    bool plusL = false;                  // Check3
+    QString answers;                     // 'y' and 'n'; No once used up
+    std::int64_t stopAfter = 10000000;   // 0: never
+    std::optional<std::int32_t> periods; // the setup's `periods`; absent: lastPeriod
     QList<RunAction> actions{RunAction::Start};
     bool outputs = false;
     bool state = false;

@@ -22,6 +22,7 @@ TEST(BatchOptions, DefaultsAreTheWindowAtStart)
         EXPECT_FALSE(o.autoMode || o.plusK || o.plusL || o.outputs || o.state);
         EXPECT_TRUE(o.answers.isEmpty());
         EXPECT_EQ(o.stopAfter, 10000000);
+        EXPECT_EQ(o.periods, std::nullopt);
         EXPECT_EQ(o.actions, QList<RunAction>{RunAction::Start});
         EXPECT_TRUE(o.tablesFile.isEmpty());
         EXPECT_TRUE(o.canvasFile.isEmpty());
@@ -30,13 +31,28 @@ TEST(BatchOptions, DefaultsAreTheWindowAtStart)
 
 TEST(BatchOptions, EveryExperimentOptionIsRead)
 {
-    const CommandLine line = parseCommandLine({"--set",     "Text1=1,5",     "--set=Text19=0",
-                                               "--set",     "Text9=a=b",     "--formula",
-                                               "shockwave", "--auto",        "--plus-l",
-                                               "--answers", "yyn",           "--stop-after",
-                                               "0",         "--run",         "start,continue,nc0",
-                                               "--outputs", "--state",       "--tables",
-                                               "t.csv",     "--canvas=c.bmp"});
+    const CommandLine line = parseCommandLine({"--set",
+                                               "Text1=1,5",
+                                               "--set=Text19=0",
+                                               "--set",
+                                               "Text9=a=b",
+                                               "--formula",
+                                               "shockwave",
+                                               "--auto",
+                                               "--plus-l",
+                                               "--answers",
+                                               "yyn",
+                                               "--stop-after",
+                                               "0",
+                                               "--run",
+                                               "start,continue,nc0",
+                                               "--outputs",
+                                               "--state",
+                                               "--tables",
+                                               "t.csv",
+                                               "--canvas=c.bmp",
+                                               "--periods",
+                                               "2"});
     ASSERT_EQ(line.kind, Kind::Experiment) << line.error.toStdString();
     const ExperimentOptions& o = line.experiment;
     const BoxSettings texts = {{"Text1", "1,5"}, {"Text19", "0"}, {"Text9", "a=b"}};
@@ -50,6 +66,8 @@ TEST(BatchOptions, EveryExperimentOptionIsRead)
               (QList<RunAction>{RunAction::Start, RunAction::Continue, RunAction::NC0Steps}));
     EXPECT_EQ(o.tablesFile, "t.csv");
     EXPECT_EQ(o.canvasFile, "c.bmp");
+    EXPECT_EQ(o.periods, 2);
+    EXPECT_EQ(parseCommandLine({"--periods=99"}).experiment.periods, 99);
 }
 
 TEST(BatchOptions, CountsReadEveryDigit)
@@ -173,6 +191,12 @@ TEST(BatchOptions, BadUsageIsAnErrorWithAMessage)
         {"--stop-after", ""},
         {"--stop-after", "99999999999999999999"},
         {"--stop-after"},
+        {"--periods", "1"},
+        {"--periods", "100"},
+        {"--periods", "0"},
+        {"--periods", "-5"},
+        {"--periods", "8.0"},
+        {"--periods"},
         {"--run", "start,stop"},
         {"--run", "start,,continue"},
         {"--run", "Start"},

@@ -328,6 +328,30 @@ TEST_F(SetupWindowTest, SavingKeepsTheTitleOfTheSetupOpenedLast)
     EXPECT_TRUE(read(copy).contains(("\"title\": \"" + scenario.title + "\"").toUtf8()));
 }
 
+// A file's periods ends the window's runs there and is saved again; a file
+// without one runs to the last period.
+TEST_F(SetupWindowTest, PeriodsOfAFileEndsTheRunsAndIsSavedAgain)
+{
+    ASSERT_TRUE(actions().openFile(
+        write("p.ondix", setupBytes("\"periods\": 3, \"inputs\": {\"Text10\": \"0\"}, "
+                                    "\"checks\": {\"Check1\": true}"))));
+    EXPECT_EQ(form->periods(), 3);
+    click(button("Command1"));
+    EXPECT_EQ(form->state().lastClosed, 3);
+    EXPECT_EQ(form->state().k, 3);
+
+    const QString copy = folder.filePath("copy.ondix");
+    ASSERT_TRUE(actions().saveFile(copy));
+    EXPECT_TRUE(read(copy).contains("\"periods\": 3")) << read(copy).toStdString();
+
+    ASSERT_TRUE(actions().openFile(write("plain.ondix", setupBytes(""))));
+    EXPECT_EQ(form->periods(), std::nullopt);
+    EXPECT_EQ(form->closingPeriod(), 99);
+    EXPECT_FALSE(form->setPeriods(1));
+    EXPECT_FALSE(form->setPeriods(100));
+    EXPECT_EQ(form->periods(), std::nullopt);
+}
+
 TEST_F(SetupWindowTest, AFailedSaveGivesOneBoxAndKeepsTheOldFile)
 {
     const QString nowhere = folder.filePath("no-such-folder/x.ondix");

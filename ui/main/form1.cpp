@@ -828,8 +828,23 @@ void Form1::applySetup(const Setup& setup)
     }
     for (auto it = setup.checks.cbegin(); it != setup.checks.cend(); ++it)
         if (setupCheckBoxes().contains(it.key())) checkBox(it.key())->setChecked(it.value());
+    // Unlike a box, the end of a run belongs to the setup's story: one
+    // without it runs to the last period.
+    setPeriods(setup.periods);
     if (setup.checks.value(QStringLiteral("Check2"))) Check3->setChecked(false);
     if (setup.checks.value(QStringLiteral("Check3"))) Check2->setChecked(false);
+}
+
+bool Form1::setPeriods(std::optional<std::int32_t> periods)
+{
+    if (periods && !isPeriodsValue(*periods)) return false;
+    periods_ = periods;
+    return true;
+}
+
+std::int32_t Form1::closingPeriod()
+{
+    return periods_.value_or(lastPeriod);
 }
 
 void Form1::Check2_Click()

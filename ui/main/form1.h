@@ -72,6 +72,7 @@ public:
     void periodClosed() override;
     void reportBuilt() override;
     void runBroken() override;
+    std::int32_t closingPeriod() override;
     // Focuses the box with its text selected; the status line names it.
     void selectInput(const QString& box) override;
     // Shows the text on the status line until the next one. Anything of the
@@ -112,10 +113,16 @@ public:
     SetupActions& setupActions() const { return *setupActions_; }
     // Shows a setup in the controls: the input boxes, the formula's option
     // button, the check boxes and the picture number it holds, each as it
-    // stands; whatever it leaves out keeps its value. A check box that the
+    // stands; whatever it leaves out keeps its value, but for its `periods`:
+    // without one a run goes to the last period. A check box that the
     // setup checks clears the one it excludes, as a click does. Output boxes
     // are never written.
     void applySetup(const Setup& setup);
+    // The period whose close ends a run (a setup's `periods`, the scene's «до
+    // периода»); nullopt: the last period. A value outside fewestPeriods..
+    // lastPeriod is refused (false) and changes nothing.
+    bool setPeriods(std::optional<std::int32_t> periods);
+    std::optional<std::int32_t> periods() const { return periods_; }
     // True while an experiment runs: its loop reads the boxes as it goes.
     bool runInProgress() const { return state_.runDepth > 0; }
 
@@ -236,6 +243,7 @@ private:
     // The surfaces' views and the output boxes reach the screen at its pace.
     ScreenPace screenPace_;
 
+    std::optional<std::int32_t> periods_;
     QRect screenArea_;    // where the window was fitted last
     QSize fittedFrame_;   // the frame's extent then
     bool fitted_ = false; // to its screen, at the first show

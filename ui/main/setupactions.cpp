@@ -253,6 +253,7 @@ Setup SetupActions::heldSetup() const
     setup.picture = window_.inputText(QStringLiteral("Text21"));
     setup.title = title_;
     setup.description = description_;
+    setup.periods = window_.periods();
     setup.extensions = extensions_;
     return setup;
 }
