@@ -1471,4 +1471,49 @@
         <translation>Sc&amp;enarios</translation>
     </message>
 </context>
+<context>
+    <name>ondix::scene</name>
+    <message>
+        <source>%1 м</source>
+        <extracomment>The scale bar&apos;s length: %1 metres.</extracomment>
+        <translation>%1 m</translation>
+    </message>
+    <message>
+        <source>источник</source>
+        <translation>source</translation>
+    </message>
+    <message>
+        <source>приемник</source>
+        <translation>receiver</translation>
+    </message>
+    <message>
+        <source>t = %1 с</source>
+        <extracomment>The model time in seconds.</extracomment>
+        <translation>t = %1 s</translation>
+    </message>
+    <message>
+        <source>период %1</source>
+        <extracomment>The current conditional period.</extracomment>
+        <translation>period %1</translation>
+    </message>
+    <message>
+        <source>v(%1) = %2 Гц, v1 = %3 Гц</source>
+        <extracomment>%1 the last reported period, %2 its observed frequency, %3 the formula&apos;s.</extracomment>
+        <translation>v(%1) = %2 Hz, v1 = %3 Hz</translation>
+    </message>
+    <message>
+        <source>Сцена Ondix1</source>
+        <translation>Ondix1 Scene</translation>
+    </message>
+    <message>
+        <source>(%1; %2) м</source>
+        <extracomment>A point of the plane: %1 its x, %2 its y, in metres.</extracomment>
+        <translation>(%1; %2) m</translation>
+    </message>
+    <message>
+        <source>Время %1 с, период %2. Источник в точке %3, приемник в точке %4. Видна область от %5 до %6.</source>
+        <extracomment>The scene for a screen reader: %1 model time, %2 the period, %3 and %4 where the source and the receiver are, %5 and %6 the corners in view.</extracomment>
+        <translation>Time %1 s, period %2. The source at %3, the receiver at %4. In view: from %5 to %6.</translation>
+    </message>
+</context>
 </TS>
