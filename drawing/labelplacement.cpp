@@ -14,14 +14,22 @@ QRectF place(QPointF a, QSizeF s, int ring, int side)
     const double d = gap + ring * (s.height() + gap);
     const double w = s.width(), h = s.height();
     switch (side) {
-    case 0: return {a.x() + d, a.y() - h / 2, w, h};         // right
-    case 1: return {a.x() - d - w, a.y() - h / 2, w, h};     // left
-    case 2: return {a.x() - w / 2, a.y() - d - h, w, h};     // above
-    case 3: return {a.x() - w / 2, a.y() + d, w, h};         // below
-    case 4: return {a.x() + d, a.y() - d - h, w, h};         // above right
-    case 5: return {a.x() - d - w, a.y() - d - h, w, h};     // above left
-    case 6: return {a.x() + d, a.y() + d, w, h};             // below right
-    default: return {a.x() - d - w, a.y() + d, w, h};        // below left
+    case 0:
+        return {a.x() + d, a.y() - h / 2, w, h}; // right
+    case 1:
+        return {a.x() - d - w, a.y() - h / 2, w, h}; // left
+    case 2:
+        return {a.x() - w / 2, a.y() - d - h, w, h}; // above
+    case 3:
+        return {a.x() - w / 2, a.y() + d, w, h}; // below
+    case 4:
+        return {a.x() + d, a.y() - d - h, w, h}; // above right
+    case 5:
+        return {a.x() - d - w, a.y() - d - h, w, h}; // above left
+    case 6:
+        return {a.x() + d, a.y() + d, w, h}; // below right
+    default:
+        return {a.x() - d - w, a.y() + d, w, h}; // below left
     }
 }
 

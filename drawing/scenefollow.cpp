@@ -29,10 +29,14 @@ QRectF shiftedToHold(QRectF view, const QRectF& need)
     const double mx = followMargin * view.width(), my = followMargin * view.height();
     const QRectF inner = view.adjusted(mx, my, -mx, -my);
     double dx = 0, dy = 0;
-    if (need.left() < inner.left()) dx = need.left() - inner.left();
-    else if (need.right() > inner.right()) dx = need.right() - inner.right();
-    if (need.top() < inner.top()) dy = need.top() - inner.top();
-    else if (need.bottom() > inner.bottom()) dy = need.bottom() - inner.bottom();
+    if (need.left() < inner.left())
+        dx = need.left() - inner.left();
+    else if (need.right() > inner.right())
+        dx = need.right() - inner.right();
+    if (need.top() < inner.top())
+        dy = need.top() - inner.top();
+    else if (need.bottom() > inner.bottom())
+        dy = need.bottom() - inner.bottom();
     view.translate(dx, dy);
     return view;
 }
@@ -64,8 +68,10 @@ QRectF withAspect(const QRectF& plane, QSizeF pixels)
     if (pixels.isEmpty()) return plane;
     const double aspect = pixels.width() / pixels.height();
     double w = std::max(plane.width(), narrowestView), h = std::max(plane.height(), 0.0);
-    if (w < h * aspect) w = h * aspect;
-    else h = w / aspect;
+    if (w < h * aspect)
+        w = h * aspect;
+    else
+        h = w / aspect;
     QRectF r(0, 0, w, h);
     r.moveCenter(plane.center());
     return r;
@@ -95,8 +101,8 @@ QRectF followView(const QRectF& current, const std::vector<QPointF>& points, QSi
         return current;
     }
     // As wide as it must be, then moved as little as it must be.
-    const double factor = std::max({1.0, need.width() / (keep * current.width()),
-                                    need.height() / (keep * current.height())});
+    const double factor = std::max(
+        {1.0, need.width() / (keep * current.width()), need.height() / (keep * current.height())});
     QRectF view = factor > 1 ? scaledAboutCentre(current, factor) : current;
     // Rounding may leave the need a hair wider than the inner part.
     if (factor > 1) view = scaledAboutCentre(view, 1 + 1e-12);

@@ -44,7 +44,8 @@ Model modelOf(const ExperimentState& s)
     const std::int32_t k = std::clamp(s.k, 0, PeriodTable::size - 1);
     m.emission = k >= 1 ? at(s.Xn2(k), s.Yn2(k)) : m.source;
     for (std::int32_t i = 1; i <= k; ++i)
-        if (s.Tn2(i).value() <= m.t) m.fronts.push_back({i, at(s.Xn2(i), s.Yn2(i)), s.Tn2(i).value()});
+        if (s.Tn2(i).value() <= m.t)
+            m.fronts.push_back({i, at(s.Xn2(i), s.Yn2(i)), s.Tn2(i).value()});
     // The close of period i records where front i met the receiver as the end
     // of period i - 1's reception.
     const std::int32_t closed = std::clamp(s.lastClosed, 0, PeriodTable::size - 1);

@@ -35,8 +35,8 @@ const QColor transmitterInk(120, 120, 150);
 const QColor meetingInk(20, 140, 60);
 const QColor labelInk(40, 40, 40);
 
-constexpr double markerRadius = 6;    // px
-constexpr double meetingRadius = 3.5; // px
+constexpr double markerRadius = 6;     // px
+constexpr double meetingRadius = 3.5;  // px
 constexpr int transmitterSpacing = 16; // fronts in a conditional period at least
 constexpr std::int64_t mostEmissions = 1'000'000;
 
@@ -186,8 +186,8 @@ struct Text
 
 void drawBodies(QPainter& p, const Frame& f, const Model& m)
 {
-    p.setPen(QPen(QColor(sourceInk.red(), sourceInk.green(), sourceInk.blue(), 110), 1.2,
-                  Qt::DashLine));
+    p.setPen(
+        QPen(QColor(sourceInk.red(), sourceInk.green(), sourceInk.blue(), 110), 1.2, Qt::DashLine));
     p.drawLine(f(m.sourceStart), f(m.source));
     p.setPen(QPen(QColor(receiverInk.red(), receiverInk.green(), receiverInk.blue(), 110), 1.2,
                   Qt::DashLine));
@@ -201,8 +201,8 @@ void drawBodies(QPainter& p, const Frame& f, const Model& m)
     p.drawEllipse(f(m.source), markerRadius, markerRadius);
     p.setBrush(receiverInk);
     const QPointF r = f(m.receiver);
-    p.drawRect(QRectF(r.x() - markerRadius, r.y() - markerRadius, 2 * markerRadius,
-                      2 * markerRadius));
+    p.drawRect(
+        QRectF(r.x() - markerRadius, r.y() - markerRadius, 2 * markerRadius, 2 * markerRadius));
     p.setBrush(Qt::NoBrush);
 }
 
@@ -225,10 +225,10 @@ std::vector<Text> labelTexts(const Frame& f, const Model& m)
         const std::int32_t i = *it;
         for (const Front& front : m.fronts)
             if (front.period == i)
-                texts.push_back({f(front.centre),
-                                 indexed("Xn2", i, front.centre.x()) + u'\n' +
-                                     indexed("Tn2", i, front.emitted),
-                                 sourceInk});
+                texts.push_back(
+                    {f(front.centre),
+                     indexed("Xn2", i, front.centre.x()) + u'\n' + indexed("Tn2", i, front.emitted),
+                     sourceInk});
         for (const Meeting& meeting : m.meetings)
             if (meeting.period == i)
                 texts.push_back({f(meeting.at),
@@ -266,8 +266,8 @@ QRectF drawOverlay(QPainter& p, const Model& m)
 {
     p.setFont(pictureFont(13));
     const QString text = overlayLines(m).join(u'\n');
-    const QRectF box = QFontMetricsF(p.font()).boundingRect(QRectF(0, 0, 1e4, 1e4), Qt::AlignLeft,
-                                                            text);
+    const QRectF box =
+        QFontMetricsF(p.font()).boundingRect(QRectF(0, 0, 1e4, 1e4), Qt::AlignLeft, text);
     const QRectF panel(10, 10, box.width() + 16, box.height() + 10);
     p.setPen(QPen(QColor(180, 180, 190), 1));
     p.setBrush(QColor(255, 255, 255, 225));
@@ -303,14 +303,15 @@ std::vector<Emission> transmitterFronts(const Model& m, const QRectF& view)
     std::vector<Emission> fronts;
     double every = 0;
     if (m.v0 > 0) every = 1 / m.v0;
-    if (m.Tc > 0) every = every > 0 ? std::min(every, m.Tc / transmitterSpacing)
-                                    : m.Tc / transmitterSpacing;
+    if (m.Tc > 0)
+        every = every > 0 ? std::min(every, m.Tc / transmitterSpacing) : m.Tc / transmitterSpacing;
     if (!(every > 0) || !(m.t > 0) || !(m.Vs > 0)) return fronts;
     const double count = std::floor(m.t / every) + 1;
     if (!std::isfinite(count)) return fronts;
     // Far too many to look at one by one: an even choice of them first.
     const auto total = static_cast<std::int64_t>(std::min(count, 1e15));
-    const std::int64_t coarse = std::max<std::int64_t>(1, (total + mostEmissions - 1) / mostEmissions);
+    const std::int64_t coarse =
+        std::max<std::int64_t>(1, (total + mostEmissions - 1) / mostEmissions);
     auto emission = [&](std::int64_t n) {
         const double tau = double(n) * every;
         return Emission{m.sourceStart + m.sourceVelocity * tau, m.Vs * (m.t - tau)};
@@ -320,8 +321,8 @@ std::vector<Emission> transmitterFronts(const Model& m, const QRectF& view)
         const Emission e = emission(n);
         if (e.radius > 0 && crossesView(e.centre, e.radius, view)) ++inView;
     }
-    const std::int64_t thin = std::max<std::int64_t>(1, (inView + mostTransmitterFronts - 1) /
-                                                            mostTransmitterFronts);
+    const std::int64_t thin =
+        std::max<std::int64_t>(1, (inView + mostTransmitterFronts - 1) / mostTransmitterFronts);
     const std::int64_t stride = coarse * thin;
     for (std::int64_t n = 0; n < total; n += stride) {
         const Emission e = emission(n);
@@ -346,8 +347,7 @@ QStringList overlayLines(const Model& m)
     return lines;
 }
 
-void paintScene(QPainter& p, QSize size, const Model& m, const QRectF& view,
-                const Options& options)
+void paintScene(QPainter& p, QSize size, const Model& m, const QRectF& view, const Options& options)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -404,9 +404,8 @@ SaveResult saveScene(const QString& path, QSize size, const Model& m, const QRec
                      const Options& options)
 {
     const bool svg = isSvgName(path);
-    return saveFile(path, [&](QIODevice& device) {
-        return writeScene(device, svg, size, m, view, options);
-    });
+    return saveFile(
+        path, [&](QIODevice& device) { return writeScene(device, svg, size, m, view, options); });
 }
 
 QString sceneDescription(const Model& m, const QRectF& view)

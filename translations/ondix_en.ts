@@ -994,6 +994,26 @@
         <source>Окно результатов: график, таблица и отчет по периодам</source>
         <translation>The results window: plot, table and report by periods</translation>
     </message>
+    <message>
+        <source>Изменение вступит в силу при следующем запуске («Начать эксперимент», F5)</source>
+        <translation>The change takes effect at the next start (“Start experiment”, F5)</translation>
+    </message>
+    <message>
+        <source>Сле&amp;дующий период</source>
+        <translation>Next &amp;period</translation>
+    </message>
+    <message>
+        <source>Дойти до закрытия следующего периода, остановиться и вывести отчет</source>
+        <translation>Run to the close of the next period, stop there and print the report</translation>
+    </message>
+    <message>
+        <source>&amp;Сцена</source>
+        <translation>&amp;Scene</translation>
+    </message>
+    <message>
+        <source>Окно сцены: весь эксперимент в метрах, с масштабом и слежением</source>
+        <translation>The scene window: the whole experiment in metres, zoomed and followed</translation>
+    </message>
 </context>
 <context>
     <name>ondix::Form2</name>
@@ -1404,6 +1424,88 @@
     </message>
 </context>
 <context>
+    <name>ondix::SceneCanvas</name>
+    <message>
+        <source>Сцена эксперимента</source>
+        <translation>Scene of the experiment</translation>
+    </message>
+    <message>
+        <source>Во время эксперимента тела не перетаскиваются: остановите его</source>
+        <translation>The bodies cannot be dragged during an experiment: stop it first</translation>
+    </message>
+    <message>
+        <source>Сцена показывает начальное положение: перетащите тело снова</source>
+        <translation>The scene shows the starting positions: drag the body again</translation>
+    </message>
+    <message>
+        <source>Поля ввода содержат не числа: тела нельзя перетащить</source>
+        <translation>The input boxes hold no numbers: the bodies cannot be dragged</translation>
+    </message>
+</context>
+<context>
+    <name>ondix::SceneWindow</name>
+    <message>
+        <source>Сцена Ondix1</source>
+        <translation>Ondix1 scene</translation>
+    </message>
+    <message>
+        <source>Сцена</source>
+        <translation>Scene</translation>
+    </message>
+    <message>
+        <source>Скорость</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>до периода </source>
+        <translation>to period </translation>
+    </message>
+    <message>
+        <source>до периода</source>
+        <translation>to period</translation>
+    </message>
+    <message>
+        <source>Период, на закрытии которого эксперимент кончается с отчетом: от 2 до 99; пусто — до 99</source>
+        <translation>The period at whose close the experiment ends with its report: 2 to 99; empty: 99</translation>
+    </message>
+    <message>
+        <source>Следить</source>
+        <translation>Follow</translation>
+    </message>
+    <message>
+        <source>Держать оба тела и точку излучения в виду</source>
+        <translation>Keep both bodies and the emission point in view</translation>
+    </message>
+    <message>
+        <source>Вписать</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>Показать оба тела и точку излучения и следить за ними (0)</source>
+        <translation>Show both bodies and the emission point and follow them (0)</translation>
+    </message>
+    <message>
+        <source>Все фронты передатчика</source>
+        <translation>All transmitter fronts</translation>
+    </message>
+    <message>
+        <source>Рисовать и фронты, излученные между условными периодами</source>
+        <translation>Also draw the fronts emitted between the conditional periods</translation>
+    </message>
+    <message>
+        <source>Сохранить сцену как…</source>
+        <translation>Save scene as…</translation>
+    </message>
+    <message>
+        <source>Сохранить сцену</source>
+        <translation>Save scene</translation>
+    </message>
+    <message>
+        <source>Ondix-сцена</source>
+        <translation>Ondix-scene</translation>
+    </message>
+</context>
+<context>
     <name>ondix::SetupActions</name>
     <message>
         <source>Установки Ondix (*.ondix)</source>
@@ -1503,7 +1605,7 @@
     </message>
     <message>
         <source>Сцена Ondix1</source>
-        <translation>Ondix1 Scene</translation>
+        <translation>Ondix1 scene</translation>
     </message>
     <message>
         <source>(%1; %2) м</source>

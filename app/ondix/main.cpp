@@ -107,6 +107,7 @@ int main(int argc, char** argv)
 
     ondix::Form1 form;
     form.show();
+    if (form.sceneWantedAtStart()) form.openScene();
     // Once the window shows, so that a message about the file has its window
     // under it.
     if (!files.isEmpty())

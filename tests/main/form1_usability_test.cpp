@@ -264,7 +264,8 @@ TEST_F(Form1Usability, AddedItemsGoAboveExitOrBeforeTheGivenOne)
     auto* other = new QAction(QStringLiteral("Другое"), form.get());
     form->addMenuItem(QStringLiteral("Окна"), other, action("actionCalculator"));
     EXPECT_EQ(form->menu(QStringLiteral("Окна"))->actions(),
-              (QList<QAction*>{action("actionResults"), other, action("actionCalculator")}));
+              (QList<QAction*>{action("actionScene"), action("actionResults"), other,
+                               action("actionCalculator")}));
 }
 
 TEST_F(Form1Usability, MenuKeysRunTheCommandsHandlers)

@@ -70,7 +70,8 @@ TEST(SceneFollow, EveryFrameOfEveryScenarioKeepsTheBodiesAndTheEmissionInView)
             ASSERT_NE(scenario, all.end()) << c.id;
             EXPECT_EQ(scenario->setup.periods, c.periods) << c.id;
             ScenarioHost run(scenario->setup);
-            const auto in = readStartInputs([&](const QString& box) { return run.host.inputs.value(box); });
+            const auto in =
+                readStartInputs([&](const QString& box) { return run.host.inputs.value(box); });
             ASSERT_TRUE(in) << c.id;
             QRectF view = fitView(followedPoints(previewOf(*in)), pixels);
             int frames = 0, failures = 0;
@@ -86,11 +87,13 @@ TEST(SceneFollow, EveryFrameOfEveryScenarioKeepsTheBodiesAndTheEmissionInView)
                     if (!inside(view, p) && failures++ < 3)
                         ADD_FAILURE() << c.id << " frame " << frames << " t " << m.t << ": ("
                                       << p.x() << ", " << p.y() << ") out of view";
-                if (std::abs(view.width() / view.height() - pixels.width() / pixels.height()) > 1e-6 &&
+                if (std::abs(view.width() / view.height() - pixels.width() / pixels.height()) >
+                        1e-6 &&
                     failures++ < 3)
                     ADD_FAILURE() << c.id << " frame " << frames << ": aspect lost";
-                if (held && (view.width() > before.width() * (1 + 1e-12) ||
-                             view.width() < before.width() * 0.995 * (1 - 1e-12)) &&
+                if (held &&
+                    (view.width() > before.width() * (1 + 1e-12) ||
+                     view.width() < before.width() * 0.995 * (1 - 1e-12)) &&
                     failures++ < 3)
                     ADD_FAILURE() << c.id << " frame " << frames << ": a jump while in view";
             };
@@ -140,7 +143,7 @@ TEST(SceneFollow, GridStepsAreOneTwoOrFiveTimesAPowerOfTen)
     {
         double metresPerPixel, pixels, step;
     };
-    const Case cases[] = {{0.1, 80, 10}, {0.1, 100, 10},   {0.13, 80, 20},  {0.3, 80, 50},
+    const Case cases[] = {{0.1, 80, 10}, {0.1, 100, 10},   {0.13, 80, 20},    {0.3, 80, 50},
                           {1, 80, 100},  {0.001, 80, 0.1}, {0.0026, 80, 0.5}, {7, 80, 1000}};
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(roundStep(c.metresPerPixel, c.pixels), c.step)

@@ -52,15 +52,11 @@ TEST(SceneTouch, ADropWritesTheBoxesThatPutTheBodyWhereItWasDropped)
         double step;
     };
     const Case cases[] = {
-        {Handle::Source, {12.34, -7.81}, 0.1},
-        {Handle::Source, {200, 80}, 1},
-        {Handle::Receiver, {40.04, 65.55}, 0.1},
-        {Handle::Receiver, {-120, -30}, 1},
+        {Handle::Source, {12.34, -7.81}, 0.1},      {Handle::Source, {200, 80}, 1},
+        {Handle::Receiver, {40.04, 65.55}, 0.1},    {Handle::Receiver, {-120, -30}, 1},
         {Handle::Receiver, {0.3, 0.2}, 0.01}, // beside the source
-        {Handle::SourceVelocity, {30, 12}, 0.1},
-        {Handle::SourceVelocity, {-60, 0}, 1},
-        {Handle::ReceiverVelocity, {100, 40}, 0.1},
-        {Handle::ReceiverVelocity, {50, 80}, 1},
+        {Handle::SourceVelocity, {30, 12}, 0.1},    {Handle::SourceVelocity, {-60, 0}, 1},
+        {Handle::ReceiverVelocity, {100, 40}, 0.1}, {Handle::ReceiverVelocity, {50, 80}, 1},
     };
     for (const QLocale* locale : {&russian, &english}) {
         const UserLocale user(*locale);
@@ -117,8 +113,8 @@ TEST(SceneTouch, ADropWritesTheBoxesThatPutTheBodyWhereItWasDropped)
 TEST(SceneTouch, StartPlacesAreTheEnginesOwn)
 {
     QHash<QString, QString> inputs = defaultInputTexts();
-    for (const auto& [box, text] : {std::pair{"Text3", "-7,3"}, {"Text7", "2,25"},
-                                    {"Text2", "13,5"}, {"Text6", "-4"}}) {
+    for (const auto& [box, text] :
+         {std::pair{"Text3", "-7,3"}, {"Text7", "2,25"}, {"Text2", "13,5"}, {"Text6", "-4"}}) {
         inputs[box] = text;
         const auto in = readStartInputs([&](const QString& b) { return inputs.value(b); });
         ASSERT_TRUE(in);

@@ -167,14 +167,14 @@ TEST_F(EnglishWindows, MenusAndStatusLineAreEnglish)
     // The speed's factors in the user's locale (Russian in the tests), then
     // the scenarios by their English titles.
     const QStringList experiment = menuTexts(*form1->menu("Эксперимент"));
-    EXPECT_EQ(experiment.mid(0, 11),
-              (QStringList{"&Start experiment", "S&top", "&Continue", "&NC0 steps",
+    EXPECT_EQ(experiment.mid(0, 12),
+              (QStringList{"&Start experiment", "S&top", "&Continue", "&NC0 steps", "Next &period",
                            "Clea&r pictures", "&Animation speed", "&No limit", "×&10",
                            "×1 (&real time)", "×&0,1", "Sc&enarios"}));
-    EXPECT_EQ(experiment.value(11), "The default experiment");
+    EXPECT_EQ(experiment.value(12), "The default experiment");
     for (const QString& text : experiment)
         EXPECT_FALSE(hasCyrillic(text)) << text.toStdString();
-    EXPECT_EQ(menuTexts(*form1->menu("Окна")), (QStringList{"&Results", "Ca&lculator"}));
+    EXPECT_EQ(menuTexts(*form1->menu("Окна")), (QStringList{"&Scene", "&Results", "Ca&lculator"}));
     // «Справка → Язык», each language by its own name.
     EXPECT_EQ(menuTexts(*form1->menu("Справка")),
               (QStringList{"&About", "&Language", "Русский", "English"}));

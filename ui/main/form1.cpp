@@ -13,6 +13,8 @@
 #include "placement.h"
 #include "resultswindow.h"
 #include "savefiles.h"
+#include "scenehost.h"
+#include "scenewindow.h"
 #include "setupactions.h"
 #include "surfaceview.h"
 #include "twips.h"
@@ -257,19 +259,60 @@ QString ready()
     return QCoreApplication::translate("ondix::Form1",
                                        "Задайте данные и нажмите «Начать эксперимент» (F5)");
 }
+QString appliesAtNextStart()
+{
+    return QCoreApplication::translate(
+        "ondix::Form1",
+        "Изменение вступит в силу при следующем запуске («Начать эксперимент», F5)");
+}
 } // namespace status
 
 } // namespace
 
+// The scene's view of the window: its state, boxes and commands.
+class Form1SceneHost : public SceneHost
+{
+public:
+    explicit Form1SceneHost(Form1& window) : w_(window) {}
+
+    const ExperimentState& experiment() const override { return w_.state(); }
+    bool running() const override { return w_.runInProgress(); }
+    QString inputText(const QString& box) const override { return w_.inputText(box); }
+    void typeInput(const QString& box, const QString& text) override
+    {
+        if (QLineEdit* edit = w_.clientArea()->findChild<QLineEdit*>(box)) {
+            edit->setText(text);
+            edit->setCursorPosition(0);
+        }
+    }
+    FormulaChoice formula() override { return w_.formulaChoice(); }
+    QAction* command(Command command) const override
+    {
+        static const char* const names[] = {"actionStart", "actionStop", "actionContinue",
+                                            "actionNextPeriod"};
+        return w_.findChild<QAction*>(QString::fromLatin1(names[int(command)]));
+    }
+    QMenu* speedMenu() const override { return w_.findChild<QMenu*>(QStringLiteral("menuSpeed")); }
+    std::optional<std::int32_t> periods() const override { return w_.periods(); }
+    bool setPeriods(std::optional<std::int32_t> periods) override { return w_.setPeriods(periods); }
+    QString setupTitle() const override { return w_.setupTitle(); }
+    QString setupDescription() const override { return w_.setupDescription(); }
+
+private:
+    Form1& w_;
+};
+
 Form1::Form1(QWidget* parent)
     : QMainWindow(parent), canvas_(std::make_shared<DrawingSurface>(canvasWidth, canvasHeight)),
       report_(std::make_shared<DrawingSurface>(reportInitialWidth, reportHeight)),
+      sceneHost_(std::make_unique<Form1SceneHost>(*this)),
       about_(windows_.add([this] { return placed(new Form2); })),
       calculator_(windows_.add([this] { return placed(new Form3(calculatorState_)); })),
       // The results window opens where it was last left.
       results_(windows_.add([this] {
           return new ResultsWindow(state_, printedReport_, [this] { return formulaChoice(); });
       })),
+      scene_(windows_.add([this] { return new SceneWindow(*sceneHost_); })),
       screenPace_(this, [this] { return !closed_; })
 {
     setObjectName(QStringLiteral("Form1"));
@@ -469,6 +512,9 @@ void Form1::buildMenus()
          &Form1::Command3_Click);
     item("Эксперимент", "actionNC0Steps", QT_TR_NOOP("NC0 &шагов"), QKeySequence(Qt::Key_F7),
          &Form1::Command4_Click);
+    item("Эксперимент", "actionNextPeriod", QT_TR_NOOP("Сле&дующий период"),
+         QKeySequence(Qt::Key_F8), &Form1::NextPeriod_Click)
+        ->setStatusTip(tr("Дойти до закрытия следующего периода, остановиться и вывести отчет"));
     item("Эксперимент", "actionClear", QT_TR_NOOP("О&чистить рисунки"), QKeySequence(),
          &Form1::Command5_Click);
     QMenu* experiment = menus_.value(QStringLiteral("Эксперимент"));
@@ -512,6 +558,11 @@ void Form1::buildResultsItems()
                 item("actionSaveCanvas", QT_TR_NOOP("Сохранить &картинку как…"),
                      QT_TR_NOOP("Сохранить рисунок эксперимента в файл PNG или BMP"),
                      QKeySequence(), [this] { saveCanvasAs(); }));
+    addMenuItem(QStringLiteral("Окна"),
+                item("actionScene", QT_TR_NOOP("&Сцена"),
+                     QT_TR_NOOP("Окно сцены: весь эксперимент в метрах, с масштабом и слежением"),
+                     QKeySequence(Qt::CTRL | Qt::Key_E), [this] { openScene(); }),
+                findChild<QAction*>(QStringLiteral("actionCalculator")));
     addMenuItem(QStringLiteral("Окна"),
                 item("actionResults", QT_TR_NOOP("&Результаты"),
                      QT_TR_NOOP("Окно результатов: график, таблица и отчет по периодам"),
@@ -567,6 +618,16 @@ void Form1::connectHandlers()
     // Clicked, not toggled: clearing the other box from code is no click on it.
     connect(Check2, &QCheckBox::clicked, this, &Form1::Check2_Click);
     connect(Check3, &QCheckBox::clicked, this, &Form1::Check3_Click);
+    for (const QString& name : setupInputBoxes()) {
+        QLineEdit* box = boxes_.value(name);
+        connect(box, &QLineEdit::textChanged, this, [this] {
+            if (SceneWindow* scene = sceneWindow()) scene->inputsChanged();
+        });
+        // The run has read its inputs at its start.
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            if (runInProgress()) showStatus(status::appliesAtNextStart());
+        });
+    }
     connect(vsbScroll, &QScrollBar::valueChanged, this, &Form1::vsbScroll_Change);
     connect(vsbScroll, &QScrollBar::sliderMoved, this, &Form1::vsbScroll_Scroll);
 }
@@ -635,6 +696,11 @@ void Form1::Command9_Click()
     windows_.show(calculator_);
 }
 
+void Form1::NextPeriod_Click()
+{
+    runCommand(&RunToNextClose);
+}
+
 void Form1::Command16_Click()
 {
     if (!closed_) close();
@@ -648,6 +714,7 @@ void Form1::runCommand(void (*entry)(ExperimentState&, ExperimentHost&))
     if (state_.runDepth == 0) runShown_ = false;
     restartPace();
     screenPace_.showNow();
+    if (SceneWindow* scene = sceneWindow()) scene->runEnded();
 }
 
 void Form1::showRunning()
@@ -660,6 +727,7 @@ void Form1::periodClosed()
 {
     if (runShown_ && state_.stopRequested == 0) showRunning();
     refreshResults();
+    if (SceneWindow* scene = sceneWindow()) scene->periodClosed();
 }
 
 void Form1::reportBuilt()
@@ -833,6 +901,9 @@ void Form1::applySetup(const Setup& setup)
     setPeriods(setup.periods);
     if (setup.checks.value(QStringLiteral("Check2"))) Check3->setChecked(false);
     if (setup.checks.value(QStringLiteral("Check3"))) Check2->setChecked(false);
+    setupTitle_ = setup.title.value_or(QString());
+    setupDescription_ = setup.description.value_or(QString());
+    if (SceneWindow* scene = sceneWindow()) scene->setupApplied();
 }
 
 bool Form1::setPeriods(std::optional<std::int32_t> periods)
@@ -897,8 +968,11 @@ void Form1::closeEvent(QCloseEvent* event)
     // host no longer touches the controls.
     closed_ = true;
     event->accept();
-    // Closing the main window ends the program, as Выход does.
+    // Closing the main window ends the program, as Выход does; the scene
+    // opens at the next start if it is open now.
+    const bool sceneOpen = sceneWindow() != nullptr;
     windows_.closeAll();
+    QSettings().setValue(SceneWindow::openKey(), sceneOpen);
 }
 
 int Form1::openWindowCount() const
@@ -985,7 +1059,10 @@ void Form1::runBroken()
 int Form1::pumpEvents()
 {
     // Handlers run from here, a nested run among them; this window outlives it.
-    if (!runShown_ && !closed_) showRunning();
+    if (!runShown_ && !closed_) {
+        showRunning();
+        if (SceneWindow* scene = sceneWindow()) scene->runStarted();
+    }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (speed_ > 0 && !closed_) pace();
     return closed_ ? 0 : openWindowCount();
@@ -1006,6 +1083,7 @@ void Form1::DrawFrame()
     if (closed_) return;
     // A failure goes on to the stepping loop's trap.
     ondix::DrawFrame(state_, *canvas_, frameLayers_);
+    if (SceneWindow* scene = sceneWindow()) scene->frameDrawn();
 }
 
 // The results window and the saves.
@@ -1018,6 +1096,25 @@ void Form1::openResults()
 ResultsWindow* Form1::resultsWindow() const
 {
     return windows_.window<ResultsWindow>(results_);
+}
+
+void Form1::openScene()
+{
+    const bool first = !sceneWindow();
+    QWidget* scene = windows_.show(scene_);
+    // Beside this window the first time, where it was left afterwards.
+    if (first && !QSettings().contains(QStringLiteral("scene/geometry"))) placed(scene);
+    QSettings().setValue(SceneWindow::openKey(), true);
+}
+
+bool Form1::sceneWantedAtStart() const
+{
+    return QSettings().value(SceneWindow::openKey(), true).toBool();
+}
+
+SceneWindow* Form1::sceneWindow() const
+{
+    return windows_.window<SceneWindow>(scene_);
 }
 
 bool Form1::saveReport()

@@ -32,6 +32,8 @@ namespace ondix {
 class Form2;
 class Form3;
 class ResultsWindow;
+class SceneHost;
+class SceneWindow;
 class SetupActions;
 class SurfaceView;
 
@@ -148,6 +150,15 @@ public:
     bool saveCanvasAs();
     // The results window while it is open, else nullptr.
     ResultsWindow* resultsWindow() const;
+    // The scene (Окна → Сцена, Ctrl+E), beside this window where it was last
+    // left; whether it was open when the program last ended (open at the
+    // first start); the scene while it is open, else nullptr.
+    void openScene();
+    bool sceneWantedAtStart() const;
+    SceneWindow* sceneWindow() const;
+    // The title and description of the setup shown last, for the scene.
+    const QString& setupTitle() const { return setupTitle_; }
+    const QString& setupDescription() const { return setupDescription_; }
     // The text of the last run as printed on the report panel.
     const PrintedReport& printedReport() const { return printedReport_; }
     // The formula the window selects now.
@@ -170,6 +181,7 @@ private:
     void Command8_Click();
     void Command9_Click();
     void Command16_Click();
+    void NextPeriod_Click();
     void Check2_Click();
     void Check3_Click();
     void vsbScroll_Change(int value);
@@ -209,10 +221,14 @@ private:
     // do the state and the printed report that the results window shows.
     CalculatorState calculatorState_;
     PrintedReport printedReport_;
+    // What the scene asks of this window; it outlives the scene.
+    const std::unique_ptr<SceneHost> sceneHost_;
     WindowSet windows_;
     const WindowSet::Kind about_;
     const WindowSet::Kind calculator_;
     const WindowSet::Kind results_;
+    const WindowSet::Kind scene_;
+    QString setupTitle_, setupDescription_;
     // A refresh of the results window is on its way from the event loop.
     bool resultsRefreshPosted_ = false;
     void refreshResults();
