@@ -60,7 +60,10 @@ QRectF scaledAboutCentre(const QRectF& view, double factor)
 
 std::vector<QPointF> followedPoints(const Model& m)
 {
-    return {m.source, m.receiver, m.emission};
+    // The arrows' tips too: where the bodies will be one conditional period on.
+    const double T = m.Tc > 0 ? m.Tc : 1;
+    return {m.source, m.receiver, m.emission, m.source + m.sourceVelocity * T,
+            m.receiver + m.receiverVelocity * T};
 }
 
 QRectF withAspect(const QRectF& plane, QSizeF pixels)

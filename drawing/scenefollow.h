@@ -16,8 +16,8 @@ inline constexpr double followMargin = 0.08;
 // The narrowest view: a metre across.
 inline constexpr double narrowestView = 1.0;
 
-// The points the follow keeps in view: both bodies and the current front's
-// emission point.
+// The points the follow keeps in view: both bodies, the current front's
+// emission point and the tips of the velocity arrows.
 std::vector<QPointF> followedPoints(const Model& m);
 
 // The rectangle with the aspect of `pixels`, about the same centre, as wide

@@ -101,7 +101,10 @@ void drawGrid(QPainter& p, QSize size, const Frame& f, const QRectF& view)
         p.setPen(QPen(axis ? axisInk : gridInk, 0));
         p.drawLine(QPointF(0, py), QPointF(size.width(), py));
         p.setPen(gridText);
-        p.drawText(QPointF(3, py - 3), number(axis ? 0 : y, decimals));
+        // At the right edge, clear of the overlay at the top left.
+        const QString text = number(axis ? 0 : y, decimals);
+        p.drawText(QPointF(size.width() - 4 - p.fontMetrics().horizontalAdvance(text), py - 3),
+                   text);
     }
 }
 

@@ -106,6 +106,7 @@ int main(int argc, char** argv)
     }
 
     ondix::Form1 form;
+    form.applyStartSpeed();
     form.show();
     if (form.sceneWantedAtStart()) form.openScene();
     // Once the window shows, so that a message about the file has its window

@@ -765,6 +765,11 @@ void Form1::setAnimationSpeed(double factor)
     restartPace();
 }
 
+void Form1::applyStartSpeed()
+{
+    if (!QSettings().contains(speedKey)) setAnimationSpeed(1);
+}
+
 void Form1::restartPace()
 {
     markWall_ = -1;

@@ -102,6 +102,9 @@ public:
     // steps and their results stay the same. The menu's choice is remembered
     // between program starts; this call alone remembers nothing.
     void setAnimationSpeed(double factor);
+    // At a program start: the choice remembered, else ×1 (real time), so that
+    // a first experiment can be watched.
+    void applyStartSpeed();
     double animationSpeed() const { return speed_; }
 
     // Sizes the window for a screen whose available area is `area`: the whole

@@ -96,7 +96,12 @@ void SceneWindow::buildToolBar()
     bar->addWidget(periods_);
     connect(periods_, &QLineEdit::editingFinished, this, [this] { takePeriods(); });
 
-    bar->addSeparator();
+    // The view's commands on a row of their own.
+    addToolBarBreak();
+    bar = addToolBar(tr("Вид"));
+    bar->setObjectName(QStringLiteral("sceneViewBar"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     follow_ = bar->addAction(tr("Следить"));
     follow_->setObjectName(QStringLiteral("sceneFollow"));
     follow_->setCheckable(true);
@@ -156,7 +161,8 @@ void SceneWindow::setupApplied()
 {
     const QString title = host_.setupTitle(), description = host_.setupDescription();
     QString text = title;
-    if (!description.isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + description;
+    if (!description.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + description;
     panel_->setText(text);
     panel_->setVisible(!text.isEmpty());
     panel_->setAccessibleName(title);
