@@ -1504,6 +1504,10 @@
         <source>Ondix-сцена</source>
         <translation>Ondix-scene</translation>
     </message>
+    <message>
+        <source>Вид</source>
+        <translation>View</translation>
+    </message>
 </context>
 <context>
     <name>ondix::SetupActions</name>

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <limits>
@@ -146,9 +147,10 @@ bool isFlag(bool calculator, const QString& name)
 bool takesValue(bool calculator, const QString& name)
 {
     static const QStringList experimentValued = {
-        QStringLiteral("--set"),        QStringLiteral("--formula"), QStringLiteral("--answers"),
-        QStringLiteral("--stop-after"), QStringLiteral("--run"),     QStringLiteral("--tables"),
-        QStringLiteral("--canvas"),     QStringLiteral("--setup"),   QStringLiteral("--periods")};
+        QStringLiteral("--set"),        QStringLiteral("--formula"),   QStringLiteral("--answers"),
+        QStringLiteral("--stop-after"), QStringLiteral("--run"),       QStringLiteral("--tables"),
+        QStringLiteral("--canvas"),     QStringLiteral("--setup"),     QStringLiteral("--periods"),
+        QStringLiteral("--scene"),      QStringLiteral("--scene-size")};
     static const QStringList calculatorValued = {QStringLiteral("--set"), QStringLiteral("--do")};
     return (calculator ? calculatorValued : experimentValued).contains(name);
 }
@@ -162,6 +164,22 @@ std::int32_t parsePeriods(const QString& option, const QString& value)
             QStringLiteral(" must be from %1 to %2, got ").arg(fewestPeriods).arg(lastPeriod) +
             quotedArgument(value)};
     return static_cast<std::int32_t>(n);
+}
+
+// "WxH", each a whole number of pixels from 1 to 16384.
+QSize parseSize(const QString& option, const QString& value)
+{
+    const QStringList parts = value.split(u'x');
+    if (parts.size() == 2) {
+        bool okW = false, okH = false;
+        const int w = parts[0].toInt(&okW), h = parts[1].toInt(&okH);
+        const bool digits = std::all_of(value.begin(), value.end(), [](QChar c) {
+            return c == u'x' || (c >= u'0' && c <= u'9');
+        });
+        if (digits && okW && okH && w >= 1 && h >= 1 && w <= 16384 && h <= 16384) return {w, h};
+    }
+    throw UsageError{option + QStringLiteral(" needs WxH, each from 1 to 16384, got ") +
+                     quotedArgument(value)};
 }
 
 QString requireNonEmpty(const QString& option, const QString& value)
@@ -198,6 +216,10 @@ void applyExperimentOption(ExperimentOptions& o, const QString& name, const QStr
         o.tablesFile = requireNonEmpty(name, value);
     else if (name == u"--canvas")
         o.canvasFile = requireNonEmpty(name, value);
+    else if (name == u"--scene")
+        o.sceneFile = requireNonEmpty(name, value);
+    else if (name == u"--scene-size")
+        o.sceneSize = parseSize(name, value);
     else
         throw UsageError{QStringLiteral("unknown option ") + quotedArgument(name)};
 }
@@ -299,6 +321,11 @@ void parseInto(CommandLine& line, const QStringList& args)
     if (!o.tablesFile.isEmpty() && !o.canvasFile.isEmpty() && sameFile(o.tablesFile, o.canvasFile))
         throw UsageError{QStringLiteral("--tables and --canvas name the same file ") +
                          quotedArgument(o.canvasFile)};
+    for (const auto& [other, option] :
+         {std::pair{o.tablesFile, "--tables"}, {o.canvasFile, "--canvas"}})
+        if (!o.sceneFile.isEmpty() && !other.isEmpty() && sameFile(o.sceneFile, other))
+            throw UsageError{QStringLiteral("--scene and ") + QLatin1String(option) +
+                             QStringLiteral(" name the same file ") + quotedArgument(o.sceneFile)};
 }
 
 } // namespace
@@ -423,6 +450,9 @@ QString usageText()
                "  --state              print the final state\n"
                "  --tables FILE        write the per-period tables as CSV\n"
                "  --canvas FILE        save the animation canvas as BMP\n"
+               "  --scene FILE         save the scene window's picture of the end of the\n"
+               "                       runs, PNG, or SVG for a name ending in .svg\n"
+               "  --scene-size WxH     its size in pixels (default 1280x720)\n"
                "\n"
                "Calculator options (after calc):\n"
                "  --set BOX=TEXT       initial text of a box: Text1..Text12 (repeatable)\n"

@@ -5,6 +5,7 @@
 #include "setupfile.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -37,6 +38,8 @@ struct ExperimentOptions
     bool state = false;
     QString tablesFile; // empty: none
     QString canvasFile; // empty: none
+    QString sceneFile;  // empty: none; PNG, or SVG for a name ending in .svg
+    QSize sceneSize{1280, 720};
 };
 
 struct CalculatorOptions

@@ -200,13 +200,17 @@ bool SceneWindow::saveAs()
     const auto choice = askSaveFile(this, tr("Сохранить сцену"), tr("Ondix-сцена"),
                                     {{QStringLiteral("PNG (*.png)"), QStringLiteral("png")},
                                      {QStringLiteral("SVG (*.svg)"), QStringLiteral("svg")}});
-    if (!choice) return false;
-    const bool svg = choice->kind == 1;
+    return choice && saveTo(choice->path);
+}
+
+bool SceneWindow::saveTo(const QString& path)
+{
+    const bool svg = scene::isSvgName(path);
     const scene::Model m = canvas_->model();
     const QRectF view = canvas_->view();
     const QSize size = canvas_->size();
     const scene::Options options = canvas_->options();
-    return saveWithMessage(this, choice->path, [&](QIODevice& device) {
+    return saveWithMessage(this, path, [&](QIODevice& device) {
         return scene::writeScene(device, svg, size, m, view, options);
     });
 }

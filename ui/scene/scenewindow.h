@@ -47,6 +47,9 @@ public:
     // «Сохранить сцену как…»: asks for a PNG or SVG file and saves the
     // picture as it stands, at the canvas's size; true when written.
     bool saveAs();
+    // The same into that file, PNG or SVG by its name's ending; after a
+    // failure the message box that says why.
+    bool saveTo(const QString& path);
     // The «до периода» box read: empty for no end but the last period, else
     // a whole number 2..99. Another text is refused with a note on the status
     // line and the box shows the value held again.
