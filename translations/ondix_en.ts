@@ -307,19 +307,9 @@
         <translation>The default experiment</translation>
     </message>
     <message>
-        <source>Исходные значения программы: источник идет вдоль оси X со скоростью 10 м/с, приемник — параллельно ему, на 50 м выше, со скоростью 6 м/с; передатчик 0,2 Гц, сигнал идет со скоростью 20 м/с. Источник догоняет и обгоняет приемник, луч зрения поворачивается от 30° к 140°, и наблюдаемая частота падает от 0,256 Гц через 0,2 Гц к 0,177 Гц.</source>
-        <extracomment>The description of the scenario default.</extracomment>
-        <translation>The program&apos;s initial values: the source moves along the X axis at 10 m/s, the receiver parallel to it, 50 m higher, at 6 m/s; the transmitter works at 0.2 Hz, and the signal travels at 20 m/s. The source catches up with the receiver and overtakes it, the line of sight turns from 30° to 140°, and the observed frequency falls from 0.256 Hz through 0.2 Hz to 0.177 Hz.</translation>
-    </message>
-    <message>
         <source>Быстрый поперечный источник: Лоренц против запаздывания</source>
         <extracomment>The title of the scenario fast-transverse-source.</extracomment>
         <translation>Fast transverse source: Lorentz against retardation</translation>
-    </message>
-    <message>
-        <source>Источник со скоростью 16 м/с, 0,8 скорости сигнала, проходит в 28 м от неподвижного приемника. Формула «Лоренца» берет луч зрения между телами в один и тот же момент, а приходящий фронт излучен раньше, из точки далеко позади: в первом периоде наблюдается 0,62 Гц, формула с углом запаздывания («Кварена») дает 0,60 Гц, а «Лоренца» — 0,22 Гц. Выбран режим «Лоренца»; включите «Кварена» и повторите, чтобы сравнить.</source>
-        <extracomment>The description of the scenario fast-transverse-source.</extracomment>
-        <translation>A source at 16 m/s, 0.8 of the signal speed, passes 28 m from a receiver at rest. The “Lorentz” formula takes the line of sight between the bodies at one and the same moment, but the arriving front was emitted earlier, from a point far behind: in the first period 0.62 Hz is observed, the formula with the retarded angle (“Kvaren”) gives 0.60 Hz, and “Lorentz” 0.22 Hz. The “Lorentz” mode is selected; choose “Kvaren” and repeat to compare.</translation>
     </message>
     <message>
         <source>Приемник пролетает рядом с источником</source>
@@ -327,29 +317,9 @@
         <translation>The receiver flies past the source</translation>
     </message>
     <message>
-        <source>Приемник проходит в 10 м от неподвижного источника со скоростью 10 м/с (масштаб 10 м/см). Вдали частота почти постоянна: 0,2 · 30 / 20 = 0,3 Гц при подлете и 0,2 · 10 / 20 = 0,1 Гц после, и вся перемена приходится на пролет, около двух секунд: чем ближе пролет, тем резче скачок.</source>
-        <extracomment>The description of the scenario fly-by.</extracomment>
-        <translation>The receiver passes 10 m from a source at rest at 10 m/s (scale 10 m/cm). Far away the frequency is almost constant: 0.2 · 30 / 20 = 0.3 Hz on the approach and 0.2 · 10 / 20 = 0.1 Hz afterwards, and the whole change falls within the fly-by, about two seconds: the closer the pass, the sharper the jump.</translation>
-    </message>
-    <message>
-        <source>Приемник приближается к неподвижному источнику</source>
-        <extracomment>The title of the scenario receiver-approaches.</extracomment>
-        <translation>The receiver approaches a source at rest</translation>
-    </message>
-    <message>
-        <source>Источник стоит, приемник идет к нему вдоль оси X со скоростью 5 м/с и встречает фронты чаще, чем они излучаются: f = f0 (Vs + v) / Vs = 0,2 · 25 / 20 = 0,25 Гц. Пройдя источник на 25-й секунде, приемник удаляется от него и слышит 0,2 · 15 / 20 = 0,15 Гц.</source>
-        <extracomment>The description of the scenario receiver-approaches.</extracomment>
-        <translation>The source stands still; the receiver moves towards it along the X axis at 5 m/s and meets the fronts more often than they are emitted: f = f0 (Vs + v) / Vs = 0.2 · 25 / 20 = 0.25 Hz. Having passed the source at the 25th second, the receiver moves away from it and hears 0.2 · 15 / 20 = 0.15 Hz.</translation>
-    </message>
-    <message>
         <source>Приемник пересекает луч зрения</source>
         <extracomment>The title of the scenario receiver-crosses.</extracomment>
         <translation>The receiver crosses the line of sight</translation>
-    </message>
-    <message>
-        <source>Источник стоит, приемник проходит над ним на высоте 50 м со скоростью 5 м/с. Частота f = f0 (1 + (v / Vs) cos θ), где θ — угол между скоростью приемника и направлением на источник, падает от 0,24 Гц при подходе через 0,2 Гц над источником, где скорость поперек луча зрения, к 0,15 Гц: у движущегося приемника поперечного сдвига нет.</source>
-        <extracomment>The description of the scenario receiver-crosses.</extracomment>
-        <translation>The source stands still; the receiver passes over it at a height of 50 m at 5 m/s. The frequency f = f0 (1 + (v / Vs) cos θ), where θ is the angle between the receiver&apos;s velocity and the direction to the source, falls from 0.24 Hz on the approach through 0.2 Hz above the source, where the velocity is across the line of sight, to 0.15 Hz: a moving receiver has no transverse shift.</translation>
     </message>
     <message>
         <source>Приемник удаляется от неподвижного источника</source>
@@ -357,29 +327,9 @@
         <translation>The receiver recedes from a source at rest</translation>
     </message>
     <message>
-        <source>Источник стоит, приемник уходит от него вдоль оси X со скоростью 5 м/с, и каждый следующий фронт догоняет его позже: f = f0 (Vs − v) / Vs = 0,2 · 15 / 20 = 0,15 Гц.</source>
-        <extracomment>The description of the scenario receiver-recedes.</extracomment>
-        <translation>The source stands still; the receiver moves away from it along the X axis at 5 m/s, and each next front catches up with it later: f = f0 (Vs − v) / Vs = 0.2 · 15 / 20 = 0.15 Hz.</translation>
-    </message>
-    <message>
         <source>Источник и приемник движутся с одной скоростью</source>
         <extracomment>The title of the scenario same-velocity.</extracomment>
         <translation>Source and receiver move with the same velocity</translation>
-    </message>
-    <message>
-        <source>Оба тела идут вдоль оси X со скоростью 5 м/с, приемник на 50 м выше и впереди. Взаимное положение тел не меняется, каждый фронт идет до приемника одно и то же время, 5 с, и сдвига нет: 0,2 Гц. Сдвиги от движения источника и приемника относительно среды здесь в точности гасят друг друга.</source>
-        <extracomment>The description of the scenario same-velocity.</extracomment>
-        <translation>Both bodies move along the X axis at 5 m/s, the receiver 50 m higher and ahead. The bodies&apos; mutual position does not change, every front takes the same time, 5 s, to reach the receiver, and there is no shift: 0.2 Hz. The shifts due to the motion of the source and of the receiver relative to the medium cancel each other exactly here.</translation>
-    </message>
-    <message>
-        <source>Источник приближается к неподвижному приемнику</source>
-        <extracomment>The title of the scenario source-approaches.</extracomment>
-        <translation>The source approaches a receiver at rest</translation>
-    </message>
-    <message>
-        <source>Приемник стоит, источник идет к нему вдоль оси X со скоростью 5 м/с, и фронты сжимаются перед ним: f = f0 Vs / (Vs − v) = 0,2 · 20 / 15 ≈ 0,267 Гц, больше, чем 0,25 Гц у приемника, идущего к источнику с той же скоростью: важно, какое тело движется относительно среды. После встречи на 20-й секунде источник удаляется: 0,16 Гц.</source>
-        <extracomment>The description of the scenario source-approaches.</extracomment>
-        <translation>The receiver stands still; the source moves towards it along the X axis at 5 m/s, and the fronts crowd together ahead of it: f = f0 Vs / (Vs − v) = 0.2 · 20 / 15 ≈ 0.267 Hz, more than the 0.25 Hz of a receiver moving towards the source at the same speed: it matters which body moves relative to the medium. After they meet at the 20th second the source moves away: 0.16 Hz.</translation>
     </message>
     <message>
         <source>Источник пересекает луч зрения</source>
@@ -387,19 +337,9 @@
         <translation>The source crosses the line of sight</translation>
     </message>
     <message>
-        <source>Приемник стоит, источник проходит под ним на 50 м ниже со скоростью 5 м/с. Частота f = f0 / (1 − (v / Vs) cos θ) зависит от угла θ в точке излучения фронта: она равна 0,2 Гц для фронта, излученного прямо под приемником, а когда источник сам под приемником, слышен фронт, излученный раньше, и частота еще выше, f0 / (1 − (v / Vs)²) ≈ 0,213 Гц.</source>
-        <extracomment>The description of the scenario source-crosses.</extracomment>
-        <translation>The receiver stands still; the source passes 50 m below it at 5 m/s. The frequency f = f0 / (1 − (v / Vs) cos θ) depends on the angle θ at the point where the front was emitted: it is 0.2 Hz for the front emitted right below the receiver, and when the source itself is below the receiver, a front emitted earlier is heard, and the frequency is higher still, f0 / (1 − (v / Vs)²) ≈ 0.213 Hz.</translation>
-    </message>
-    <message>
         <source>Источник удаляется от неподвижного приемника</source>
         <extracomment>The title of the scenario source-recedes.</extracomment>
         <translation>The source recedes from a receiver at rest</translation>
-    </message>
-    <message>
-        <source>Приемник стоит, источник уходит от него вдоль оси X со скоростью 5 м/с, и фронты растягиваются за ним: f = f0 Vs / (Vs + v) = 0,2 · 20 / 25 = 0,16 Гц, а не 0,15 Гц, как у приемника, уходящего от источника с той же скоростью.</source>
-        <extracomment>The description of the scenario source-recedes.</extracomment>
-        <translation>The receiver stands still; the source moves away from it along the X axis at 5 m/s, and the fronts stretch out behind it: f = f0 Vs / (Vs + v) = 0.2 · 20 / 25 = 0.16 Hz, not 0.15 Hz as for a receiver moving away from the source at the same speed.</translation>
     </message>
     <message>
         <source>Сверхзвуковой источник, ударная волна</source>
@@ -407,9 +347,69 @@
         <translation>A supersonic source: the shock wave</translation>
     </message>
     <message>
-        <source>Источник идет вдоль оси X со скоростью 25 м/с, быстрее сигнала (20 м/с), и обгоняет свои фронты: неподвижный приемник получает первый фронт на 5-й секунде, когда источник уже прошел мимо него. В режиме «Фрелана» каждый новый фронт уходит от источника, когда предыдущий дошел до приемника; первый период слышен с частотой 0,2 / (25 / 20 − 1) = 0,8 Гц, дальше f0 Vs / (Vs + v) = 0,2 · 20 / 45 ≈ 0,089 Гц, а периоды растут в 2,25 раза каждый.</source>
+        <source>Исходные значения программы: источник идет вдоль оси X со скоростью 10 м/с, приемник — параллельно ему, на 50 м выше, со скоростью 6 м/с; передатчик 0,2 Гц, сигнал идет со скоростью 20 м/с. Источник догоняет и обгоняет приемник, луч зрения поворачивается от 30° к 140°, и наблюдаемая частота падает от 0,256 Гц через 0,2 Гц к 0,177 Гц. В сцене: источник догоняет и обгоняет приемник; фронты сжаты перед источником и разрежены за ним (включите «Все фронты передатчика»).</source>
+        <extracomment>The description of the scenario default.</extracomment>
+        <translation>The program&apos;s initial values: the source moves along the X axis at 10 m/s, the receiver parallel to it, 50 m higher, at 6 m/s; the transmitter works at 0.2 Hz, and the signal travels at 20 m/s. The source catches up with the receiver and overtakes it, the line of sight turns from 30° to 140°, and the observed frequency falls from 0.256 Hz through 0.2 Hz to 0.177 Hz. In the scene: the source catches up with the receiver and overtakes it; the fronts crowd ahead of the source and spread out behind it (turn on “All transmitter fronts”).</translation>
+    </message>
+    <message>
+        <source>Источник со скоростью 16 м/с, 0,8 скорости сигнала, проходит в 28 м от неподвижного приемника. Формула «Лоренца» берет луч зрения между телами в один и тот же момент, а приходящий фронт излучен раньше, из точки далеко позади: в первом периоде наблюдается 0,62 Гц, формула с углом запаздывания («Кварена») дает 0,60 Гц, а «Лоренца» — 0,22 Гц. Выбран режим «Лоренца»; включите «Кварена» и повторите, чтобы сравнить. В сцене: фронт приходит к приемнику из точки, где источник был раньше, а не из той, где он сейчас.</source>
+        <extracomment>The description of the scenario fast-transverse-source.</extracomment>
+        <translation>A source at 16 m/s, 0.8 of the signal speed, passes 28 m from a receiver at rest. The “Lorentz” formula takes the line of sight between the bodies at one and the same moment, but the arriving front was emitted earlier, from a point far behind: in the first period 0.62 Hz is observed, the formula with the retarded angle (“Kvaren”) gives 0.60 Hz, and “Lorentz” 0.22 Hz. The “Lorentz” mode is selected; choose “Kvaren” and repeat to compare. In the scene: each front reaches the receiver from where the source was earlier, not from where it is now.</translation>
+    </message>
+    <message>
+        <source>Приемник проходит в 10 м от неподвижного источника со скоростью 10 м/с (масштаб 10 м/см). Вдали частота почти постоянна: 0,2 · 30 / 20 = 0,3 Гц при подлете и 0,2 · 10 / 20 = 0,1 Гц после, и вся перемена приходится на пролет, около двух секунд: чем ближе пролет, тем резче скачок. В сцене: фронты встречают приемник часто при подлете и редко после пролета.</source>
+        <extracomment>The description of the scenario fly-by.</extracomment>
+        <translation>The receiver passes 10 m from a source at rest at 10 m/s (scale 10 m/cm). Far away the frequency is almost constant: 0.2 · 30 / 20 = 0.3 Hz on the approach and 0.2 · 10 / 20 = 0.1 Hz afterwards, and the whole change falls within the fly-by, about two seconds: the closer the pass, the sharper the jump. In the scene: the fronts meet the receiver often as it approaches and seldom once it has flown past.</translation>
+    </message>
+    <message>
+        <source>Приемник приближается к неподвижному источнику и проходит мимо него</source>
+        <extracomment>The title of the scenario receiver-approaches.</extracomment>
+        <translation>The receiver approaches a source at rest and passes it</translation>
+    </message>
+    <message>
+        <source>Источник стоит, приемник идет к нему вдоль оси X со скоростью 5 м/с и встречает фронты чаще, чем они излучаются: f = f0 (Vs + v) / Vs = 0,2 · 25 / 20 = 0,25 Гц. Пройдя источник на 25-й секунде, приемник удаляется от него и слышит 0,2 · 15 / 20 = 0,15 Гц. В сцене: приемник бежит навстречу фронтам, проходит источник и уходит от них.</source>
+        <extracomment>The description of the scenario receiver-approaches.</extracomment>
+        <translation>The source stands still; the receiver moves towards it along the X axis at 5 m/s and meets the fronts more often than they are emitted: f = f0 (Vs + v) / Vs = 0.2 · 25 / 20 = 0.25 Hz. Having passed the source at the 25th second, the receiver moves away from it and hears 0.2 · 15 / 20 = 0.15 Hz. In the scene: the receiver runs towards the fronts, passes the source and runs away from them.</translation>
+    </message>
+    <message>
+        <source>Источник стоит, приемник проходит над ним на высоте 50 м со скоростью 5 м/с. Частота f = f0 (1 + (v / Vs) cos θ), где θ — угол между скоростью приемника и направлением на источник, падает от 0,24 Гц при подходе через 0,2 Гц над источником, где скорость поперек луча зрения, к 0,15 Гц: у движущегося приемника поперечного сдвига нет. В сцене: фронты — концентрические круги вокруг неподвижного источника; меняется только путь приемника сквозь них.</source>
+        <extracomment>The description of the scenario receiver-crosses.</extracomment>
+        <translation>The source stands still; the receiver passes over it at a height of 50 m at 5 m/s. The frequency f = f0 (1 + (v / Vs) cos θ), where θ is the angle between the receiver&apos;s velocity and the direction to the source, falls from 0.24 Hz on the approach through 0.2 Hz above the source, where the velocity is across the line of sight, to 0.15 Hz: a moving receiver has no transverse shift. In the scene: the fronts are concentric circles around the source at rest; only the receiver&apos;s path through them changes.</translation>
+    </message>
+    <message>
+        <source>Источник стоит, приемник уходит от него вдоль оси X со скоростью 5 м/с, и каждый следующий фронт догоняет его позже: f = f0 (Vs − v) / Vs = 0,2 · 15 / 20 = 0,15 Гц. В сцене: фронты догоняют уходящий приемник реже, чем излучаются.</source>
+        <extracomment>The description of the scenario receiver-recedes.</extracomment>
+        <translation>The source stands still; the receiver moves away from it along the X axis at 5 m/s, and each next front catches up with it later: f = f0 (Vs − v) / Vs = 0.2 · 15 / 20 = 0.15 Hz. In the scene: the fronts catch up with the receding receiver less often than they are emitted.</translation>
+    </message>
+    <message>
+        <source>Оба тела идут вдоль оси X со скоростью 5 м/с, приемник на 50 м выше и впереди. Взаимное положение тел не меняется, каждый фронт идет до приемника одно и то же время, 5 с, и сдвига нет: 0,2 Гц. Сдвиги от движения источника и приемника относительно среды здесь в точности гасят друг друга. В сцене: тела идут рядом, и каждый фронт встречает приемник через одно и то же время после излучения.</source>
+        <extracomment>The description of the scenario same-velocity.</extracomment>
+        <translation>Both bodies move along the X axis at 5 m/s, the receiver 50 m higher and ahead. The bodies&apos; mutual position does not change, every front takes the same time, 5 s, to reach the receiver, and there is no shift: 0.2 Hz. The shifts due to the motion of the source and of the receiver relative to the medium cancel each other exactly here. In the scene: the bodies move side by side, and each front meets the receiver the same time after it was emitted.</translation>
+    </message>
+    <message>
+        <source>Источник приближается к неподвижному приемнику и проходит мимо него</source>
+        <extracomment>The title of the scenario source-approaches.</extracomment>
+        <translation>The source approaches a receiver at rest and passes it</translation>
+    </message>
+    <message>
+        <source>Приемник стоит, источник идет к нему вдоль оси X со скоростью 5 м/с, и фронты сжимаются перед ним: f = f0 Vs / (Vs − v) = 0,2 · 20 / 15 ≈ 0,267 Гц, больше, чем 0,25 Гц у приемника, идущего к источнику с той же скоростью: важно, какое тело движется относительно среды. После встречи на 20-й секунде источник удаляется: 0,16 Гц. В сцене: фронты сжимаются перед идущим источником; после встречи приемник оказывается позади него, где фронты разрежены.</source>
+        <extracomment>The description of the scenario source-approaches.</extracomment>
+        <translation>The receiver stands still; the source moves towards it along the X axis at 5 m/s, and the fronts crowd together ahead of it: f = f0 Vs / (Vs − v) = 0.2 · 20 / 15 ≈ 0.267 Hz, more than the 0.25 Hz of a receiver moving towards the source at the same speed: it matters which body moves relative to the medium. After they meet at the 20th second the source moves away: 0.16 Hz. In the scene: the fronts crowd ahead of the moving source; after they meet, the receiver is behind it, where the fronts are spread out.</translation>
+    </message>
+    <message>
+        <source>Приемник стоит, источник проходит под ним на 50 м ниже со скоростью 5 м/с. Частота f = f0 / (1 − (v / Vs) cos θ) зависит от угла θ в точке излучения фронта: она равна 0,2 Гц для фронта, излученного прямо под приемником, а когда источник сам под приемником, слышен фронт, излученный раньше, и частота еще выше, f0 / (1 − (v / Vs)²) ≈ 0,213 Гц. В сцене: фронты сжаты перед источником и разрежены за ним, и приемник встречает сначала одну сторону, потом другую.</source>
+        <extracomment>The description of the scenario source-crosses.</extracomment>
+        <translation>The receiver stands still; the source passes 50 m below it at 5 m/s. The frequency f = f0 / (1 − (v / Vs) cos θ) depends on the angle θ at the point where the front was emitted: it is 0.2 Hz for the front emitted right below the receiver, and when the source itself is below the receiver, a front emitted earlier is heard, and the frequency is higher still, f0 / (1 − (v / Vs)²) ≈ 0.213 Hz. In the scene: the fronts crowd ahead of the source and spread out behind it, and the receiver meets first the one side, then the other.</translation>
+    </message>
+    <message>
+        <source>Приемник стоит, источник уходит от него вдоль оси X со скоростью 5 м/с, и фронты растягиваются за ним: f = f0 Vs / (Vs + v) = 0,2 · 20 / 25 = 0,16 Гц, а не 0,15 Гц, как у приемника, уходящего от источника с той же скоростью. В сцене: фронты растянуты позади уходящего источника, где стоит приемник.</source>
+        <extracomment>The description of the scenario source-recedes.</extracomment>
+        <translation>The receiver stands still; the source moves away from it along the X axis at 5 m/s, and the fronts stretch out behind it: f = f0 Vs / (Vs + v) = 0.2 · 20 / 25 = 0.16 Hz, not 0.15 Hz as for a receiver moving away from the source at the same speed. In the scene: the fronts are spread out behind the receding source, where the receiver stands.</translation>
+    </message>
+    <message>
+        <source>Источник идет вдоль оси X со скоростью 25 м/с, быстрее сигнала (20 м/с), и обгоняет свои фронты: неподвижный приемник получает первый фронт на 5-й секунде, когда источник уже прошел мимо него. В режиме «Фрелана» каждый новый фронт уходит от источника, когда предыдущий дошел до приемника; первый период слышен с частотой 0,2 / (25 / 20 − 1) = 0,8 Гц, дальше f0 Vs / (Vs + v) = 0,2 · 20 / 45 ≈ 0,089 Гц, а периоды растут в 2,25 раза каждый. В сцене: источник обгоняет свои фронты; с «Всеми фронтами передатчика» видны конус Маха и ударная волна. Эксперимент кончается на 6-м периоде.</source>
         <extracomment>The description of the scenario supersonic-source.</extracomment>
-        <translation>The source moves along the X axis at 25 m/s, faster than the signal (20 m/s), and overtakes its own fronts: the receiver at rest gets the first front at the 5th second, when the source has already passed it. In the “Frelan” mode each new front leaves the source when the previous one has reached the receiver; the first period is heard at 0.2 / (25 / 20 − 1) = 0.8 Hz, then at f0 Vs / (Vs + v) = 0.2 · 20 / 45 ≈ 0.089 Hz, and each period is 2.25 times as long as the one before.</translation>
+        <translation>The source moves along the X axis at 25 m/s, faster than the signal (20 m/s), and overtakes its own fronts: the receiver at rest gets the first front at the 5th second, when the source has already passed it. In the “Frelan” mode each new front leaves the source when the previous one has reached the receiver; the first period is heard at 0.2 / (25 / 20 − 1) = 0.8 Hz, then at f0 Vs / (Vs + v) = 0.2 · 20 / 45 ≈ 0.089 Hz, and each period is 2.25 times as long as the one before. In the scene: the source outruns its fronts; with “All transmitter fronts” on, the Mach cone and the shock wave appear. The experiment ends at period 6.</translation>
     </message>
 </context>
 <context>
@@ -1575,6 +1575,14 @@
     <message>
         <source>С&amp;ценарии</source>
         <translation>Sc&amp;enarios</translation>
+    </message>
+    <message>
+        <source>&amp;Название:</source>
+        <translation>&amp;Title:</translation>
+    </message>
+    <message>
+        <source>&amp;Описание:</source>
+        <translation>&amp;Description:</translation>
     </message>
 </context>
 <context>

@@ -115,9 +115,9 @@ TEST_F(SceneWindowTest, ThePeriodsBoxTakesTwoToNinetyNine)
         bool taken;
         std::optional<std::int32_t> periods;
     };
-    const Case cases[] = {{"8", true, 8},      {"1", false, 8},  {"100", false, 8},
-                          {"abc", false, 8},   {"2,5", false, 8}, {"99", true, 99},
-                          {" 2 ", true, 2},    {"", true, std::nullopt}, {"-3", false, std::nullopt}};
+    const Case cases[] = {{"8", true, 8},    {"1", false, 8},          {"100", false, 8},
+                          {"abc", false, 8}, {"2,5", false, 8},        {"99", true, 99},
+                          {" 2 ", true, 2},  {"", true, std::nullopt}, {"-3", false, std::nullopt}};
     for (const Case& c : cases) {
         box->setText(c.text);
         EXPECT_EQ(scene->takePeriods(), c.taken) << c.text.toStdString();
@@ -155,7 +155,8 @@ TEST_F(SceneWindowTest, DraggingTheSourceWritesItsBoxes)
         QTest::mouseMove(canvas(), to);
         QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
         const QPointF dropped = canvas()->planeAt(to);
-        const double step = ondix::scene::positionStep(canvas()->view().width() / canvas()->width());
+        const double step =
+            ondix::scene::positionStep(canvas()->view().width() / canvas()->width());
         const double x = QLocale().toDouble(box("Text2")->text());
         const double y = QLocale().toDouble(box("Text6")->text());
         EXPECT_LE(std::abs(x - dropped.x()), step) << box("Text2")->text().toStdString();
@@ -215,8 +216,8 @@ TEST_F(SceneWindowTest, PanZoomAndFit)
     QTest::mouseRelease(canvas(), Qt::LeftButton, {}, at + QPoint(100, 0));
     EXPECT_FALSE(canvas()->follows());
     EXPECT_FALSE(scene->findChild<QAction*>(QStringLiteral("sceneFollow"))->isChecked());
-    EXPECT_NEAR(canvas()->view().left(),
-                fitted.left() - 100 * fitted.width() / canvas()->width(), 1e-9);
+    EXPECT_NEAR(canvas()->view().left(), fitted.left() - 100 * fitted.width() / canvas()->width(),
+                1e-9);
 
     const QPointF under = canvas()->planeAt(at);
     QWheelEvent wheel(at, canvas()->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, {},

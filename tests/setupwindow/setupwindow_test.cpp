@@ -55,9 +55,24 @@ protected:
             questions.append(question);
             return chosen.isEmpty() ? QString() : chosen.takeFirst();
         });
+        describeAs(std::nullopt);
     }
 
     SetupActions& actions() const { return form->setupActions(); }
+    // The answer to the title and description asked before a save: the
+    // given ones, those shown as they are (nullopt), or a cancel (an empty
+    // list).
+    void describeAs(std::optional<QStringList> answer)
+    {
+        actions().setDescriber([this, answer](QWidget*, QString& title, QString& description) {
+            described.append({title, description});
+            if (!answer) return true;
+            if (answer->isEmpty()) return false;
+            title = answer->value(0), description = answer->value(1);
+            return true;
+        });
+    }
+    QList<QStringList> described;
 
     QString write(const QString& name, const QByteArray& bytes) const
     {
@@ -352,6 +367,36 @@ TEST_F(SetupWindowTest, PeriodsOfAFileEndsTheRunsAndIsSavedAgain)
     EXPECT_EQ(form->periods(), std::nullopt);
 }
 
+// «Сохранить установку…» asks for the title and the description first,
+// showing those of the setup opened last; they go into the file and the
+// scene's panel. A cancel saves nothing.
+TEST_F(SetupWindowTest, TheSaveAsksForTheTitleAndTheDescription)
+{
+    const Scenario fly = ondix::scenarios().value(8);
+    ASSERT_TRUE(actions().openScenario(fly));
+    const QString path = folder.filePath("mine.ondix");
+    describeAs(QStringList{});
+    chosen = {path};
+    actions().saveChosenFile();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(questions.isEmpty()); // no file asked for
+    ASSERT_EQ(described.size(), 1);
+    EXPECT_EQ(described[0], (QStringList{fly.title, fly.description}));
+
+    describeAs(QStringList{"Мой урок", "Две\nстроки"});
+    actions().saveChosenFile();
+    const QByteArray bytes = read(path);
+    EXPECT_TRUE(bytes.contains("\"title\": \"Мой урок\"")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("\"description\": \"Две\\nстроки\"")) << bytes.toStdString();
+    EXPECT_EQ(form->setupTitle(), "Мой урок");
+
+    // Emptied, they are left out.
+    describeAs(QStringList{"", ""});
+    chosen = {path};
+    actions().saveChosenFile();
+    EXPECT_FALSE(read(path).contains("\"title\""));
+}
+
 TEST_F(SetupWindowTest, AFailedSaveGivesOneBoxAndKeepsTheOldFile)
 {
     const QString nowhere = folder.filePath("no-such-folder/x.ondix");
@@ -404,6 +449,7 @@ TEST_F(SetupWindowTest, TheDialogsStartInTheLastFolderAndSaveAddsTheSuffix)
         questions.append(question);
         return chosen.isEmpty() ? QString() : chosen.takeFirst();
     });
+    describeAs(std::nullopt);
     actions().openChosenFile();
     ASSERT_EQ(questions.size(), 3);
     EXPECT_EQ(questions[2].folder, lessons);

@@ -906,8 +906,13 @@ void Form1::applySetup(const Setup& setup)
     setPeriods(setup.periods);
     if (setup.checks.value(QStringLiteral("Check2"))) Check3->setChecked(false);
     if (setup.checks.value(QStringLiteral("Check3"))) Check2->setChecked(false);
-    setupTitle_ = setup.title.value_or(QString());
-    setupDescription_ = setup.description.value_or(QString());
+    showSetupText(setup.title.value_or(QString()), setup.description.value_or(QString()));
+}
+
+void Form1::showSetupText(const QString& title, const QString& description)
+{
+    setupTitle_ = title;
+    setupDescription_ = description;
     if (SceneWindow* scene = sceneWindow()) scene->setupApplied();
 }
 

@@ -159,7 +159,9 @@ public:
     void openScene();
     bool sceneWantedAtStart() const;
     SceneWindow* sceneWindow() const;
-    // The title and description of the setup shown last, for the scene.
+    // The title and description of the setup shown last, for the scene's
+    // panel: applySetup sets them, and a save that gives new ones.
+    void showSetupText(const QString& title, const QString& description);
     const QString& setupTitle() const { return setupTitle_; }
     const QString& setupDescription() const { return setupDescription_; }
     // The text of the last run as printed on the report panel.
