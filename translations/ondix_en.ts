@@ -1014,6 +1014,10 @@
         <source>Окно сцены: весь эксперимент в метрах, с масштабом и слежением</source>
         <translation>The scene window: the whole experiment in metres, zoomed and followed</translation>
     </message>
+    <message>
+        <source>&amp;Как пользоваться</source>
+        <translation>&amp;How to use</translation>
+    </message>
 </context>
 <context>
     <name>ondix::Form2</name>
@@ -1287,6 +1291,77 @@
     <message>
         <source>Наблюдаемая и расчетная частота по периодам</source>
         <translation>Observed and computed frequency by periods</translation>
+    </message>
+</context>
+<context>
+    <name>ondix::HowToWindow</name>
+    <message>
+        <source>Первый эксперимент</source>
+        <translation>The first experiment</translation>
+    </message>
+    <message>
+        <source>Поля главного окна уже заполнены: источник идет вдоль оси X со скоростью 10 м/с, приемник — на 50 м выше со скоростью 6 м/с. Нажмите «Начать эксперимент» (F5) и смотрите в окно «Сцена Ondix1».</source>
+        <translation>The boxes of the main window are filled in already: the source moves along the X axis at 10 m/s, the receiver 50 m above it at 6 m/s. Press “Start experiment” (F5) and watch the “Ondix1 scene” window.</translation>
+    </message>
+    <message>
+        <source>После каждого условного периода программа спрашивает, продолжать ли эксперимент. Флажок «Auto» убирает вопрос. «Остановить» (Esc) кончает эксперимент и выводит отчет; «Продолжить» (F6) идет дальше.</source>
+        <translation>After each conditional period the program asks whether to go on. The “Auto” box does away with the question. “Stop” (Esc) ends the experiment and prints the report; “Continue” (F6) goes on.</translation>
+    </message>
+    <message>
+        <source>Скорость анимации выбирается в меню «Эксперимент → Скорость анимации»: «×1» — модельное время идет как настоящее, «Без ограничения» — так быстро, как может компьютер.</source>
+        <translation>The animation speed is chosen in “Experiment → Animation speed”: “×1” runs model time as real time, “No limit” as fast as the computer can.</translation>
+    </message>
+    <message>
+        <source>Сцена</source>
+        <translation>Scene</translation>
+    </message>
+    <message>
+        <source>Сцена (Окна → Сцена, Ctrl+E) показывает весь эксперимент в метрах: источник (красный круг) и приемник (синий квадрат) со стрелками скоростей, фронты сигнала и точки, где фронты встретили приемник, с номерами периодов. Подписаны последние три периода.</source>
+        <translation>The scene (Windows → Scene, Ctrl+E) shows the whole experiment in metres: the source (a red circle) and the receiver (a blue square) with their velocity arrows, the signal&apos;s fronts and the points where the fronts met the receiver, with the periods&apos; numbers. The latest three periods are labelled.</translation>
+    </message>
+    <message>
+        <source>Пока включено «Следить», сцена сама держит оба тела в виду. Колесо мыши меняет масштаб, перетаскивание фона сдвигает вид (слежение выключается), «Вписать» (клавиша 0 или двойной щелчок) возвращает его.</source>
+        <translation>While “Follow” is on, the scene keeps both bodies in view by itself. The mouse wheel zooms, dragging the background moves the view (and turns following off), “Fit” (the 0 key or a double click) brings it back.</translation>
+    </message>
+    <message>
+        <source>Когда эксперимент не идет, тела и концы стрелок можно перетаскивать мышью: программа пишет в поля главного окна значения, которые ставят тело туда, куда его отпустили, и «Начать эксперимент» запускает то, что показывает сцена.</source>
+        <translation>While no experiment runs, the bodies and the tips of their arrows can be dragged with the mouse: the program writes into the main window&apos;s boxes the values that put the body where it was dropped, and “Start experiment” runs what the scene shows.</translation>
+    </message>
+    <message>
+        <source>«Следующий период» (F8) доводит эксперимент до закрытия следующего периода. В поле «до периода» можно задать период от 2 до 99, на котором эксперимент кончится с отчетом. «Все фронты передатчика» рисует и фронты между условными периодами: видны сжатие фронтов перед источником и конус Маха сверхзвукового источника.</source>
+        <translation>“Next period” (F8) runs the experiment to the close of the next period. The “to period” box takes a period from 2 to 99 at which the experiment ends with its report. “All transmitter fronts” also draws the fronts between the conditional periods: the fronts crowding ahead of the source and the Mach cone of a supersonic source appear.</translation>
+    </message>
+    <message>
+        <source>Окно результатов</source>
+        <translation>The results window</translation>
+    </message>
+    <message>
+        <source>Окна → Результаты (Ctrl+R): график наблюдаемой и рассчитанной частот по периодам, таблица значений каждого периода и отчет последнего запуска. Их можно сохранить: отчет текстом, таблицы в CSV, график в PNG или SVG.</source>
+        <translation>Windows → Results (Ctrl+R): a plot of the observed and the computed frequencies by period, a table of each period&apos;s values and the last run&apos;s report. They can be saved: the report as text, the tables as CSV, the plot as PNG or SVG.</translation>
+    </message>
+    <message>
+        <source>Сценарии и установки</source>
+        <translation>Scenarios and setups</translation>
+    </message>
+    <message>
+        <source>Эксперимент → Сценарии: готовые опыты — приближение и удаление тел, пересечение луча зрения, пролет, сверхзвуковой источник. Название и описание сценария стоят над сценой; описание говорит, на что смотреть.</source>
+        <translation>Experiment → Scenarios: ready-made experiments — bodies approaching and receding, crossing the line of sight, a fly-by, a supersonic source. The scenario&apos;s title and description stand above the scene; the description says what to look for.</translation>
+    </message>
+    <message>
+        <source>Файл → Сохранить установку… сохраняет поля, формулу, флажки и номер последнего периода в файл .ondix с названием и описанием; Файл → Открыть установку… открывает его снова. Файл можно и перетащить на главное окно.</source>
+        <translation>File → Save setup… saves the boxes, the formula, the check boxes and the last period into an .ondix file with a title and a description; File → Open setup… opens it again. A file can also be dropped on the main window.</translation>
+    </message>
+    <message>
+        <source>Клавиши</source>
+        <translation>Keys</translation>
+    </message>
+    <message>
+        <source>F5 — начать эксперимент, Esc — остановить, F6 — продолжить, F7 — NC0 шагов, F8 — следующий период, F9 — калькулятор, F1 — справка о программе, Ctrl+E — сцена, Ctrl+R — результаты, Ctrl+Q — выход. В сцене: 0 — вписать, Ctrl+S — сохранить сцену.</source>
+        <translation>F5 start the experiment, Esc stop, F6 continue, F7 NC0 steps, F8 next period, F9 the calculator, F1 about the program, Ctrl+E the scene, Ctrl+R the results, Ctrl+Q exit. In the scene: 0 fit, Ctrl+S save the scene.</translation>
+    </message>
+    <message>
+        <source>Как пользоваться Ondix1</source>
+        <translation>How to use Ondix1</translation>
     </message>
 </context>
 <context>

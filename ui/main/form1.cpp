@@ -7,6 +7,7 @@
 #include "experiment.h"
 #include "form2.h"
 #include "form3.h"
+#include "howto.h"
 #include "languagemenu.h"
 #include "messagebox.h"
 #include "numbertext.h"
@@ -313,6 +314,7 @@ Form1::Form1(QWidget* parent)
           return new ResultsWindow(state_, printedReport_, [this] { return formulaChoice(); });
       })),
       scene_(windows_.add([this] { return new SceneWindow(*sceneHost_); })),
+      howTo_(windows_.add([this] { return placed(new HowToWindow); })),
       screenPace_(this, [this] { return !closed_; })
 {
     setObjectName(QStringLiteral("Form1"));
@@ -525,6 +527,11 @@ void Form1::buildMenus()
          &Form1::Command9_Click);
     item("Справка", "actionAbout", QT_TR_NOOP("&About"), QKeySequence(Qt::Key_F1),
          &Form1::Command8_Click);
+    auto* howTo = new QAction(tr("&Как пользоваться"), this);
+    howTo->setObjectName(QStringLiteral("actionHowTo"));
+    howTo->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    connect(howTo, &QAction::triggered, this, [this] { windows_.show(howTo_); });
+    menus_.value(QStringLiteral("Справка"))->addAction(howTo);
     // The language of the next start; the window owns the submenu.
     menu(QStringLiteral("Справка"))->addMenu(makeLanguageMenu(this));
 }

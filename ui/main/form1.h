@@ -233,6 +233,7 @@ private:
     const WindowSet::Kind calculator_;
     const WindowSet::Kind results_;
     const WindowSet::Kind scene_;
+    const WindowSet::Kind howTo_;
     QString setupTitle_, setupDescription_;
     // A refresh of the results window is on its way from the event loop.
     bool resultsRefreshPosted_ = false;
