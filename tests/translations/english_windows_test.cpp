@@ -176,6 +176,7 @@ TEST_F(EnglishWindows, TheHowToPageAndTheSceneAreEnglish)
     form1->openScene();
     ondix::SceneWindow* scene = form1->sceneWindow();
     ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(scene));
     EXPECT_EQ(scene->windowTitle(), "Ondix1 scene");
     for (QToolBar* bar : scene->findChildren<QToolBar*>())
         for (QAction* a : bar->actions())
