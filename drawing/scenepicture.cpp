@@ -35,10 +35,22 @@ const QColor transmitterInk(120, 120, 150);
 const QColor meetingInk(20, 140, 60);
 const QColor labelInk(40, 40, 40);
 
-constexpr double markerRadius = 6;     // px
-constexpr double meetingRadius = 3.5;  // px
-constexpr int transmitterSpacing = 16; // fronts in a conditional period at least
+constexpr double markerRadius = 6;              // px
+constexpr double meetingRadius = 3.5;           // px
+constexpr int transmitterSpacing = 16;          // fronts in a conditional period at least
+constexpr double transmitterSpacingPixels = 10; // between transmitter fronts drawn
 constexpr std::int64_t mostEmissions = 1'000'000;
+constexpr int mostNumbers = 24;          // meetings numbered at once
+constexpr std::size_t smoothFronts = 12; // the newest fronts, antialiased
+
+// The colour `ink` at `alpha` over the paper, as an opaque one: solid lines
+// are drawn much faster than translucent ones, and look the same on white.
+QColor onPaper(const QColor& ink, int alpha)
+{
+    auto mix = [alpha](int c, int paperC) { return (c * alpha + paperC * (255 - alpha)) / 255; };
+    return QColor(mix(ink.red(), paper.red()), mix(ink.green(), paper.green()),
+                  mix(ink.blue(), paper.blue()));
+}
 
 // Metres to pixels: x to the right, y up.
 class Frame
@@ -126,7 +138,68 @@ void drawScaleBar(QPainter& p, QSize size, const Frame& f)
     p.drawText(QPointF((left.x() + right.x() - w) / 2, left.y() - 7), text);
 }
 
-void drawFronts(QPainter& p, const Frame& f, const Model& m, const QRectF& view)
+// The parts of the circle (c, r) within `box`, as polylines of short chords:
+// a front far larger than the view is drawn as the arc that shows, never as
+// the whole circle, whose outline the painter would follow around.
+std::vector<QPolygonF> visibleArcs(QPointF c, double r, const QRectF& box)
+{
+    std::vector<QPolygonF> arcs;
+    if (!(r > 0.5)) return arcs;
+    std::vector<double> angles;
+    auto crossings = [&](double along, bool vertical, double from, double to) {
+        const double d = along - (vertical ? c.x() : c.y());
+        if (std::abs(d) > r) return;
+        const double h = std::sqrt(r * r - d * d);
+        for (const double s : {-h, h}) {
+            const double other = (vertical ? c.y() : c.x()) + s;
+            if (other < from || other > to) continue;
+            const double a = vertical ? std::atan2(s, d) : std::atan2(d, s);
+            angles.push_back(a);
+        }
+    };
+    crossings(box.left(), true, box.top(), box.bottom());
+    crossings(box.right(), true, box.top(), box.bottom());
+    crossings(box.top(), false, box.left(), box.right());
+    crossings(box.bottom(), false, box.left(), box.right());
+    const double full = 2 * M_PI;
+    auto inBox = [&](double a) { return box.contains(c + QPointF(std::cos(a), std::sin(a)) * r); };
+    // Chords that stray from the arc by a quarter of a pixel at most: their
+    // sagitta r (1 - cos(step / 2)) is about r step^2 / 8.
+    const double step = std::min(0.3, std::sqrt(2 / r));
+    auto arc = [&](double from, double to) {
+        QPolygonF line;
+        const int n = std::max(2, int(std::ceil((to - from) / step)) + 1);
+        line.reserve(n);
+        // Each point the last one turned by one chord's angle.
+        const double d = (to - from) / (n - 1), cd = std::cos(d), sd = std::sin(d);
+        double x = std::cos(from) * r, y = std::sin(from) * r;
+        for (int i = 0; i < n; ++i) {
+            line << QPointF(c.x() + x, c.y() + y);
+            const double nx = x * cd - y * sd;
+            y = x * sd + y * cd, x = nx;
+        }
+        arcs.push_back(std::move(line));
+    };
+    if (angles.empty()) {
+        if (inBox(0)) arc(0, full);
+        return arcs;
+    }
+    std::sort(angles.begin(), angles.end());
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+        const double from = angles[i];
+        const double to = i + 1 < angles.size() ? angles[i + 1] : angles[0] + full;
+        if (to - from > 1e-12 && inBox((from + to) / 2)) arc(from, to);
+    }
+    return arcs;
+}
+
+void drawCircle(QPainter& p, QPointF c, double r, const QRectF& box)
+{
+    for (const QPolygonF& arc : visibleArcs(c, r, box))
+        p.drawPolyline(arc);
+}
+
+void drawFronts(QPainter& p, const Frame& f, const Model& m, const QRectF& view, const QRectF& box)
 {
     const std::size_t n = m.fronts.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -136,23 +209,28 @@ void drawFronts(QPainter& p, const Frame& f, const Model& m, const QRectF& view)
         // The newest strong, older ones fainter.
         const std::size_t age = n - 1 - i;
         const int alpha = age == 0 ? 255 : std::max(40, 200 - int(age) * 14);
-        QColor ink = frontInk;
-        ink.setAlpha(alpha);
-        p.setPen(QPen(ink, age == 0 ? 2 : 1.2));
-        const double pr = f.length(r);
-        p.drawEllipse(f(front.centre), pr, pr);
+        const QColor ink = onPaper(frontInk, alpha);
+        QPen pen(ink, age == 0 ? 2 : 1);
+        pen.setCosmetic(true);
+        p.setPen(pen);
+        // The newest smooth; the faint old ones, many and long, plain.
+        p.setRenderHint(QPainter::Antialiasing, age < smoothFronts);
+        drawCircle(p, f(front.centre), f.length(r), box);
     }
+    p.setRenderHint(QPainter::Antialiasing, true);
 }
 
-void drawTransmitterFronts(QPainter& p, const Frame& f, const Model& m, const QRectF& view)
+// Thin and many: drawn without antialiasing, which would cost several times
+// as much for lines a pixel wide.
+void drawTransmitterFronts(QPainter& p, const Frame& f, const Model& m, const QRectF& view,
+                           const QRectF& box)
 {
-    QColor ink = transmitterInk;
-    ink.setAlpha(90);
-    p.setPen(QPen(ink, 0));
-    for (const Emission& e : transmitterFronts(m, view)) {
-        const double pr = f.length(e.radius);
-        p.drawEllipse(f(e.centre), pr, pr);
-    }
+    p.setPen(QPen(onPaper(transmitterInk, 110), 0));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (const Emission& e :
+         transmitterFronts(m, view, transmitterSpacingPixels * f.metresPerPixel()))
+        drawCircle(p, f(e.centre), f.length(e.radius), box);
+    p.setRenderHint(QPainter::Antialiasing, true);
 }
 
 void drawArrow(QPainter& p, QPointF from, QPointF to, const QColor& ink)
@@ -218,7 +296,7 @@ QString indexed(const char* name, std::int32_t i, double value)
 // What is labelled, most wanted first: the bodies' names, then the latest
 // three periods (their emission points and meeting points), then the period
 // numbers of the meetings, newest first.
-std::vector<Text> labelTexts(const Frame& f, const Model& m)
+std::vector<Text> labelTexts(const Frame& f, const Model& m, const QRectF& picture)
 {
     std::vector<Text> texts;
     texts.push_back({f(m.source), tr("источник"), sourceInk});
@@ -239,8 +317,15 @@ std::vector<Text> labelTexts(const Frame& f, const Model& m)
                                      indexed("Tk1", i - 1, meeting.time),
                                  receiverInk});
     }
-    for (auto it = m.meetings.rbegin(); it != m.meetings.rend(); ++it)
-        texts.push_back({f(it->at), integerText(it->period), meetingInk});
+    // The newest meetings in view: where the receiver stands still, the
+    // older ones lie under them anyway.
+    int numbered = 0;
+    for (auto it = m.meetings.rbegin(); it != m.meetings.rend() && numbered < mostNumbers; ++it) {
+        const QPointF at = f(it->at);
+        if (!picture.contains(at)) continue;
+        texts.push_back({at, integerText(it->period), meetingInk});
+        ++numbered;
+    }
     return texts;
 }
 
@@ -249,7 +334,7 @@ void drawLabels(QPainter& p, QSize size, const Frame& f, const Model& m,
 {
     p.setFont(pictureFont(12));
     const QFontMetricsF fm(p.font());
-    const std::vector<Text> texts = labelTexts(f, m);
+    const std::vector<Text> texts = labelTexts(f, m, QRectF(QPointF(0, 0), QSizeF(size)));
     std::vector<LabelWish> wishes;
     for (const Text& t : texts) {
         const QRectF box = fm.boundingRect(QRectF(0, 0, 1e4, 1e4), Qt::AlignLeft, t.text);
@@ -281,11 +366,18 @@ QRectF drawOverlay(QPainter& p, const Model& m)
     return panel;
 }
 
-void drawMeetings(QPainter& p, const Frame& f, const Model& m)
+void drawMeetings(QPainter& p, QSize size, const Frame& f, const Model& m)
 {
     p.setPen(QPen(meetingInk, 1.4));
+    const QRectF picture = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(-5, -5, 5, 5);
+    // A small octagon: as round as a circle at this size, and no curve for
+    // the painter to flatten two hundred times a frame.
+    QPolygonF ring;
+    for (int i = 0; i <= 8; ++i)
+        ring << QPointF(std::cos(i * M_PI / 4), std::sin(i * M_PI / 4)) * meetingRadius;
     for (const Meeting& meeting : m.meetings)
-        p.drawEllipse(f(meeting.at), meetingRadius, meetingRadius);
+        if (const QPointF at = f(meeting.at); picture.contains(at))
+            p.drawPolyline(ring.translated(at));
 }
 
 std::vector<QRectF> markerRects(const Frame& f, const Model& m)
@@ -301,7 +393,7 @@ std::vector<QRectF> markerRects(const Frame& f, const Model& m)
 
 } // namespace
 
-std::vector<Emission> transmitterFronts(const Model& m, const QRectF& view)
+std::vector<Emission> transmitterFronts(const Model& m, const QRectF& view, double spacing)
 {
     std::vector<Emission> fronts;
     double every = 0;
@@ -326,7 +418,10 @@ std::vector<Emission> transmitterFronts(const Model& m, const QRectF& view)
     }
     const std::int64_t thin =
         std::max<std::int64_t>(1, (inView + mostTransmitterFronts - 1) / mostTransmitterFronts);
-    const std::int64_t stride = coarse * thin;
+    // Fronts closer than `spacing` would merge into a grey sheet.
+    const double apart = m.Vs * every;
+    const auto close = static_cast<std::int64_t>(std::ceil(std::min(spacing / apart, 1e15)));
+    const std::int64_t stride = std::max(coarse * thin, std::max<std::int64_t>(1, close));
     for (std::int64_t n = 0; n < total; n += stride) {
         const Emission e = emission(n);
         if (e.radius > 0 && crossesView(e.centre, e.radius, view)) fronts.push_back(e);
@@ -363,9 +458,11 @@ void paintScene(QPainter& p, QSize size, const Model& m, const QRectF& view, con
     }
     const Frame f(size, view);
     drawGrid(p, size, f, view);
-    if (options.allFronts) drawTransmitterFronts(p, f, m, view);
-    drawFronts(p, f, m, view);
-    drawMeetings(p, f, m);
+    // A little beyond the picture, so that no arc ends inside it.
+    const QRectF box = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(-2, -2, 2, 2);
+    if (options.allFronts) drawTransmitterFronts(p, f, m, view, box);
+    drawFronts(p, f, m, view, box);
+    drawMeetings(p, size, f, m);
     drawBodies(p, f, m);
     drawScaleBar(p, size, f);
     std::vector<QRectF> taken = markerRects(f, m);

@@ -29,13 +29,14 @@ inline constexpr int mostTransmitterFronts = 1500;
 // The emissions of the transmitter's fronts drawn with all fronts on: evenly
 // spaced, every 1 / v0 s or at least 16 in a conditional period, whichever is
 // denser, each from where the source was then; every n-th of them only when
-// more than mostTransmitterFronts would cross the view.
+// more than mostTransmitterFronts would cross the view, or when they would
+// be closer together than `spacing` metres.
 struct Emission
 {
     QPointF centre;
     double radius = 0;
 };
-std::vector<Emission> transmitterFronts(const Model& m, const QRectF& view);
+std::vector<Emission> transmitterFronts(const Model& m, const QRectF& view, double spacing = 0);
 
 // Draws the scene on `size` pixels of the painter (from its origin): white
 // background, grid in metres with a scale bar, paths, fronts, the meeting

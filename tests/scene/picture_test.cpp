@@ -119,6 +119,12 @@ TEST(SceneModel, TransmitterFrontsAreEvenlySpacedFromTheSourceThenAndThinned)
     const std::vector<Emission> many = transmitterFronts(m, wide);
     EXPECT_LE(many.size(), std::size_t(mostTransmitterFronts));
     EXPECT_GE(many.size(), std::size_t(mostTransmitterFronts) / 2);
+    // Closer together than the spacing asked for: every n-th, n the least
+    // that keeps them that far apart (here 20 m/s * 0.1 s = 2 m apart).
+    m.v0 = 10, m.t = 10;
+    const std::vector<Emission> spaced = transmitterFronts(m, wide, 5);
+    ASSERT_GE(spaced.size(), 2u);
+    EXPECT_NEAR(spaced[0].radius - spaced[1].radius, 6, 1e-9);
     // Circles that miss the view, or hold all of it, are not drawn.
     m.v0 = 0.2, m.t = 10;
     EXPECT_TRUE(transmitterFronts(m, QRectF(5000, 5000, 10, 10)).empty());

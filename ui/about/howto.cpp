@@ -89,7 +89,8 @@ QString escaped(const char* text)
 QString HowToWindow::page()
 {
     QString html = QStringLiteral("<html><body>");
-    html += QStringLiteral("<h2>") + escaped(QT_TRANSLATE_NOOP("ondix::HowToWindow", "Как пользоваться Ondix1")) +
+    html += QStringLiteral("<h2>") +
+            escaped(QT_TRANSLATE_NOOP("ondix::HowToWindow", "Как пользоваться Ondix1")) +
             QStringLiteral("</h2>");
     for (const Section& s : sections) {
         html += QStringLiteral("<h3>") + escaped(s.heading) + QStringLiteral("</h3>");
