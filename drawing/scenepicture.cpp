@@ -334,7 +334,10 @@ void drawLabels(QPainter& p, QSize size, const Frame& f, const Model& m,
 {
     p.setFont(pictureFont(12));
     const QFontMetricsF fm(p.font());
-    const std::vector<Text> texts = labelTexts(f, m, QRectF(QPointF(0, 0), QSizeF(size)));
+    const QRectF picture(QPointF(0, 0), QSizeF(size));
+    std::vector<Text> texts = labelTexts(f, m, picture);
+    // A label whose point is out of view would name nothing that is seen.
+    std::erase_if(texts, [&](const Text& t) { return !picture.contains(t.anchor); });
     std::vector<LabelWish> wishes;
     for (const Text& t : texts) {
         const QRectF box = fm.boundingRect(QRectF(0, 0, 1e4, 1e4), Qt::AlignLeft, t.text);

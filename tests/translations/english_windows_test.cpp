@@ -10,8 +10,11 @@
 #include "languagemenu.h"
 #include "modalanswerer.h"
 #include "resultswindow.h"
+#include "scenarios.h"
 #include "scenecanvas.h"
 #include "scenewindow.h"
+#include "setupactions.h"
+#include <QLabel>
 #include <QTextBrowser>
 #include <QToolBar>
 
@@ -184,6 +187,11 @@ TEST_F(EnglishWindows, TheHowToPageAndTheSceneAreEnglish)
     scene->canvas()->repaint();
     EXPECT_TRUE(scene->canvas()->accessibleDescription().startsWith("Time 0,00 s, period 0."))
         << scene->canvas()->accessibleDescription().toStdString();
+    // A scenario's panel in the program's language, as its menu item.
+    ASSERT_TRUE(form1->setupActions().openScenario(ondix::scenarios().value(9)));
+    EXPECT_TRUE(scene->setupPanel()->text().startsWith("A supersonic source: the shock wave\n"));
+    EXPECT_FALSE(hasCyrillic(scene->setupPanel()->text()))
+        << scene->setupPanel()->text().toStdString();
 }
 
 TEST_F(EnglishWindows, MenusAndStatusLineAreEnglish)

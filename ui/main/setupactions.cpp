@@ -251,6 +251,8 @@ bool SetupActions::openScenario(const Scenario& scenario)
 {
     if (refusedDuringRun()) return false;
     apply(scenario.setup, scenario.description.isEmpty() ? scenario.title : scenario.description);
+    // In the language of the program, as the menu shows it.
+    window_.showSetupText(scenario.title, scenario.description);
     lastFile_.clear();
     lastScenario_ = scenario.id;
     return true;
