@@ -62,23 +62,22 @@ std::optional<Frequencies> lastFrequencies(const ExperimentState& s, FormulaChoi
     return std::nullopt;
 }
 
+const std::vector<StartInputBox>& startInputBoxes()
+{
+    static const std::vector<StartInputBox> boxes = {
+        {"Text1", &StartInputs::X1n}, {"Text5", &StartInputs::Y1n}, {"Text3", &StartInputs::VX1},
+        {"Text7", &StartInputs::VY1}, {"Text2", &StartInputs::X2n}, {"Text6", &StartInputs::Y2n},
+        {"Text4", &StartInputs::VX2}, {"Text8", &StartInputs::VY2}, {"Text12", &StartInputs::Vs},
+        {"Text11", &StartInputs::v0}};
+    return boxes;
+}
+
 std::optional<StartInputs> readStartInputs(const std::function<QString(const QString&)>& text)
 {
     try {
-        auto number = [&](const char* box) {
-            return readNumber(text(QString::fromLatin1(box))).value();
-        };
         StartInputs in;
-        in.X1n = number("Text1");
-        in.Y1n = number("Text5");
-        in.VX1 = number("Text3");
-        in.VY1 = number("Text7");
-        in.X2n = number("Text2");
-        in.Y2n = number("Text6");
-        in.VX2 = number("Text4");
-        in.VY2 = number("Text8");
-        in.Vs = number("Text12");
-        in.v0 = number("Text11");
+        for (const StartInputBox& b : startInputBoxes())
+            in.*b.field = readNumber(text(QString::fromLatin1(b.box))).value();
         return in;
     } catch (const Failure&) {
         return std::nullopt;

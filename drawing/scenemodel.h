@@ -72,6 +72,14 @@ struct StartInputs
     double Vs = 0, v0 = 0;
 };
 
+// Each of those inputs and its box, in the engine's reading order.
+struct StartInputBox
+{
+    const char* box;
+    double StartInputs::*field;
+};
+const std::vector<StartInputBox>& startInputBoxes();
+
 // The boxes' texts by name (Text1, Text5, ...) read as the engine reads them;
 // nothing when one of them is no number.
 std::optional<StartInputs> readStartInputs(const std::function<QString(const QString&)>& text);

@@ -111,25 +111,9 @@ std::optional<BoxTexts> dragTexts(const StartInputs& in, Handle handle, QPointF 
 
 StartInputs withTexts(StartInputs in, const BoxTexts& texts)
 {
-    for (const auto& [box, value] : texts) {
-        const double x = readNumber(value).value();
-        if (box == u"Text1")
-            in.X1n = x;
-        else if (box == u"Text5")
-            in.Y1n = x;
-        else if (box == u"Text3")
-            in.VX1 = x;
-        else if (box == u"Text7")
-            in.VY1 = x;
-        else if (box == u"Text2")
-            in.X2n = x;
-        else if (box == u"Text6")
-            in.Y2n = x;
-        else if (box == u"Text4")
-            in.VX2 = x;
-        else if (box == u"Text8")
-            in.VY2 = x;
-    }
+    for (const auto& [box, value] : texts)
+        for (const StartInputBox& b : startInputBoxes())
+            if (box == QLatin1String(b.box)) in.*b.field = readNumber(value).value();
     return in;
 }
 
