@@ -391,6 +391,10 @@ std::vector<QRectF> markerRects(const Frame& f, const Model& m)
         const QPointF c = f(at);
         rects.emplace_back(c.x() - r, c.y() - r, 2 * r, 2 * r);
     }
+    // The arrows' heads stay uncovered too, so that they can be taken.
+    for (const QPointF& tip : {arrowTip(f, m, m.source, m.sourceVelocity),
+                               arrowTip(f, m, m.receiver, m.receiverVelocity)})
+        rects.emplace_back(tip.x() - r, tip.y() - r, 2 * r, 2 * r);
     return rects;
 }
 
