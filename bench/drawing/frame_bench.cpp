@@ -197,7 +197,8 @@ void BM_SceneFrame(benchmark::State& state)
     const QRectF view =
         fitView({m.sourceStart, m.source, m.receiverStart, m.receiver}, QSizeF(size));
     const Options options{state.range(0) == 1};
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // As the window's backing store holds it: opaque.
+    QImage image(size, QImage::Format_RGB32);
     std::size_t transmitter = 0;
     for (auto _ : state) {
         QPainter p(&image);
