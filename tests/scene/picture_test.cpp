@@ -62,7 +62,13 @@ TEST(SceneLabels, NoTwoLabelsOverlap)
     for (int i = 0; i < 200; ++i)
         scattered.push_back({{random.bounded(800.0), random.bounded(500.0)},
                              {20 + random.bounded(80.0), 14 + random.bounded(20.0)}});
-    expectApart(placeLabels(scattered, markers, bounds), markers, bounds, "scattered");
+    const auto spread = placeLabels(scattered, markers, bounds);
+    expectApart(spread, markers, bounds, "scattered");
+    // No label hides the point it names.
+    for (std::size_t i = 0; i < spread.size(); ++i)
+        if (spread[i]) {
+            EXPECT_FALSE(spread[i]->contains(scattered[i].anchor)) << i;
+        }
 }
 
 TEST(SceneModel, FrontsMeetingsAndLabelsComeFromTheTables)

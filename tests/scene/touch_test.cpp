@@ -133,8 +133,17 @@ TEST(SceneTouch, NothingIsWrittenWhereNoInputsCouldPutTheReceiver)
     // Receding from the source faster than the signal: no front reaches it.
     in.X1n = 100, in.VX1 = 30, in.Vs = 20;
     EXPECT_FALSE(dragTexts(in, Handle::Receiver, {50, 0}, 1));
-    // Coming towards it as fast: the first front meets it all the same.
-    EXPECT_TRUE(dragTexts(in, Handle::Receiver, {-50, 0}, 1));
+    // Coming towards it faster than the signal: two meetings solve it, and
+    // the boxes hold the first, the nearer place.
+    const std::optional<BoxTexts> fast = dragTexts(in, Handle::Receiver, {-50, 0}, 0.001);
+    ASSERT_TRUE(fast);
+    const StartPlaces placed = startPlaces(withTexts(in, *fast));
+    EXPECT_NEAR(placed.receiver.x(), -50, 0.01);
+    // |-50 + 30 T| = 20 T: T = 1 s (20 m before the source) or 5 s (100 m past it).
+    EXPECT_NEAR(placed.Tc, 1, 0.001);
+    // The tip of the receiver's arrow dropped on the source: no period.
+    in.VX1 = 5;
+    EXPECT_FALSE(dragTexts(in, Handle::ReceiverVelocity, {0, 0}, 1));
     in.VX1 = 0, in.X1n = 0; // both bodies at one point: no conditional period
     EXPECT_FALSE(dragTexts(in, Handle::SourceVelocity, {10, 0}, 1));
 }

@@ -259,6 +259,9 @@ TEST_F(SceneWindowTest, DescriptionAndOpenStateAreKept)
     EXPECT_TRUE(canvas()->accessibleDescription().contains("период 2"))
         << canvas()->accessibleDescription().toStdString();
 
+    // The scene opens at the first start, when nothing is remembered.
+    QSettings().remove(SceneWindow::openKey());
+    EXPECT_TRUE(form->sceneWantedAtStart());
     form->close();
     EXPECT_TRUE(QSettings().value(SceneWindow::openKey()).toBool());
     closeAll();
