@@ -144,7 +144,8 @@ TEST(SceneFollow, GridStepsAreOneTwoOrFiveTimesAPowerOfTen)
         double metresPerPixel, pixels, step;
     };
     const Case cases[] = {{0.1, 80, 10}, {0.1, 100, 10},   {0.13, 80, 20},    {0.3, 80, 50},
-                          {1, 80, 100},  {0.001, 80, 0.1}, {0.0026, 80, 0.5}, {7, 80, 1000}};
+                          {1, 80, 100},  {0.001, 80, 0.1}, {0.0026, 80, 0.5}, {7, 80, 1000},
+                          {0, 80, 1}}; // no zoom to go by: a metre
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(roundStep(c.metresPerPixel, c.pixels), c.step)
             << c.metresPerPixel << " " << c.pixels;

@@ -203,6 +203,34 @@ TEST_F(SceneWindowTest, AnInputChangedDuringARunAppliesAtTheNextStart)
     EXPECT_TRUE(seen);
 }
 
+// Counts a widget's paint events.
+class Paints : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// Frames drawn by a run reach the scene at the screen's pace: many changes,
+// one repaint at the next showing, and none while nothing changes.
+TEST_F(SceneWindowTest, ChangesAreShownOnceAtTheScreensPace)
+{
+    QTest::qWait(50);
+    Paints paints;
+    canvas()->installEventFilter(&paints);
+    for (int i = 0; i < 100; ++i)
+        canvas()->changed();
+    QTest::qWait(200);
+    EXPECT_EQ(paints.count, 1);
+    QTest::qWait(200);
+    EXPECT_EQ(paints.count, 1);
+    canvas()->removeEventFilter(&paints);
+}
+
 // Panning turns the follow off; «Вписать» fits and follows again; the wheel
 // zooms about the pointer.
 TEST_F(SceneWindowTest, PanZoomAndFit)
