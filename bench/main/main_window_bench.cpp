@@ -10,6 +10,7 @@
 #include "resultswindow.h"
 #include "scenewindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -297,9 +298,11 @@ void BM_DefaultAutoRun(benchmark::State& bs)
         Form1 form;
         form.show();
         if (!QTest::qWaitForWindowExposed(&form)) bs.SkipWithError("the window was not shown");
-        // With the scene and the results window open beside it (argument 1).
+        // With the scene, the how-to page and the results window open beside
+        // it (argument 1).
         if (bs.range(0) == 1) {
             form.openScene();
+            form.findChild<QAction*>(QStringLiteral("actionHowTo"))->trigger();
             form.openResults();
             if (!QTest::qWaitForWindowExposed(form.sceneWindow()))
                 bs.SkipWithError("the scene was not shown");
