@@ -129,6 +129,12 @@ TEST_F(SceneWindowTest, ThePeriodsBoxTakesTwoToNinetyNine)
                 << c.text.toStdString();
         }
     }
+    // Typed, a 0 is a digit of the box, not «Вписать» (whose key it is).
+    scene->activateWindow();
+    box->setFocus();
+    box->clear();
+    QTest::keyClicks(box, "30");
+    EXPECT_EQ(box->text(), "30");
     // The run ends at the close the box names.
     box->setText("3");
     ASSERT_TRUE(scene->takePeriods());
