@@ -68,6 +68,12 @@ TEST(BatchOptions, EveryExperimentOptionIsRead)
     EXPECT_EQ(o.canvasFile, "c.bmp");
     EXPECT_EQ(o.periods, 2);
     EXPECT_EQ(parseCommandLine({"--periods=99"}).experiment.periods, 99);
+    EXPECT_TRUE(o.sceneFile.isEmpty());
+    EXPECT_EQ(o.sceneSize, QSize(1280, 720));
+    const ExperimentOptions scene =
+        parseCommandLine({"--scene", "s.svg", "--scene-size", "640x16384"}).experiment;
+    EXPECT_EQ(scene.sceneFile, "s.svg");
+    EXPECT_EQ(scene.sceneSize, QSize(640, 16384));
 }
 
 TEST(BatchOptions, CountsReadEveryDigit)
@@ -197,6 +203,13 @@ TEST(BatchOptions, BadUsageIsAnErrorWithAMessage)
         {"--periods", "-5"},
         {"--periods", "8.0"},
         {"--periods"},
+        {"--scene", ""},
+        {"--scene-size", "0x5"},
+        {"--scene-size", "12x"},
+        {"--scene-size", "1280*720"},
+        {"--scene-size", "+12x5"},
+        {"--scene-size", "16385x10"},
+        {"--scene", "a.png", "--canvas", "a.png"},
         {"--run", "start,stop"},
         {"--run", "start,,continue"},
         {"--run", "Start"},
