@@ -168,7 +168,8 @@ std::vector<QPolygonF> visibleArcs(QPointF c, double r, const QRectF& box)
     const double step = std::min(0.3, std::sqrt(2 / r));
     auto arc = [&](double from, double to) {
         QPolygonF line;
-        const int n = std::max(2, int(std::ceil((to - from) / step)) + 1);
+        // Bounded, whatever the radius: an arc in view has a few thousand chords.
+        const int n = 2 + int(std::min(1e5, std::ceil((to - from) / step)));
         line.reserve(n);
         // Each point the last one turned by one chord's angle.
         const double d = (to - from) / (n - 1), cd = std::cos(d), sd = std::sin(d);
