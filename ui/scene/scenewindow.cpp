@@ -62,6 +62,9 @@ SceneWindow::SceneWindow(SceneHost& host, QWidget* parent) : QMainWindow(parent)
 
 SceneWindow::~SceneWindow()
 {
+    // The box loses its focus as the widgets go, and says its editing is
+    // finished: nothing of this window may take it then.
+    disconnect(periods_, nullptr, this, nullptr);
     rememberPlace();
 }
 
