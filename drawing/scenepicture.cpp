@@ -94,8 +94,10 @@ bool crossesView(QPointF c, double r, const QRectF& view)
     return fx * fx + fy * fy >= r * r; // not around the whole view
 }
 
+// Lines a device pixel wide, on whole pixels: sharp at any pixel ratio.
 void drawGrid(QPainter& p, QSize size, const Frame& f, const QRectF& view)
 {
+    p.setRenderHint(QPainter::Antialiasing, false);
     const double step = roundStep(f.metresPerPixel(), 80);
     p.setFont(pictureFont(11));
     const int decimals = step >= 1 ? 0 : int(std::ceil(-std::log10(step)));
@@ -118,6 +120,7 @@ void drawGrid(QPainter& p, QSize size, const Frame& f, const QRectF& view)
         p.drawText(QPointF(size.width() - 4 - p.fontMetrics().horizontalAdvance(text), py - 3),
                    text);
     }
+    p.setRenderHint(QPainter::Antialiasing, true);
 }
 
 void drawScaleBar(QPainter& p, QSize size, const Frame& f)

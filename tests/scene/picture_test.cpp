@@ -159,6 +159,27 @@ TEST(ScenePicture, OverlayAndDescriptionAreInTheUsersLocale)
     EXPECT_TRUE(overlayLines(m)[2].startsWith("v(2) = 0.")) << overlayLines(m)[2].toStdString();
 }
 
+// The grid's lines stand at whole steps of metres (10 m at 0,1 m a pixel),
+// the axes darker; between them the paper.
+TEST(ScenePicture, GridLinesStandAtRoundMetres)
+{
+    guiApp();
+    Model m; // the bodies far out of view
+    m.source = m.receiver = m.emission = m.sourceStart = m.receiverStart = {-5000, -5000};
+    const QSize size(1000, 500);
+    const QImage image = sceneImage(size, m, QRectF(-35, -15, 100, 50), {});
+    auto at = [&](int x, int y) { return QColor(image.pixel(x, y)); };
+    const QColor grid(225, 228, 235), axis(160, 166, 180), paper(255, 255, 255);
+    // x = -30, -20, ..., 60 m at columns 50, 150, ...; x = 0 at column 350.
+    EXPECT_EQ(at(450, 300), grid);
+    EXPECT_EQ(at(350, 300), axis);
+    EXPECT_EQ(at(400, 300), paper);
+    // y = -10 .. 30 m at rows 450 - 10 y; y = 0 at row 350.
+    EXPECT_EQ(at(600, 250), grid);
+    EXPECT_EQ(at(600, 350), axis);
+    EXPECT_EQ(at(600, 300), paper);
+}
+
 // The picture shows the bodies where the model has them, whatever the view.
 TEST(ScenePicture, BodiesAreDrawnWhereTheyAre)
 {
