@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
@@ -56,7 +57,12 @@ SceneWindow::SceneWindow(SceneHost& host, QWidget* parent) : QMainWindow(parent)
     setupApplied();
 
     QSettings settings;
-    if (!restoreGeometry(settings.value(geometryKey).toByteArray())) resize(960, 640);
+    // The first time as large as suits a lesson, and no larger than the screen.
+    if (!restoreGeometry(settings.value(geometryKey).toByteArray())) {
+        QSize size(960, 640);
+        if (const QScreen* s = screen()) size = size.boundedTo(s->availableSize() * 0.9);
+        resize(size);
+    }
     if (settings.value(allFrontsKey, false).toBool()) allFronts_->setChecked(true);
 }
 
