@@ -131,7 +131,11 @@ TEST(SceneModel, TransmitterFrontsAreEvenlySpacedFromTheSourceThenAndThinned)
     const std::vector<Emission> spaced = transmitterFronts(m, wide, 5);
     ASSERT_GE(spaced.size(), 2u);
     EXPECT_NEAR(spaced[0].radius - spaced[1].radius, 6, 1e-9);
-    // Circles that miss the view, or hold all of it, are not drawn.
+    // Circles that miss the view, or hold all of it, are not drawn; a thin
+    // strip across all of them is crossed by every one.
+    m.v0 = 0.2;
+    EXPECT_EQ(transmitterFronts(m, QRectF(-1000, -1, 2000, 2)).size(),
+              transmitterFronts(m, wide).size());
     m.v0 = 0.2, m.t = 10;
     EXPECT_TRUE(transmitterFronts(m, QRectF(5000, 5000, 10, 10)).empty());
     EXPECT_TRUE(transmitterFronts(m, QRectF(99, -1, 2, 2)).empty());
