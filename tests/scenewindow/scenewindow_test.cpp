@@ -237,6 +237,30 @@ TEST_F(SceneWindowTest, ChangesAreShownOnceAtTheScreensPace)
     canvas()->removeEventFilter(&paints);
 }
 
+// Following, the scene keeps the bodies in view through a run that takes them
+// far from where they started; not following, it keeps its view.
+TEST_F(SceneWindowTest, TheFollowKeepsTheBodiesInViewThroughARun)
+{
+    canvas()->fit();
+    canvas()->repaint();
+    const QRectF start = canvas()->view();
+    control<QCheckBox>("Check1")->setChecked(true);
+    ASSERT_TRUE(form->setPeriods(9));
+    atPump(20000, [&] { canvas()->repaint(); });
+    click(button("Command1"));
+    canvas()->repaint();
+    const QRectF followed = canvas()->view();
+    for (const QPointF& p : ondix::scene::followedPoints(canvas()->model()))
+        EXPECT_TRUE(followed.contains(p)) << p.x() << ", " << p.y();
+    EXPECT_FALSE(followed.contains(start));
+
+    scene->findChild<QAction*>(QStringLiteral("sceneFollow"))->trigger();
+    ASSERT_FALSE(canvas()->follows());
+    click(button("Command1"));
+    canvas()->repaint();
+    EXPECT_EQ(canvas()->view(), followed);
+}
+
 // Panning turns the follow off; «Вписать» fits and follows again; the wheel
 // zooms about the pointer.
 TEST_F(SceneWindowTest, PanZoomAndFit)
