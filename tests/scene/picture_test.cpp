@@ -211,6 +211,18 @@ TEST(ScenePicture, BodiesAreDrawnWhereTheyAre)
     ASSERT_TRUE(writeScene(svg, true, size, m, view, {}));
     EXPECT_EQ(QImage::fromData(png.data(), "PNG").convertToFormat(image.format()), image);
     EXPECT_TRUE(svg.data().contains("<svg"));
+    // The latest three periods are labelled (2..4 here), the older ones not,
+    // in a view that holds every emission point.
+    std::vector<QPointF> all = followedPoints(m);
+    for (const Front& front : m.fronts)
+        all.push_back(front.centre);
+    QBuffer wide;
+    wide.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(writeScene(wide, true, QSize(1600, 900), m, fitView(all, QSizeF(1600, 900)), {}));
+    const QString drawn = QString::fromUtf8(wide.data());
+    for (const char* label : {"Xn2(2)=", "Tn2(3)=", "Xn2(4)="})
+        EXPECT_TRUE(drawn.contains(label)) << label;
+    EXPECT_FALSE(drawn.contains("Xn2(1)="));
     EXPECT_TRUE(isSvgName("a.SVG"));
     EXPECT_FALSE(isSvgName("a.png"));
 }
