@@ -220,7 +220,8 @@ TEST(ScenePicture, BodiesAreDrawnWhereTheyAre)
     wide.open(QIODevice::WriteOnly);
     ASSERT_TRUE(writeScene(wide, true, QSize(1600, 900), m, fitView(all, QSizeF(1600, 900)), {}));
     const QString drawn = QString::fromUtf8(wide.data());
-    for (const char* label : {"Xn2(2)=", "Tn2(3)=", "Xn2(4)="})
+    // Front i left x = 10 (i - 1) Tc at (i - 1) Tc, Tc = 5 s, cut to tenths.
+    for (const char* label : {"Xn2(2)= 50<", "Tn2(3)= 10<", "Xn2(4)= 150<"})
         EXPECT_TRUE(drawn.contains(label)) << label;
     EXPECT_FALSE(drawn.contains("Xn2(1)="));
     EXPECT_TRUE(isSvgName("a.SVG"));
