@@ -250,8 +250,10 @@ void closePeriod(ExperimentState& s, ExperimentHost& host)
     }
 
     s.answer = replyYes;
-    if (s.k == lastPeriod)
-        s.answer = replyNo; // the tables end here: no question
+    // The tables end at the last period, a setup's story may end earlier,
+    // and a run to the next close ends at any: no question.
+    if (s.k == lastPeriod || s.k == host.closingPeriod() || s.stopAtNextClose)
+        s.answer = replyNo;
     else if (host.checkValue(QStringLiteral("Check1")) == 0)
         s.answer = host.askYesNo(messages::continueQuestion(), messages::title());
     if (s.answer != replyYes) s.stopRequested = 1;
@@ -261,6 +263,7 @@ void closePeriod(ExperimentState& s, ExperimentHost& host)
     s.arrived = 0;
     s.Rw = 0;
     s.RwPrev = 0;
+    s.stopAtNextClose = false;
     host.periodClosed();
 }
 
@@ -385,12 +388,15 @@ void runLoop(ExperimentState& s, ExperimentHost& host, std::int64_t stepLimit)
         try {
             step(s, host);
         } catch (const Failure&) {
+            s.stopAtNextClose = false;
             host.showMessage(messages::computing(), messages::title());
             host.runBroken();
             return;
         }
         if (stepLimit > 0 && ++steps == stepLimit) s.stopRequested = 1;
         if (s.stopRequested == 1) {
+            // A stop before the close asked for is a stop all the same.
+            s.stopAtNextClose = false;
             BuildReport(s, host);
             return;
         }
@@ -492,6 +498,26 @@ void ContinueExperiment(ExperimentState& s, ExperimentHost& host)
     if (!mayStartRun(s, host) || !rereadNC0(s, host) || !resumePeriod(s, host)) return;
     s.stopRequested = 0;
     RunExperiment(s, host);
+}
+
+void RunToNextClose(ExperimentState& s, ExperimentHost& host)
+{
+    if (s.runDepth > 0) {
+        s.stopAtNextClose = true;
+        return;
+    }
+    if (s.k < 1) {
+        // Nothing to go on with: a new experiment, to the close of its first period.
+        s.stopAtNextClose = true;
+        StartExperiment(s, host);
+        s.stopAtNextClose = false;
+        return;
+    }
+    if (!mayStartRun(s, host) || !rereadNC0(s, host) || !resumePeriod(s, host)) return;
+    s.stopRequested = 0;
+    s.stopAtNextClose = true;
+    RunExperiment(s, host);
+    s.stopAtNextClose = false;
 }
 
 void RunNC0Steps(ExperimentState& s, ExperimentHost& host)

@@ -42,6 +42,12 @@ void StopExperiment(ExperimentState& s);
 // the last period it only says that the tables are full.
 void ContinueExperiment(ExperimentState& s, ExperimentHost& host);
 
+// «Следующий период»: the run goes on to the next close of a period and
+// stops there without a question, with its report, as after Stop. During a
+// run the running loop stops so; before any experiment it starts one, which
+// stops at the close of period 1.
+void RunToNextClose(ExperimentState& s, ExperimentHost& host);
+
 // The Click of Command4: as Continue, but the run makes NC0 steps (one when
 // NC0 < 1), then stops and reports.
 void RunNC0Steps(ExperimentState& s, ExperimentHost& host);

@@ -80,6 +80,10 @@ public:
     virtual bool showsReport() { return true; }
     // Draws the animation frame from the state. May throw Failure.
     virtual void DrawFrame() = 0;
+    // The period whose close ends a run without a question, as the last
+    // period's does: a setup's `periods`, 2..lastPeriod; lastPeriod without
+    // one. Read at every close.
+    virtual std::int32_t closingPeriod() { return lastPeriod; }
     // A period has been closed: its reception records and angles are stored
     // (after the question, if one was asked, and the advance of k).
     virtual void periodClosed() {}

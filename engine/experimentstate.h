@@ -72,6 +72,9 @@ struct ExperimentState : PeriodTables
     // Runs of the stepping loop on the call stack now: a press during a run
     // nests a run inside the event pump. Not part of the experiment.
     std::int32_t runDepth = 0;
+    // The run ends at the next close, without a question, as after a No
+    // (RunToNextClose). Not part of the experiment.
+    bool stopAtNextClose = false;
 
     // Constants, set when the main window loads.
     Real Pi, degPerRad, roundFactor;

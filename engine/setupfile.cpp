@@ -379,6 +379,13 @@ FormulaMode formulaOf(const QString& name)
         QCoreApplication::translate("SetupFile", "неизвестный режим %1").arg(quoted(name))};
 }
 
+std::int32_t periodsMember(const QString& name, const QJsonValue& value)
+{
+    if (!value.isDouble()) throw Refusal{typeRefusal(name, mustBeNumber)};
+    if (!isPeriodsValue(value.toDouble())) throw Refusal{periodsRefusal()};
+    return static_cast<std::int32_t>(value.toDouble());
+}
+
 void readMember(const QString& name, const QJsonValue& value, Setup& setup)
 {
     if (name == u"format" || name == u"version") return; // checked first
@@ -390,6 +397,8 @@ void readMember(const QString& name, const QJsonValue& value, Setup& setup)
         setup.picture = stringMember(name, value);
     else if (name == u"formula")
         setup.formula = formulaOf(stringMember(name, value));
+    else if (name == u"periods")
+        setup.periods = periodsMember(name, value);
     else if (name == u"inputs")
         readInputs(objectMember(name, value), setup);
     else if (name == u"checks")
@@ -527,6 +536,18 @@ const char* const cannotOpen =
 
 } // namespace
 
+bool isPeriodsValue(double value)
+{
+    return value >= fewestPeriods && value <= lastPeriod && value == std::floor(value);
+}
+
+QString periodsRefusal()
+{
+    return QCoreApplication::translate("SetupFile", "число периодов должно быть целым от %1 до %2")
+        .arg(fewestPeriods)
+        .arg(lastPeriod);
+}
+
 SetupReading readSetup(const QByteArray& bytes)
 {
     try {
@@ -566,6 +587,7 @@ QByteArray writeSetup(const Setup& setup)
     if (!checks.isEmpty()) top.append({QStringLiteral("checks"), objectText(checks, 2)});
 
     if (setup.picture) top.append({QStringLiteral("picture"), jsonString(*setup.picture)});
+    if (setup.periods) top.append({QStringLiteral("periods"), QByteArray::number(*setup.periods)});
 
     for (auto it = setup.extensions.begin(); it != setup.extensions.end(); ++it)
         if (it.key().startsWith(u"x-") && it.value().isObject())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "experimenthost.h"
 #include "experimentstate.h"
 
 #include <QByteArray>
@@ -29,12 +30,21 @@ struct Setup
     std::optional<QString> picture; // the text of Text21
     std::optional<QString> title;
     std::optional<QString> description;
+    // The period whose close ends a run (isPeriodsValue); absent: lastPeriod.
+    std::optional<std::int32_t> periods;
     // Members named "x-..." of the file's top object, each an object that
     // other programs own: kept as read and written back, never interpreted.
     QJsonObject extensions;
 
     friend bool operator==(const Setup&, const Setup&) = default;
 };
+
+// A setup's `periods`: a whole number from fewestPeriods to lastPeriod (the
+// first period's close reports nothing).
+inline constexpr std::int32_t fewestPeriods = 2;
+bool isPeriodsValue(double value);
+// The refusal of a `periods` outside them, for a file, a box or an option.
+QString periodsRefusal();
 
 // A setup read, or why not: a short Russian text for a message box.
 struct SetupReading
@@ -78,8 +88,8 @@ SetupReading readSetup(const QByteArray& bytes);
 
 // The setup as a file: UTF-8 JSON, indented by two blanks, LF line ends,
 // members in a fixed order (format, version, title, description, inputs in the
-// order of setupInputBoxes(), formula, checks, picture, then the extensions by
-// name); absent members and empty maps are left out. Input texts are stored
+// order of setupInputBoxes(), formula, checks, picture, periods, then the
+// extensions by name); absent members and empty maps are left out. Input texts are stored
 // by storedNumberText. Boxes outside setupInputBoxes() and setupCheckBoxes(),
 // and extensions not named "x-..." or not objects, are not written.
 QByteArray writeSetup(const Setup& setup);

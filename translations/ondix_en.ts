@@ -312,19 +312,9 @@
         <translation>The default experiment</translation>
     </message>
     <message>
-        <source>Исходные значения программы: источник идет вдоль оси X со скоростью 10 м/с, приемник — параллельно ему, на 50 м выше, со скоростью 6 м/с; передатчик 0,2 Гц, сигнал идет со скоростью 20 м/с. Источник догоняет и обгоняет приемник, луч зрения поворачивается от 30° к 140°, и наблюдаемая частота падает от 0,256 Гц через 0,2 Гц к 0,177 Гц.</source>
-        <extracomment>The description of the scenario default.</extracomment>
-        <translation>The program&apos;s initial values: the source moves along the X axis at 10 m/s, the receiver parallel to it, 50 m higher, at 6 m/s; the transmitter works at 0.2 Hz, and the signal travels at 20 m/s. The source catches up with the receiver and overtakes it, the line of sight turns from 30° to 140°, and the observed frequency falls from 0.256 Hz through 0.2 Hz to 0.177 Hz.</translation>
-    </message>
-    <message>
         <source>Быстрый поперечный источник: Лоренц против запаздывания</source>
         <extracomment>The title of the scenario fast-transverse-source.</extracomment>
         <translation>Fast transverse source: Lorentz against retardation</translation>
-    </message>
-    <message>
-        <source>Источник со скоростью 16 м/с, 0,8 скорости сигнала, проходит в 28 м от неподвижного приемника. Формула «Лоренца» берет луч зрения между телами в один и тот же момент, а приходящий фронт излучен раньше, из точки далеко позади: в первом периоде наблюдается 0,62 Гц, формула с углом запаздывания («Кварена») дает 0,60 Гц, а «Лоренца» — 0,22 Гц. Выбран режим «Лоренца»; включите «Кварена» и повторите, чтобы сравнить.</source>
-        <extracomment>The description of the scenario fast-transverse-source.</extracomment>
-        <translation>A source at 16 m/s, 0.8 of the signal speed, passes 28 m from a receiver at rest. The “Lorentz” formula takes the line of sight between the bodies at one and the same moment, but the arriving front was emitted earlier, from a point far behind: in the first period 0.62 Hz is observed, the formula with the retarded angle (“Kvaren”) gives 0.60 Hz, and “Lorentz” 0.22 Hz. The “Lorentz” mode is selected; choose “Kvaren” and repeat to compare.</translation>
     </message>
     <message>
         <source>Приемник пролетает рядом с источником</source>
@@ -332,29 +322,9 @@
         <translation>The receiver flies past the source</translation>
     </message>
     <message>
-        <source>Приемник проходит в 10 м от неподвижного источника со скоростью 10 м/с (масштаб 10 м/см). Вдали частота почти постоянна: 0,2 · 30 / 20 = 0,3 Гц при подлете и 0,2 · 10 / 20 = 0,1 Гц после, и вся перемена приходится на пролет, около двух секунд: чем ближе пролет, тем резче скачок.</source>
-        <extracomment>The description of the scenario fly-by.</extracomment>
-        <translation>The receiver passes 10 m from a source at rest at 10 m/s (scale 10 m/cm). Far away the frequency is almost constant: 0.2 · 30 / 20 = 0.3 Hz on the approach and 0.2 · 10 / 20 = 0.1 Hz afterwards, and the whole change falls within the fly-by, about two seconds: the closer the pass, the sharper the jump.</translation>
-    </message>
-    <message>
-        <source>Приемник приближается к неподвижному источнику</source>
-        <extracomment>The title of the scenario receiver-approaches.</extracomment>
-        <translation>The receiver approaches a source at rest</translation>
-    </message>
-    <message>
-        <source>Источник стоит, приемник идет к нему вдоль оси X со скоростью 5 м/с и встречает фронты чаще, чем они излучаются: f = f0 (Vs + v) / Vs = 0,2 · 25 / 20 = 0,25 Гц. Пройдя источник на 25-й секунде, приемник удаляется от него и слышит 0,2 · 15 / 20 = 0,15 Гц.</source>
-        <extracomment>The description of the scenario receiver-approaches.</extracomment>
-        <translation>The source stands still; the receiver moves towards it along the X axis at 5 m/s and meets the fronts more often than they are emitted: f = f0 (Vs + v) / Vs = 0.2 · 25 / 20 = 0.25 Hz. Having passed the source at the 25th second, the receiver moves away from it and hears 0.2 · 15 / 20 = 0.15 Hz.</translation>
-    </message>
-    <message>
         <source>Приемник пересекает луч зрения</source>
         <extracomment>The title of the scenario receiver-crosses.</extracomment>
         <translation>The receiver crosses the line of sight</translation>
-    </message>
-    <message>
-        <source>Источник стоит, приемник проходит над ним на высоте 50 м со скоростью 5 м/с. Частота f = f0 (1 + (v / Vs) cos θ), где θ — угол между скоростью приемника и направлением на источник, падает от 0,24 Гц при подходе через 0,2 Гц над источником, где скорость поперек луча зрения, к 0,15 Гц: у движущегося приемника поперечного сдвига нет.</source>
-        <extracomment>The description of the scenario receiver-crosses.</extracomment>
-        <translation>The source stands still; the receiver passes over it at a height of 50 m at 5 m/s. The frequency f = f0 (1 + (v / Vs) cos θ), where θ is the angle between the receiver&apos;s velocity and the direction to the source, falls from 0.24 Hz on the approach through 0.2 Hz above the source, where the velocity is across the line of sight, to 0.15 Hz: a moving receiver has no transverse shift.</translation>
     </message>
     <message>
         <source>Приемник удаляется от неподвижного источника</source>
@@ -362,29 +332,9 @@
         <translation>The receiver recedes from a source at rest</translation>
     </message>
     <message>
-        <source>Источник стоит, приемник уходит от него вдоль оси X со скоростью 5 м/с, и каждый следующий фронт догоняет его позже: f = f0 (Vs − v) / Vs = 0,2 · 15 / 20 = 0,15 Гц.</source>
-        <extracomment>The description of the scenario receiver-recedes.</extracomment>
-        <translation>The source stands still; the receiver moves away from it along the X axis at 5 m/s, and each next front catches up with it later: f = f0 (Vs − v) / Vs = 0.2 · 15 / 20 = 0.15 Hz.</translation>
-    </message>
-    <message>
         <source>Источник и приемник движутся с одной скоростью</source>
         <extracomment>The title of the scenario same-velocity.</extracomment>
         <translation>Source and receiver move with the same velocity</translation>
-    </message>
-    <message>
-        <source>Оба тела идут вдоль оси X со скоростью 5 м/с, приемник на 50 м выше и впереди. Взаимное положение тел не меняется, каждый фронт идет до приемника одно и то же время, 5 с, и сдвига нет: 0,2 Гц. Сдвиги от движения источника и приемника относительно среды здесь в точности гасят друг друга.</source>
-        <extracomment>The description of the scenario same-velocity.</extracomment>
-        <translation>Both bodies move along the X axis at 5 m/s, the receiver 50 m higher and ahead. The bodies&apos; mutual position does not change, every front takes the same time, 5 s, to reach the receiver, and there is no shift: 0.2 Hz. The shifts due to the motion of the source and of the receiver relative to the medium cancel each other exactly here.</translation>
-    </message>
-    <message>
-        <source>Источник приближается к неподвижному приемнику</source>
-        <extracomment>The title of the scenario source-approaches.</extracomment>
-        <translation>The source approaches a receiver at rest</translation>
-    </message>
-    <message>
-        <source>Приемник стоит, источник идет к нему вдоль оси X со скоростью 5 м/с, и фронты сжимаются перед ним: f = f0 Vs / (Vs − v) = 0,2 · 20 / 15 ≈ 0,267 Гц, больше, чем 0,25 Гц у приемника, идущего к источнику с той же скоростью: важно, какое тело движется относительно среды. После встречи на 20-й секунде источник удаляется: 0,16 Гц.</source>
-        <extracomment>The description of the scenario source-approaches.</extracomment>
-        <translation>The receiver stands still; the source moves towards it along the X axis at 5 m/s, and the fronts crowd together ahead of it: f = f0 Vs / (Vs − v) = 0.2 · 20 / 15 ≈ 0.267 Hz, more than the 0.25 Hz of a receiver moving towards the source at the same speed: it matters which body moves relative to the medium. After they meet at the 20th second the source moves away: 0.16 Hz.</translation>
     </message>
     <message>
         <source>Источник пересекает луч зрения</source>
@@ -392,19 +342,9 @@
         <translation>The source crosses the line of sight</translation>
     </message>
     <message>
-        <source>Приемник стоит, источник проходит под ним на 50 м ниже со скоростью 5 м/с. Частота f = f0 / (1 − (v / Vs) cos θ) зависит от угла θ в точке излучения фронта: она равна 0,2 Гц для фронта, излученного прямо под приемником, а когда источник сам под приемником, слышен фронт, излученный раньше, и частота еще выше, f0 / (1 − (v / Vs)²) ≈ 0,213 Гц.</source>
-        <extracomment>The description of the scenario source-crosses.</extracomment>
-        <translation>The receiver stands still; the source passes 50 m below it at 5 m/s. The frequency f = f0 / (1 − (v / Vs) cos θ) depends on the angle θ at the point where the front was emitted: it is 0.2 Hz for the front emitted right below the receiver, and when the source itself is below the receiver, a front emitted earlier is heard, and the frequency is higher still, f0 / (1 − (v / Vs)²) ≈ 0.213 Hz.</translation>
-    </message>
-    <message>
         <source>Источник удаляется от неподвижного приемника</source>
         <extracomment>The title of the scenario source-recedes.</extracomment>
         <translation>The source recedes from a receiver at rest</translation>
-    </message>
-    <message>
-        <source>Приемник стоит, источник уходит от него вдоль оси X со скоростью 5 м/с, и фронты растягиваются за ним: f = f0 Vs / (Vs + v) = 0,2 · 20 / 25 = 0,16 Гц, а не 0,15 Гц, как у приемника, уходящего от источника с той же скоростью.</source>
-        <extracomment>The description of the scenario source-recedes.</extracomment>
-        <translation>The receiver stands still; the source moves away from it along the X axis at 5 m/s, and the fronts stretch out behind it: f = f0 Vs / (Vs + v) = 0.2 · 20 / 25 = 0.16 Hz, not 0.15 Hz as for a receiver moving away from the source at the same speed.</translation>
     </message>
     <message>
         <source>Сверхзвуковой источник, ударная волна</source>
@@ -412,9 +352,69 @@
         <translation>A supersonic source: the shock wave</translation>
     </message>
     <message>
-        <source>Источник идет вдоль оси X со скоростью 25 м/с, быстрее сигнала (20 м/с), и обгоняет свои фронты: неподвижный приемник получает первый фронт на 5-й секунде, когда источник уже прошел мимо него. В режиме «Фрелана» каждый новый фронт уходит от источника, когда предыдущий дошел до приемника; первый период слышен с частотой 0,2 / (25 / 20 − 1) = 0,8 Гц, дальше f0 Vs / (Vs + v) = 0,2 · 20 / 45 ≈ 0,089 Гц, а периоды растут в 2,25 раза каждый.</source>
+        <source>Исходные значения программы: источник идет вдоль оси X со скоростью 10 м/с, приемник — параллельно ему, на 50 м выше, со скоростью 6 м/с; передатчик 0,2 Гц, сигнал идет со скоростью 20 м/с. Источник догоняет и обгоняет приемник, луч зрения поворачивается от 30° к 140°, и наблюдаемая частота падает от 0,256 Гц через 0,2 Гц к 0,177 Гц. В сцене: источник догоняет и обгоняет приемник; фронты сжаты перед источником и разрежены за ним (включите «Все фронты передатчика»).</source>
+        <extracomment>The description of the scenario default.</extracomment>
+        <translation>The program&apos;s initial values: the source moves along the X axis at 10 m/s, the receiver parallel to it, 50 m higher, at 6 m/s; the transmitter works at 0.2 Hz, and the signal travels at 20 m/s. The source catches up with the receiver and overtakes it, the line of sight turns from 30° to 140°, and the observed frequency falls from 0.256 Hz through 0.2 Hz to 0.177 Hz. In the scene: the source catches up with the receiver and overtakes it; the fronts crowd ahead of the source and spread out behind it (turn on “All transmitter fronts”).</translation>
+    </message>
+    <message>
+        <source>Источник со скоростью 16 м/с, 0,8 скорости сигнала, проходит в 28 м от неподвижного приемника. Формула «Лоренца» берет луч зрения между телами в один и тот же момент, а приходящий фронт излучен раньше, из точки далеко позади: в первом периоде наблюдается 0,62 Гц, формула с углом запаздывания («Кварена») дает 0,60 Гц, а «Лоренца» — 0,22 Гц. Выбран режим «Лоренца»; включите «Кварена» и повторите, чтобы сравнить. В сцене: фронт приходит к приемнику из точки, где источник был раньше, а не из той, где он сейчас.</source>
+        <extracomment>The description of the scenario fast-transverse-source.</extracomment>
+        <translation>A source at 16 m/s, 0.8 of the signal speed, passes 28 m from a receiver at rest. The “Lorentz” formula takes the line of sight between the bodies at one and the same moment, but the arriving front was emitted earlier, from a point far behind: in the first period 0.62 Hz is observed, the formula with the retarded angle (“Kvaren”) gives 0.60 Hz, and “Lorentz” 0.22 Hz. The “Lorentz” mode is selected; choose “Kvaren” and repeat to compare. In the scene: each front reaches the receiver from where the source was earlier, not from where it is now.</translation>
+    </message>
+    <message>
+        <source>Приемник проходит в 10 м от неподвижного источника со скоростью 10 м/с (масштаб 10 м/см). Вдали частота почти постоянна: 0,2 · 30 / 20 = 0,3 Гц при подлете и 0,2 · 10 / 20 = 0,1 Гц после, и вся перемена приходится на пролет, около двух секунд: чем ближе пролет, тем резче скачок. В сцене: фронты встречают приемник часто при подлете и редко после пролета.</source>
+        <extracomment>The description of the scenario fly-by.</extracomment>
+        <translation>The receiver passes 10 m from a source at rest at 10 m/s (scale 10 m/cm). Far away the frequency is almost constant: 0.2 · 30 / 20 = 0.3 Hz on the approach and 0.2 · 10 / 20 = 0.1 Hz afterwards, and the whole change falls within the fly-by, about two seconds: the closer the pass, the sharper the jump. In the scene: the fronts meet the receiver often as it approaches and seldom once it has flown past.</translation>
+    </message>
+    <message>
+        <source>Приемник приближается к неподвижному источнику и проходит мимо него</source>
+        <extracomment>The title of the scenario receiver-approaches.</extracomment>
+        <translation>The receiver approaches a source at rest and passes it</translation>
+    </message>
+    <message>
+        <source>Источник стоит, приемник идет к нему вдоль оси X со скоростью 5 м/с и встречает фронты чаще, чем они излучаются: f = f0 (Vs + v) / Vs = 0,2 · 25 / 20 = 0,25 Гц. Пройдя источник на 25-й секунде, приемник удаляется от него и слышит 0,2 · 15 / 20 = 0,15 Гц. В сцене: приемник бежит навстречу фронтам, проходит источник и уходит от них.</source>
+        <extracomment>The description of the scenario receiver-approaches.</extracomment>
+        <translation>The source stands still; the receiver moves towards it along the X axis at 5 m/s and meets the fronts more often than they are emitted: f = f0 (Vs + v) / Vs = 0.2 · 25 / 20 = 0.25 Hz. Having passed the source at the 25th second, the receiver moves away from it and hears 0.2 · 15 / 20 = 0.15 Hz. In the scene: the receiver runs towards the fronts, passes the source and runs away from them.</translation>
+    </message>
+    <message>
+        <source>Источник стоит, приемник проходит над ним на высоте 50 м со скоростью 5 м/с. Частота f = f0 (1 + (v / Vs) cos θ), где θ — угол между скоростью приемника и направлением на источник, падает от 0,24 Гц при подходе через 0,2 Гц над источником, где скорость поперек луча зрения, к 0,15 Гц: у движущегося приемника поперечного сдвига нет. В сцене: фронты — концентрические круги вокруг неподвижного источника; меняется только путь приемника сквозь них.</source>
+        <extracomment>The description of the scenario receiver-crosses.</extracomment>
+        <translation>The source stands still; the receiver passes over it at a height of 50 m at 5 m/s. The frequency f = f0 (1 + (v / Vs) cos θ), where θ is the angle between the receiver&apos;s velocity and the direction to the source, falls from 0.24 Hz on the approach through 0.2 Hz above the source, where the velocity is across the line of sight, to 0.15 Hz: a moving receiver has no transverse shift. In the scene: the fronts are concentric circles around the source at rest; only the receiver&apos;s path through them changes.</translation>
+    </message>
+    <message>
+        <source>Источник стоит, приемник уходит от него вдоль оси X со скоростью 5 м/с, и каждый следующий фронт догоняет его позже: f = f0 (Vs − v) / Vs = 0,2 · 15 / 20 = 0,15 Гц. В сцене: фронты догоняют уходящий приемник реже, чем излучаются.</source>
+        <extracomment>The description of the scenario receiver-recedes.</extracomment>
+        <translation>The source stands still; the receiver moves away from it along the X axis at 5 m/s, and each next front catches up with it later: f = f0 (Vs − v) / Vs = 0.2 · 15 / 20 = 0.15 Hz. In the scene: the fronts catch up with the receding receiver less often than they are emitted.</translation>
+    </message>
+    <message>
+        <source>Оба тела идут вдоль оси X со скоростью 5 м/с, приемник на 50 м выше и впереди. Взаимное положение тел не меняется, каждый фронт идет до приемника одно и то же время, 5 с, и сдвига нет: 0,2 Гц. Сдвиги от движения источника и приемника относительно среды здесь в точности гасят друг друга. В сцене: тела идут рядом, и каждый фронт встречает приемник через одно и то же время после излучения.</source>
+        <extracomment>The description of the scenario same-velocity.</extracomment>
+        <translation>Both bodies move along the X axis at 5 m/s, the receiver 50 m higher and ahead. The bodies&apos; mutual position does not change, every front takes the same time, 5 s, to reach the receiver, and there is no shift: 0.2 Hz. The shifts due to the motion of the source and of the receiver relative to the medium cancel each other exactly here. In the scene: the bodies move side by side, and each front meets the receiver the same time after it was emitted.</translation>
+    </message>
+    <message>
+        <source>Источник приближается к неподвижному приемнику и проходит мимо него</source>
+        <extracomment>The title of the scenario source-approaches.</extracomment>
+        <translation>The source approaches a receiver at rest and passes it</translation>
+    </message>
+    <message>
+        <source>Приемник стоит, источник идет к нему вдоль оси X со скоростью 5 м/с, и фронты сжимаются перед ним: f = f0 Vs / (Vs − v) = 0,2 · 20 / 15 ≈ 0,267 Гц, больше, чем 0,25 Гц у приемника, идущего к источнику с той же скоростью: важно, какое тело движется относительно среды. После встречи на 20-й секунде источник удаляется: 0,16 Гц. В сцене: фронты сжимаются перед идущим источником; после встречи приемник оказывается позади него, где фронты разрежены.</source>
+        <extracomment>The description of the scenario source-approaches.</extracomment>
+        <translation>The receiver stands still; the source moves towards it along the X axis at 5 m/s, and the fronts crowd together ahead of it: f = f0 Vs / (Vs − v) = 0.2 · 20 / 15 ≈ 0.267 Hz, more than the 0.25 Hz of a receiver moving towards the source at the same speed: it matters which body moves relative to the medium. After they meet at the 20th second the source moves away: 0.16 Hz. In the scene: the fronts crowd ahead of the moving source; after they meet, the receiver is behind it, where the fronts are spread out.</translation>
+    </message>
+    <message>
+        <source>Приемник стоит, источник проходит под ним на 50 м ниже со скоростью 5 м/с. Частота f = f0 / (1 − (v / Vs) cos θ) зависит от угла θ в точке излучения фронта: она равна 0,2 Гц для фронта, излученного прямо под приемником, а когда источник сам под приемником, слышен фронт, излученный раньше, и частота еще выше, f0 / (1 − (v / Vs)²) ≈ 0,213 Гц. В сцене: фронты сжаты перед источником и разрежены за ним, и приемник встречает сначала одну сторону, потом другую.</source>
+        <extracomment>The description of the scenario source-crosses.</extracomment>
+        <translation>The receiver stands still; the source passes 50 m below it at 5 m/s. The frequency f = f0 / (1 − (v / Vs) cos θ) depends on the angle θ at the point where the front was emitted: it is 0.2 Hz for the front emitted right below the receiver, and when the source itself is below the receiver, a front emitted earlier is heard, and the frequency is higher still, f0 / (1 − (v / Vs)²) ≈ 0.213 Hz. In the scene: the fronts crowd ahead of the source and spread out behind it, and the receiver meets first the one side, then the other.</translation>
+    </message>
+    <message>
+        <source>Приемник стоит, источник уходит от него вдоль оси X со скоростью 5 м/с, и фронты растягиваются за ним: f = f0 Vs / (Vs + v) = 0,2 · 20 / 25 = 0,16 Гц, а не 0,15 Гц, как у приемника, уходящего от источника с той же скоростью. В сцене: фронты растянуты позади уходящего источника, где стоит приемник.</source>
+        <extracomment>The description of the scenario source-recedes.</extracomment>
+        <translation>The receiver stands still; the source moves away from it along the X axis at 5 m/s, and the fronts stretch out behind it: f = f0 Vs / (Vs + v) = 0.2 · 20 / 25 = 0.16 Hz, not 0.15 Hz as for a receiver moving away from the source at the same speed. In the scene: the fronts are spread out behind the receding source, where the receiver stands.</translation>
+    </message>
+    <message>
+        <source>Источник идет вдоль оси X со скоростью 25 м/с, быстрее сигнала (20 м/с), и обгоняет свои фронты: неподвижный приемник получает первый фронт на 5-й секунде, когда источник уже прошел мимо него. В режиме «Фрелана» каждый новый фронт уходит от источника, когда предыдущий дошел до приемника; первый период слышен с частотой 0,2 / (25 / 20 − 1) = 0,8 Гц, дальше f0 Vs / (Vs + v) = 0,2 · 20 / 45 ≈ 0,089 Гц, а периоды растут в 2,25 раза каждый. В сцене: источник обгоняет свои фронты; с «Всеми фронтами передатчика» видны конус Маха и ударная волна. Эксперимент кончается на 6-м периоде.</source>
         <extracomment>The description of the scenario supersonic-source.</extracomment>
-        <translation>The source moves along the X axis at 25 m/s, faster than the signal (20 m/s), and overtakes its own fronts: the receiver at rest gets the first front at the 5th second, when the source has already passed it. In the “Frelan” mode each new front leaves the source when the previous one has reached the receiver; the first period is heard at 0.2 / (25 / 20 − 1) = 0.8 Hz, then at f0 Vs / (Vs + v) = 0.2 · 20 / 45 ≈ 0.089 Hz, and each period is 2.25 times as long as the one before.</translation>
+        <translation>The source moves along the X axis at 25 m/s, faster than the signal (20 m/s), and overtakes its own fronts: the receiver at rest gets the first front at the 5th second, when the source has already passed it. In the “Frelan” mode each new front leaves the source when the previous one has reached the receiver; the first period is heard at 0.2 / (25 / 20 − 1) = 0.8 Hz, then at f0 Vs / (Vs + v) = 0.2 · 20 / 45 ≈ 0.089 Hz, and each period is 2.25 times as long as the one before. In the scene: the source outruns its fronts; with “All transmitter fronts” on, the Mach cone and the shock wave appear. The experiment ends at period 6.</translation>
     </message>
 </context>
 <context>
@@ -615,6 +615,10 @@
     <message>
         <source>это не обычный файл</source>
         <translation>this is not a regular file</translation>
+    </message>
+    <message>
+        <source>число периодов должно быть целым от %1 до %2</source>
+        <translation>the number of periods must be a whole number from %1 to %2</translation>
     </message>
 </context>
 <context>
@@ -1023,6 +1027,30 @@
         <source>Окно результатов: график, таблица и отчет по периодам</source>
         <translation>The results window: plot, table and report by periods</translation>
     </message>
+    <message>
+        <source>Изменение вступит в силу при следующем запуске («Начать эксперимент», F5)</source>
+        <translation>The change takes effect at the next start (“Start experiment”, F5)</translation>
+    </message>
+    <message>
+        <source>Сле&amp;дующий период</source>
+        <translation>Next &amp;period</translation>
+    </message>
+    <message>
+        <source>Дойти до закрытия следующего периода, остановиться и вывести отчет</source>
+        <translation>Run to the close of the next period, stop there and print the report</translation>
+    </message>
+    <message>
+        <source>&amp;Сцена</source>
+        <translation>&amp;Scene</translation>
+    </message>
+    <message>
+        <source>Окно сцены: весь эксперимент в метрах, с масштабом и слежением</source>
+        <translation>The scene window: the whole experiment in metres, zoomed and followed</translation>
+    </message>
+    <message>
+        <source>&amp;Как пользоваться</source>
+        <translation>&amp;How to use</translation>
+    </message>
 </context>
 <context>
     <name>ondix::Form2</name>
@@ -1311,6 +1339,77 @@
     </message>
 </context>
 <context>
+    <name>ondix::HowToWindow</name>
+    <message>
+        <source>Первый эксперимент</source>
+        <translation>The first experiment</translation>
+    </message>
+    <message>
+        <source>Поля главного окна уже заполнены: источник идет вдоль оси X со скоростью 10 м/с, приемник — на 50 м выше со скоростью 6 м/с. Нажмите «Начать эксперимент» (F5) и смотрите в окно «Сцена Ondix1».</source>
+        <translation>The boxes of the main window are filled in already: the source moves along the X axis at 10 m/s, the receiver 50 m above it at 6 m/s. Press “Start experiment” (F5) and watch the “Ondix1 scene” window.</translation>
+    </message>
+    <message>
+        <source>После каждого условного периода программа спрашивает, продолжать ли эксперимент. Флажок «Auto» убирает вопрос. «Остановить» (Esc) кончает эксперимент и выводит отчет; «Продолжить» (F6) идет дальше.</source>
+        <translation>After each conditional period the program asks whether to go on. The “Auto” box does away with the question. “Stop” (Esc) ends the experiment and prints the report; “Continue” (F6) goes on.</translation>
+    </message>
+    <message>
+        <source>Скорость анимации выбирается в меню «Эксперимент → Скорость анимации»: «×1» — модельное время идет как настоящее, «Без ограничения» — так быстро, как может компьютер.</source>
+        <translation>The animation speed is chosen in “Experiment → Animation speed”: “×1” runs model time as real time, “No limit” as fast as the computer can.</translation>
+    </message>
+    <message>
+        <source>Сцена</source>
+        <translation>Scene</translation>
+    </message>
+    <message>
+        <source>Сцена (Окна → Сцена, Ctrl+E) показывает весь эксперимент в метрах: источник (красный круг) и приемник (синий квадрат) со стрелками скоростей, фронты сигнала и точки, где фронты встретили приемник, с номерами периодов. Подписаны последние три периода.</source>
+        <translation>The scene (Windows → Scene, Ctrl+E) shows the whole experiment in metres: the source (a red circle) and the receiver (a blue square) with their velocity arrows, the signal&apos;s fronts and the points where the fronts met the receiver, with the periods&apos; numbers. The latest three periods are labelled.</translation>
+    </message>
+    <message>
+        <source>Пока включено «Следить», сцена сама держит оба тела в виду. Колесо мыши меняет масштаб, перетаскивание фона сдвигает вид (слежение выключается), «Вписать» (клавиша 0 или двойной щелчок) возвращает его.</source>
+        <translation>While “Follow” is on, the scene keeps both bodies in view by itself. The mouse wheel zooms, dragging the background moves the view (and turns following off), “Fit” (the 0 key or a double click) brings it back.</translation>
+    </message>
+    <message>
+        <source>Когда эксперимент не идет, тела и концы стрелок можно перетаскивать мышью: программа пишет в поля главного окна значения, которые ставят тело туда, куда его отпустили, и «Начать эксперимент» запускает то, что показывает сцена.</source>
+        <translation>While no experiment runs, the bodies and the tips of their arrows can be dragged with the mouse: the program writes into the main window&apos;s boxes the values that put the body where it was dropped, and “Start experiment” runs what the scene shows.</translation>
+    </message>
+    <message>
+        <source>«Следующий период» (F8) доводит эксперимент до закрытия следующего периода. В поле «до периода» можно задать период от 2 до 99, на котором эксперимент кончится с отчетом. «Все фронты передатчика» рисует и фронты между условными периодами: видны сжатие фронтов перед источником и конус Маха сверхзвукового источника.</source>
+        <translation>“Next period” (F8) runs the experiment to the close of the next period. The “to period” box takes a period from 2 to 99 at which the experiment ends with its report. “All transmitter fronts” also draws the fronts between the conditional periods: the fronts crowding ahead of the source and the Mach cone of a supersonic source appear.</translation>
+    </message>
+    <message>
+        <source>Окно результатов</source>
+        <translation>The results window</translation>
+    </message>
+    <message>
+        <source>Окна → Результаты (Ctrl+R): график наблюдаемой и рассчитанной частот по периодам, таблица значений каждого периода и отчет последнего запуска. Их можно сохранить: отчет текстом, таблицы в CSV, график в PNG или SVG.</source>
+        <translation>Windows → Results (Ctrl+R): a plot of the observed and the computed frequencies by period, a table of each period&apos;s values and the last run&apos;s report. They can be saved: the report as text, the tables as CSV, the plot as PNG or SVG.</translation>
+    </message>
+    <message>
+        <source>Сценарии и установки</source>
+        <translation>Scenarios and setups</translation>
+    </message>
+    <message>
+        <source>Эксперимент → Сценарии: готовые опыты — приближение и удаление тел, пересечение луча зрения, пролет, сверхзвуковой источник. Название и описание сценария стоят над сценой; описание говорит, на что смотреть.</source>
+        <translation>Experiment → Scenarios: ready-made experiments — bodies approaching and receding, crossing the line of sight, a fly-by, a supersonic source. The scenario&apos;s title and description stand above the scene; the description says what to look for.</translation>
+    </message>
+    <message>
+        <source>Файл → Сохранить установку… сохраняет поля, формулу, флажки и номер последнего периода в файл .ondix с названием и описанием; Файл → Открыть установку… открывает его снова. Файл можно и перетащить на главное окно.</source>
+        <translation>File → Save setup… saves the boxes, the formula, the check boxes and the last period into an .ondix file with a title and a description; File → Open setup… opens it again. A file can also be dropped on the main window.</translation>
+    </message>
+    <message>
+        <source>Клавиши</source>
+        <translation>Keys</translation>
+    </message>
+    <message>
+        <source>F5 — начать эксперимент, Esc — остановить, F6 — продолжить, F7 — NC0 шагов, F8 — следующий период, F9 — калькулятор, F1 — справка о программе, Ctrl+E — сцена, Ctrl+R — результаты, Ctrl+Q — выход. В сцене: 0 — вписать, Ctrl+S — сохранить сцену.</source>
+        <translation>F5 start the experiment, Esc stop, F6 continue, F7 NC0 steps, F8 next period, F9 the calculator, F1 about the program, Ctrl+E the scene, Ctrl+R the results, Ctrl+Q exit. In the scene: 0 fit, Ctrl+S save the scene.</translation>
+    </message>
+    <message>
+        <source>Как пользоваться Ondix1</source>
+        <translation>How to use Ondix1</translation>
+    </message>
+</context>
+<context>
     <name>ondix::PeriodTableModel</name>
     <message>
         <source>ошибка</source>
@@ -1455,6 +1554,92 @@
     </message>
 </context>
 <context>
+    <name>ondix::SceneCanvas</name>
+    <message>
+        <source>Сцена эксперимента</source>
+        <translation>Scene of the experiment</translation>
+    </message>
+    <message>
+        <source>Во время эксперимента тела не перетаскиваются: остановите его</source>
+        <translation>The bodies cannot be dragged during an experiment: stop it first</translation>
+    </message>
+    <message>
+        <source>Сцена показывает начальное положение: перетащите тело снова</source>
+        <translation>The scene shows the starting positions: drag the body again</translation>
+    </message>
+    <message>
+        <source>Поля ввода содержат не числа: тела нельзя перетащить</source>
+        <translation>The input boxes hold no numbers: the bodies cannot be dragged</translation>
+    </message>
+</context>
+<context>
+    <name>ondix::SceneWindow</name>
+    <message>
+        <source>Сцена Ondix1</source>
+        <translation>Ondix1 scene</translation>
+    </message>
+    <message>
+        <source>Сцена</source>
+        <translation>Scene</translation>
+    </message>
+    <message>
+        <source>Скорость</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>до периода </source>
+        <translation>to period </translation>
+    </message>
+    <message>
+        <source>до периода</source>
+        <translation>to period</translation>
+    </message>
+    <message>
+        <source>Период, на закрытии которого эксперимент кончается с отчетом: от 2 до 99; пусто — до 99</source>
+        <translation>The period at whose close the experiment ends with its report: 2 to 99; empty: 99</translation>
+    </message>
+    <message>
+        <source>Следить</source>
+        <translation>Follow</translation>
+    </message>
+    <message>
+        <source>Держать оба тела и точку излучения в виду</source>
+        <translation>Keep both bodies and the emission point in view</translation>
+    </message>
+    <message>
+        <source>Вписать</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>Показать оба тела и точку излучения и следить за ними (0)</source>
+        <translation>Show both bodies and the emission point and follow them (0)</translation>
+    </message>
+    <message>
+        <source>Все фронты передатчика</source>
+        <translation>All transmitter fronts</translation>
+    </message>
+    <message>
+        <source>Рисовать и фронты, излученные между условными периодами</source>
+        <translation>Also draw the fronts emitted between the conditional periods</translation>
+    </message>
+    <message>
+        <source>Сохранить сцену как…</source>
+        <translation>Save scene as…</translation>
+    </message>
+    <message>
+        <source>Сохранить сцену</source>
+        <translation>Save scene</translation>
+    </message>
+    <message>
+        <source>Ondix-сцена</source>
+        <translation>Ondix-scene</translation>
+    </message>
+    <message>
+        <source>Вид</source>
+        <translation>View</translation>
+    </message>
+</context>
+<context>
     <name>ondix::SetupActions</name>
     <message>
         <source>Установки Ondix (*.ondix)</source>
@@ -1520,6 +1705,59 @@
     <message>
         <source>С&amp;ценарии</source>
         <translation>Sc&amp;enarios</translation>
+    </message>
+    <message>
+        <source>&amp;Название:</source>
+        <translation>&amp;Title:</translation>
+    </message>
+    <message>
+        <source>&amp;Описание:</source>
+        <translation>&amp;Description:</translation>
+    </message>
+</context>
+<context>
+    <name>ondix::scene</name>
+    <message>
+        <source>%1 м</source>
+        <extracomment>The scale bar&apos;s length: %1 metres.</extracomment>
+        <translation>%1 m</translation>
+    </message>
+    <message>
+        <source>источник</source>
+        <translation>source</translation>
+    </message>
+    <message>
+        <source>приемник</source>
+        <translation>receiver</translation>
+    </message>
+    <message>
+        <source>t = %1 с</source>
+        <extracomment>The model time in seconds.</extracomment>
+        <translation>t = %1 s</translation>
+    </message>
+    <message>
+        <source>период %1</source>
+        <extracomment>The current conditional period.</extracomment>
+        <translation>period %1</translation>
+    </message>
+    <message>
+        <source>v(%1) = %2 Гц, v1 = %3 Гц</source>
+        <extracomment>%1 the last reported period, %2 its observed frequency, %3 the formula&apos;s.</extracomment>
+        <translation>v(%1) = %2 Hz, v1 = %3 Hz</translation>
+    </message>
+    <message>
+        <source>Сцена Ondix1</source>
+        <translation>Ondix1 scene</translation>
+    </message>
+    <message>
+        <source>(%1; %2) м</source>
+        <extracomment>A point of the plane: %1 its x, %2 its y, in metres.</extracomment>
+        <translation>(%1; %2) m</translation>
+    </message>
+    <message>
+        <source>Время %1 с, период %2. Источник в точке %3, приемник в точке %4. Видна область от %5 до %6.</source>
+        <extracomment>The scene for a screen reader: %1 model time, %2 the period, %3 and %4 where the source and the receiver are, %5 and %6 the corners in view.</extracomment>
+        <translation>Time %1 s, period %2. The source at %3, the receiver at %4. In view: from %5 to %6.</translation>
     </message>
 </context>
 </TS>

@@ -89,4 +89,9 @@ void BatchHost::DrawFrame()
     ondix::DrawFrame(state_, canvas_, frameLayers_);
 }
 
+std::int32_t BatchHost::closingPeriod()
+{
+    return options_.periods.value_or(lastPeriod);
+}
+
 } // namespace ondix::batch

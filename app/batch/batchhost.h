@@ -36,6 +36,7 @@ public:
     void skipPumps(std::int64_t count) override;
     void printOnReport(double x, double y, const QString& text) override;
     void DrawFrame() override;
+    std::int32_t closingPeriod() override;
 
 private:
     ExperimentState& state_;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <limits>
@@ -148,11 +149,39 @@ bool isFlag(bool calculator, const QString& name)
 bool takesValue(bool calculator, const QString& name)
 {
     static const QStringList experimentValued = {
-        QStringLiteral("--set"),        QStringLiteral("--formula"), QStringLiteral("--answers"),
-        QStringLiteral("--stop-after"), QStringLiteral("--run"),     QStringLiteral("--tables"),
-        QStringLiteral("--canvas"),     QStringLiteral("--setup")};
+        QStringLiteral("--set"),        QStringLiteral("--formula"),   QStringLiteral("--answers"),
+        QStringLiteral("--stop-after"), QStringLiteral("--run"),       QStringLiteral("--tables"),
+        QStringLiteral("--canvas"),     QStringLiteral("--setup"),     QStringLiteral("--periods"),
+        QStringLiteral("--scene"),      QStringLiteral("--scene-size")};
     static const QStringList calculatorValued = {QStringLiteral("--set"), QStringLiteral("--do")};
     return (calculator ? calculatorValued : experimentValued).contains(name);
+}
+
+std::int32_t parsePeriods(const QString& option, const QString& value)
+{
+    const std::int64_t n = parseCount(option, value);
+    if (!isPeriodsValue(double(n)))
+        throw UsageError{
+            option +
+            QStringLiteral(" must be from %1 to %2, got ").arg(fewestPeriods).arg(lastPeriod) +
+            quotedArgument(value)};
+    return static_cast<std::int32_t>(n);
+}
+
+// "WxH", each a whole number of pixels from 1 to 16384.
+QSize parseSize(const QString& option, const QString& value)
+{
+    const QStringList parts = value.split(u'x');
+    if (parts.size() == 2) {
+        bool okW = false, okH = false;
+        const int w = parts[0].toInt(&okW), h = parts[1].toInt(&okH);
+        const bool digits = std::all_of(value.begin(), value.end(), [](QChar c) {
+            return c == u'x' || (c >= u'0' && c <= u'9');
+        });
+        if (digits && okW && okH && w >= 1 && h >= 1 && w <= 16384 && h <= 16384) return {w, h};
+    }
+    throw UsageError{option + QStringLiteral(" needs WxH, each from 1 to 16384, got ") +
+                     quotedArgument(value)};
 }
 
 QString requireNonEmpty(const QString& option, const QString& value)
@@ -177,6 +206,8 @@ void applyExperimentOption(ExperimentOptions& o, const QString& name, const QStr
         o.answers = parseAnswers(value);
     else if (name == u"--stop-after")
         o.stopAfter = parseCount(name, value);
+    else if (name == u"--periods")
+        o.periods = parsePeriods(name, value);
     else if (name == u"--run")
         o.actions = parseList<RunAction>(name, value, lookupAction);
     else if (name == u"--outputs")
@@ -187,6 +218,10 @@ void applyExperimentOption(ExperimentOptions& o, const QString& name, const QStr
         o.tablesFile = requireNonEmpty(name, value);
     else if (name == u"--canvas")
         o.canvasFile = requireNonEmpty(name, value);
+    else if (name == u"--scene")
+        o.sceneFile = requireNonEmpty(name, value);
+    else if (name == u"--scene-size")
+        o.sceneSize = parseSize(name, value);
     else
         throw UsageError{QStringLiteral("unknown option ") + quotedArgument(name)};
 }
@@ -288,6 +323,11 @@ void parseInto(CommandLine& line, const QStringList& args)
     if (!o.tablesFile.isEmpty() && !o.canvasFile.isEmpty() && sameFile(o.tablesFile, o.canvasFile))
         throw UsageError{QStringLiteral("--tables and --canvas name the same file ") +
                          quotedArgument(o.canvasFile)};
+    for (const auto& [other, option] :
+         {std::pair{o.tablesFile, "--tables"}, {o.canvasFile, "--canvas"}})
+        if (!o.sceneFile.isEmpty() && !other.isEmpty() && sameFile(o.sceneFile, other))
+            throw UsageError{QStringLiteral("--scene and ") + QLatin1String(option) +
+                             QStringLiteral(" name the same file ") + quotedArgument(o.sceneFile)};
 }
 
 } // namespace
@@ -302,6 +342,7 @@ void applySetup(const Setup& setup, ExperimentOptions& options)
     for (const QString& box : setupInputBoxes())
         if (setup.inputs.contains(box)) options.texts.append({box, setup.inputs.value(box)});
     if (setup.formula) options.formula = *setup.formula;
+    if (setup.periods) options.periods = setup.periods;
     const auto check = [&setup](const char* box, bool& value) {
         const auto it = setup.checks.find(QString::fromLatin1(box));
         if (it != setup.checks.end()) value = *it;
@@ -322,7 +363,7 @@ QString applySetupFile(const QString& path, ExperimentOptions& options)
 
 bool runDraws(const ExperimentOptions& options)
 {
-    if (!options.canvasFile.isEmpty()) return true;
+    if (!options.canvasFile.isEmpty() || !options.sceneFile.isEmpty()) return true;
     QString nc0 = defaultInputTexts().value(QStringLiteral("Text10"));
     for (const auto& [box, text] : options.texts)
         if (box == u"Text10") nc0 = text;
@@ -383,11 +424,17 @@ QString usageText()
                "  --answers SEQ        replies to the continue questions, y and n; then No\n"
                "  --stop-after N       in every run, press Stop after step N of that run;\n"
                "                       0: never (default 10000000)\n"
+               "  --periods N          end the run at the close of period N, 2..99, as at\n"
+               "                       the close of period 99 (default: a setup's periods,\n"
+               "                       else 99)\n"
                "  --run ACTIONS        comma list of start, continue, nc0 (default start)\n"
                "  --outputs            also record output-box writes and frames\n"
                "  --state              print the final state\n"
                "  --tables FILE        write the per-period tables as CSV\n"
                "  --canvas FILE        save the animation canvas as BMP\n"
+               "  --scene FILE         save the scene window's picture of the end of the\n"
+               "                       runs, PNG, or SVG for a name ending in .svg\n"
+               "  --scene-size WxH     its size in pixels (default 1280x720)\n"
                "\n"
                "Calculator options (after calc):\n"
                "  --set BOX=TEXT       initial text of a box: Text1..Text12 (repeatable)\n"

@@ -6,9 +6,11 @@
 #include "setupfile.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 // The command line of ondix-batch.
@@ -26,16 +28,19 @@ struct ExperimentOptions
 {
     BoxSettings texts;
     FormulaMode formula = FormulaMode::Retarded;
-    bool autoMode = false;             // Check1
-    bool plusK = false;                // Check2
-    bool plusL = false;                // Check3
-    QString answers;                   // 'y' and 'n'; No once used up
-    std::int64_t stopAfter = 10000000; // 0: never
+    bool autoMode = false;               // Check1
+    bool plusK = false;                  // Check2
+    bool plusL = false;                  // Check3
+    QString answers;                     // 'y' and 'n'; No once used up
+    std::int64_t stopAfter = 10000000;   // 0: never
+    std::optional<std::int32_t> periods; // the setup's `periods`; absent: lastPeriod
     QList<RunAction> actions{RunAction::Start};
     bool outputs = false;
     bool state = false;
     QString tablesFile; // empty: none
     QString canvasFile; // empty: none
+    QString sceneFile;  // empty: none; PNG, or SVG for a name ending in .svg
+    QSize sceneSize{1280, 720};
 };
 
 struct CalculatorOptions

@@ -5,6 +5,8 @@
 #include "numbertext.h"
 #include "safefile.h"
 #include "scene.h"
+#include "scenefollow.h"
+#include "scenepicture.h"
 
 #include <charconv>
 #include <initializer_list>
@@ -180,6 +182,18 @@ bool reportUnwritten(std::FILE* errorOut, const char* what, const QString& path,
     return false;
 }
 
+// The scene as its window shows it after «Вписать»: the end of the runs with
+// the last reported period's frequencies, both bodies and the emission point
+// fitted in view.
+SaveResult saveScene(const ExperimentBatch& batch, const ExperimentOptions& options)
+{
+    scene::Model m = scene::modelOf(batch.state());
+    m.frequencies =
+        scene::lastFrequencies(batch.state(), {options.formula, options.plusK, options.plusL});
+    const QRectF view = scene::fitView(scene::followedPoints(m), QSizeF(options.sceneSize));
+    return scene::saveScene(options.sceneFile, options.sceneSize, m, view, {});
+}
+
 } // namespace
 
 int runExperimentScript(const ExperimentOptions& options, Transcript& transcript,
@@ -196,6 +210,9 @@ int runExperimentScript(const ExperimentOptions& options, Transcript& transcript
     if (!options.canvasFile.isEmpty() &&
         !reportUnwritten(errorOut, "the canvas", options.canvasFile,
                          batch.canvas().SaveBitmap(options.canvasFile)))
+        status = 1;
+    if (!options.sceneFile.isEmpty() &&
+        !reportUnwritten(errorOut, "the scene", options.sceneFile, saveScene(batch, options)))
         status = 1;
     return status;
 }

@@ -128,11 +128,13 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(ondix::appIcon());
     // Lets the desktop match the windows to the installed menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.ondix"));
-    // The program ends when the last of its three windows closes.
+    // The program ends when the last of its windows closes.
     QApplication::setQuitOnLastWindowClosed(true);
 
     ondix::Form1 form;
+    form.applyStartSpeed();
     form.show();
+    if (form.sceneWantedAtStart()) form.openScene();
     if (!oddSettings.isEmpty())
         form.showStatus(
             QCoreApplication::translate(

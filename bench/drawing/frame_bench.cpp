@@ -1,6 +1,10 @@
 #include "canvasrun.h"
+#include "scenefollow.h"
+#include "scenepicture.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <map>
@@ -166,6 +170,48 @@ void BM_PrintNewReportBlock(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PrintNewReportBlock)->Unit(benchmark::kMicrosecond);
+
+// A scene frame at 1920 x 1080: a source at 10 m/s that has emitted 200
+// conditional fronts, every 2.5 s, the receiver beside it, all followed in
+// view; with the transmitter's fronts (argument 1) at 0.2 Hz and at least 16
+// in a conditional period, thinned to what the view can hold.
+void BM_SceneFrame(benchmark::State& state)
+{
+    using namespace ondix::scene;
+    Model m;
+    m.Vs = 20, m.v0 = 0.2, m.Tc = 2.5;
+    m.t = 200 * m.Tc;
+    m.sourceVelocity = {10, 0}, m.receiverVelocity = {6, 0};
+    m.source = m.sourceVelocity * m.t, m.receiver = QPointF(56.6, 50) + m.receiverVelocity * m.t;
+    m.receiverStart = {56.6, 50};
+    for (int i = 1; i <= 200; ++i) {
+        const double emitted = (i - 1) * m.Tc;
+        m.fronts.push_back({i, m.sourceVelocity * emitted, emitted});
+        if (i < 200) m.meetings.push_back({i, m.receiver - QPointF(6 * (200 - i), 0), emitted + 3});
+    }
+    m.period = 200;
+    m.emission = m.fronts.back().centre;
+    m.frequencies = Frequencies{199, 0.1771, 0.1769};
+    const QSize size(1920, 1080);
+    // Zoomed out to show the whole path, as the follow would after a fit.
+    const QRectF view =
+        fitView({m.sourceStart, m.source, m.receiverStart, m.receiver}, QSizeF(size));
+    const Options options{state.range(0) == 1};
+    // As the window's backing store holds it: opaque.
+    QImage image(size, QImage::Format_RGB32);
+    std::size_t transmitter = 0;
+    for (auto _ : state) {
+        QPainter p(&image);
+        paintScene(p, size, m, view, options);
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    if (options.allFronts)
+        transmitter = transmitterFronts(m, view, 10 * view.width() / size.width()).size();
+    state.counters["fronts"] = double(m.fronts.size());
+    state.counters["transmitter fronts"] = double(transmitter);
+}
+BENCHMARK(BM_SceneFrame)->ArgName("allFronts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,7 +8,9 @@
 #include "form1.h"
 #include "frequencyplot.h"
 #include "resultswindow.h"
+#include "scenewindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -147,14 +149,14 @@ double residentMegabytes()
 // NC0 = 0: no display, so a step is the model's arithmetic and one event pump
 // that finds nothing pending. With the results window open (argument 1), the
 // timed steps also cross the closes of about four periods, each of which
-// brings the window up to date.
+// brings the window up to date; with the scene open too (argument 2) the
+// scene takes in each close and repaints at the screen's pace.
 void BM_PumpBoundStep(benchmark::State& bs)
 {
     Window w;
-    if (bs.range(0) == 1) {
-        w.form.openResults();
-        QApplication::processEvents();
-    }
+    if (bs.range(0) >= 1) w.form.openResults();
+    if (bs.range(0) >= 2) w.form.openScene();
+    QApplication::processEvents();
     constexpr long long steps = 20000;
     w.startAtPeriod(1);
     long long paints = 0;
@@ -175,6 +177,7 @@ BENCHMARK(BM_PumpBoundStep)
     ->ArgName("results")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -295,6 +298,15 @@ void BM_DefaultAutoRun(benchmark::State& bs)
         Form1 form;
         form.show();
         if (!QTest::qWaitForWindowExposed(&form)) bs.SkipWithError("the window was not shown");
+        // With the scene, the how-to page and the results window open beside
+        // it (argument 1).
+        if (bs.range(0) == 1) {
+            form.openScene();
+            form.findChild<QAction*>(QStringLiteral("actionHowTo"))->trigger();
+            form.openResults();
+            if (!QTest::qWaitForWindowExposed(form.sceneWindow()))
+                bs.SkipWithError("the scene was not shown");
+        }
         QTest::mouseClick(form.findChild<QCheckBox*>(QStringLiteral("Check1")), Qt::LeftButton);
         paints.byName.clear();
         const auto begin = std::chrono::steady_clock::now();
@@ -314,10 +326,17 @@ void BM_DefaultAutoRun(benchmark::State& bs)
     bs.counters["canvas_paints/s"] = perSecond("Picture1");
     bs.counters["report_paints/s"] = perSecond("picMain");
     bs.counters["Text17_paints/s"] = perSecond("Text17");
+    bs.counters["scene_paints/s"] = perSecond("sceneCanvas");
     bs.counters["screen_Hz"] = QApplication::primaryScreen()->refreshRate();
     bs.counters["maxRSS_MB"] = residentMegabytes();
 }
-BENCHMARK(BM_DefaultAutoRun)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_DefaultAutoRun)
+    ->ArgName("scene")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -181,6 +181,23 @@ TEST(BatchExperiment, AutoRunsWithoutQuestionsUntilStopped)
               (QStringList{"print 0 599,9", "print 0 599,3", "print 0 591"}));
 }
 
+// --periods ends the run at that close, in Auto and in manual mode: no
+// question there, the blocks of the periods before it.
+TEST(BatchExperiment, PeriodsEndsTheRunAtThatClose)
+{
+    for (const bool autoMode : {true, false}) {
+        QStringList args{"--periods", "4", "--answers", "yyyyyyyy", "--set", "Text10=0"};
+        if (autoMode) args << "--auto";
+        ExperimentScript run(args);
+        const QStringList l = run.lines();
+        EXPECT_EQ(linesStartingWith(l, "ask ").size(), autoMode ? 0 : 3);
+        EXPECT_EQ(run.state().k, 4);
+        EXPECT_EQ(run.state().lastClosed, 4);
+        // The legend's two prints, the blocks of periods 1..3, the table.
+        EXPECT_EQ(linesStartingWith(l, "print ").size(), 2 + 3 + 1);
+    }
+}
+
 TEST(BatchExperiment, StepsCountAgainInEveryRun)
 {
     ExperimentScript run({"--run", "start,continue", "--stop-after", "100"});

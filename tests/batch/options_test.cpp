@@ -22,6 +22,7 @@ TEST(BatchOptions, DefaultsAreTheWindowAtStart)
         EXPECT_FALSE(o.autoMode || o.plusK || o.plusL || o.outputs || o.state);
         EXPECT_TRUE(o.answers.isEmpty());
         EXPECT_EQ(o.stopAfter, 10000000);
+        EXPECT_EQ(o.periods, std::nullopt);
         EXPECT_EQ(o.actions, QList<RunAction>{RunAction::Start});
         EXPECT_TRUE(o.tablesFile.isEmpty());
         EXPECT_TRUE(o.canvasFile.isEmpty());
@@ -30,13 +31,28 @@ TEST(BatchOptions, DefaultsAreTheWindowAtStart)
 
 TEST(BatchOptions, EveryExperimentOptionIsRead)
 {
-    const CommandLine line = parseCommandLine({"--set",     "Text1=1,5",     "--set=Text19=0",
-                                               "--set",     "Text9=a=b",     "--formula",
-                                               "shockwave", "--auto",        "--plus-l",
-                                               "--answers", "yyn",           "--stop-after",
-                                               "0",         "--run",         "start,continue,nc0",
-                                               "--outputs", "--state",       "--tables",
-                                               "t.csv",     "--canvas=c.bmp"});
+    const CommandLine line = parseCommandLine({"--set",
+                                               "Text1=1,5",
+                                               "--set=Text19=0",
+                                               "--set",
+                                               "Text9=a=b",
+                                               "--formula",
+                                               "shockwave",
+                                               "--auto",
+                                               "--plus-l",
+                                               "--answers",
+                                               "yyn",
+                                               "--stop-after",
+                                               "0",
+                                               "--run",
+                                               "start,continue,nc0",
+                                               "--outputs",
+                                               "--state",
+                                               "--tables",
+                                               "t.csv",
+                                               "--canvas=c.bmp",
+                                               "--periods",
+                                               "2"});
     ASSERT_EQ(line.kind, Kind::Experiment) << line.error.toStdString();
     const ExperimentOptions& o = line.experiment;
     const BoxSettings texts = {{"Text1", "1,5"}, {"Text19", "0"}, {"Text9", "a=b"}};
@@ -50,6 +66,14 @@ TEST(BatchOptions, EveryExperimentOptionIsRead)
               (QList<RunAction>{RunAction::Start, RunAction::Continue, RunAction::NC0Steps}));
     EXPECT_EQ(o.tablesFile, "t.csv");
     EXPECT_EQ(o.canvasFile, "c.bmp");
+    EXPECT_EQ(o.periods, 2);
+    EXPECT_EQ(parseCommandLine({"--periods=99"}).experiment.periods, 99);
+    EXPECT_TRUE(o.sceneFile.isEmpty());
+    EXPECT_EQ(o.sceneSize, QSize(1280, 720));
+    const ExperimentOptions scene =
+        parseCommandLine({"--scene", "s.svg", "--scene-size", "640x16384"}).experiment;
+    EXPECT_EQ(scene.sceneFile, "s.svg");
+    EXPECT_EQ(scene.sceneSize, QSize(640, 16384));
 }
 
 TEST(BatchOptions, CountsReadEveryDigit)
@@ -165,6 +189,7 @@ TEST(BatchOptions, ARunDrawsWithACanvasOrWithDisplays)
         {{"--set", "Text10=0", "--set", "Text10=3"}, true},
         {{"--set", "Text10=3", "--set", "Text10=0"}, false},
         {{"--set", "Text10=0", "--canvas", "c.bmp"}, true},
+        {{"--set", "Text10=0", "--scene", "s.png"}, true},
         {{"--set", "Text10=0", "--outputs", "--state"}, false},
         {{"--setup", setup}, false},
         {{"--setup", setup, "--set", "Text10=7"}, true},
@@ -210,6 +235,19 @@ TEST(BatchOptions, BadUsageIsAnErrorWithAMessage)
         {"--stop-after", ""},
         {"--stop-after", "99999999999999999999"},
         {"--stop-after"},
+        {"--periods", "1"},
+        {"--periods", "100"},
+        {"--periods", "0"},
+        {"--periods", "-5"},
+        {"--periods", "8.0"},
+        {"--periods"},
+        {"--scene", ""},
+        {"--scene-size", "0x5"},
+        {"--scene-size", "12x"},
+        {"--scene-size", "1280*720"},
+        {"--scene-size", "+12x5"},
+        {"--scene-size", "16385x10"},
+        {"--scene", "a.png", "--canvas", "a.png"},
         {"--run", "start,stop"},
         {"--run", "start,,continue"},
         {"--run", "Start"},

@@ -54,6 +54,19 @@ TEST_F(BatchSetup, SetupComesBeforeTheOptionsWhereverItStands)
     }
 }
 
+TEST_F(BatchSetup, PeriodsComesFromTheSetupAndTheOptionWins)
+{
+    const QString f = setupFile("p.ondix", R"("periods": 8)");
+    EXPECT_EQ(parsed({"--setup", f}).periods, 8);
+    EXPECT_EQ(parsed({"--periods", "5", "--setup", f}).periods, 5);
+    EXPECT_EQ(parsed({}).periods, std::nullopt);
+    const QString bad = setupFile("bad.ondix", R"("periods": 100)");
+    const CommandLine line = parseCommandLine({"--setup", bad});
+    EXPECT_EQ(line.kind, Kind::Error);
+    EXPECT_TRUE(line.error.contains("число периодов должно быть целым от 2 до 99"))
+        << line.error.toStdString();
+}
+
 TEST_F(BatchSetup, OptionsOverrideTheSetup)
 {
     const QString f = setupFile("a.ondix", R"("formula": "lorentz",
@@ -141,6 +154,7 @@ QStringList equivalentOptions(const Setup& setup)
     if (setup.checks.value("Check1")) args << "--auto";
     if (setup.checks.value("Check2")) args << "--plus-k";
     if (setup.checks.value("Check3")) args << "--plus-l";
+    if (setup.periods) args << "--periods" << QString::number(*setup.periods);
     return args;
 }
 

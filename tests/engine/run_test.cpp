@@ -531,6 +531,87 @@ TEST(RunExperiment, TheCloseOfPeriod99EndsTheRunWithItsReport)
     }
 }
 
+// A setup's periods ends the run at that close as period 99's close does: no
+// question there, the report of the periods before it. Continue then goes on
+// past it, and a later close of the same number does not end the run again.
+TEST(RunExperiment, PeriodsEndsTheRunAtItsClose)
+{
+    struct Case
+    {
+        FormulaMode mode;
+        int auto_;
+        std::int32_t periods;
+    };
+    const Case cases[] = {{FormulaMode::Retarded, 1, 2},  {FormulaMode::Retarded, 0, 5},
+                          {FormulaMode::Lorentz, 1, 7},   {FormulaMode::Lorentz, 0, 3},
+                          {FormulaMode::ShockWave, 1, 4}, {FormulaMode::ShockWave, 0, 6}};
+    for (const Case& c : cases) {
+        ExperimentState s = loadedState();
+        ScriptedHost host(s);
+        host.mode = c.mode;
+        host.checks["Check1"] = c.auto_;
+        host.closing = c.periods;
+        host.answers = std::deque<int>(200, replyYes);
+        host.inputs["Text10"] = "0";
+        host.inputs["Text3"] = "0", host.inputs["Text4"] = "0";
+        StartExperiment(s, host);
+        const int mode = int(c.mode);
+        EXPECT_TRUE(host.messages.empty()) << mode;
+        EXPECT_EQ(s.k, c.periods) << mode;
+        EXPECT_EQ(s.lastClosed, c.periods) << mode;
+        EXPECT_EQ(s.stopRequested, 1) << mode;
+        EXPECT_EQ(host.questions.size(), c.auto_ ? 0u : size_t(c.periods - 1)) << mode;
+        // Legend, the blocks of 1..periods-1, the closing table.
+        EXPECT_EQ(host.prints.size(), 2u + size_t(c.periods - 1) + 1u) << mode;
+        EXPECT_EQ(host.reports, 1) << mode;
+
+        // Continue goes on with the next period, asking again in manual mode.
+        host.answers = {replyNo};
+        ContinueExperiment(s, host);
+        EXPECT_EQ(s.lastClosed, c.auto_ ? 99 : c.periods + 1) << mode;
+    }
+}
+
+// «Следующий период»: to the next close, no question, the report; before any
+// experiment it starts one; during a run the running loop stops at its close.
+TEST(RunExperiment, RunToNextCloseStopsAtTheNextClose)
+{
+    ExperimentState s = loadedState();
+    ScriptedHost host(s);
+    host.inputs["Text10"] = "0";
+    RunToNextClose(s, host);
+    EXPECT_EQ(s.lastClosed, 1);
+    EXPECT_EQ(s.k, 1);
+    EXPECT_TRUE(host.questions.empty());
+    EXPECT_EQ(host.reports, 1);
+    EXPECT_FALSE(s.stopAtNextClose);
+
+    RunToNextClose(s, host);
+    EXPECT_EQ(s.lastClosed, 2);
+    EXPECT_EQ(s.k, 2);
+    EXPECT_EQ(host.reports, 2);
+
+    // Pressed during an Auto run: that run stops at its next close.
+    host.checks["Check1"] = 1;
+    int base = host.pumps;
+    host.onPump = [&](int p) {
+        if (p == base + 100) RunToNextClose(s, host);
+    };
+    StartExperiment(s, host);
+    EXPECT_EQ(s.lastClosed, 1);
+    EXPECT_EQ(host.reports, 3);
+    EXPECT_TRUE(host.questions.empty());
+
+    // A Stop before the close: the request ends with that run.
+    base = host.pumps;
+    host.onPump = [&](int p) {
+        if (p == base + 10) RunToNextClose(s, host), StopExperiment(s);
+    };
+    StartExperiment(s, host);
+    EXPECT_EQ(s.lastClosed, 0);
+    EXPECT_FALSE(s.stopAtNextClose);
+}
+
 // Stopped between closes of period 99, Continue finishes it.
 TEST(RunExperiment, ContinueInsidePeriod99RunsToItsClose)
 {

@@ -264,7 +264,8 @@ TEST_F(Form1Usability, AddedItemsGoAboveExitOrBeforeTheGivenOne)
     auto* other = new QAction(QStringLiteral("Другое"), form.get());
     form->addMenuItem(QStringLiteral("Окна"), other, action("actionCalculator"));
     EXPECT_EQ(form->menu(QStringLiteral("Окна"))->actions(),
-              (QList<QAction*>{action("actionResults"), other, action("actionCalculator")}));
+              (QList<QAction*>{action("actionScene"), action("actionResults"), other,
+                               action("actionCalculator")}));
 }
 
 TEST_F(Form1Usability, MenuKeysRunTheCommandsHandlers)
@@ -393,6 +394,15 @@ TEST_F(Form1Usability, TheSpeedChoiceIsRemembered)
     auto* speed = form->findChild<QMenu*>(QStringLiteral("menuSpeed"));
     ASSERT_NE(speed, nullptr);
     EXPECT_EQ(form->animationSpeed(), 0);
+    // A program's first start runs in real time; the menu's choice is kept.
+    QSettings().remove(QStringLiteral("mainWindow/animationSpeed"));
+    {
+        ondix::Form1 first;
+        first.applyStartSpeed();
+        EXPECT_EQ(first.animationSpeed(), 1);
+        EXPECT_TRUE(
+            first.findChild<QMenu*>(QStringLiteral("menuSpeed"))->actions().at(2)->isChecked());
+    }
     const double factors[] = {0, 10, 1, 0.1};
     for (int chosen : {1, 3, 2, 0}) {
         SCOPED_TRACE(chosen);
@@ -400,6 +410,7 @@ TEST_F(Form1Usability, TheSpeedChoiceIsRemembered)
         EXPECT_EQ(form->animationSpeed(), factors[chosen]);
         // The next window starts with it.
         ondix::Form1 next;
+        next.applyStartSpeed();
         EXPECT_EQ(next.animationSpeed(), factors[chosen]);
         auto* nextSpeed = next.findChild<QMenu*>(QStringLiteral("menuSpeed"));
         for (int i = 0; i < 4; ++i)

@@ -540,7 +540,7 @@ TEST_F(ResultsTest, MenuItemsRunTheirHandlersDuringARun)
     EXPECT_EQ(file.mid(at, 5), (QList<QAction*>{saveReport, saveTables, saveCanvas, file[at + 3],
                                                 control<QAction>("actionExit")}));
     EXPECT_TRUE(file[at + 3]->isSeparator());
-    EXPECT_EQ(form->menu("Окна")->actions().value(0), control<QAction>("actionResults"));
+    EXPECT_EQ(form->menu("Окна")->actions().value(1), control<QAction>("actionResults"));
     QSet<QChar> letters;
     for (QAction* a : file)
         if (!a->isSeparator()) letters << a->text().at(a->text().indexOf('&') + 1).toLower();

@@ -125,6 +125,7 @@ ondix::Setup fullSetup(const QLocale& locale)
     s.formula = FormulaMode::ShockWave;
     s.checks = {{"Check1", true}, {"Check2", false}, {"Check3", true}};
     s.picture = "07";
+    s.periods = 8;
     s.title = "Урок «1»: \"кавычки\" и \\";
     s.description = "две\nстроки\tи табуляция";
     s.extensions = {{"x-other", QJsonObject{{"list", QJsonArray{1, "два", true}}}}};
@@ -166,6 +167,7 @@ TEST(SetupRoundTrip, EveryFieldSurvivesAcrossLocales)
             EXPECT_EQ(opened.formula, saved.formula) << what;
             EXPECT_EQ(opened.checks, saved.checks) << what;
             EXPECT_EQ(opened.picture, saved.picture) << what;
+            EXPECT_EQ(opened.periods, saved.periods) << what;
             EXPECT_EQ(opened.title, saved.title) << what;
             EXPECT_EQ(opened.description, saved.description) << what;
             EXPECT_EQ(opened.extensions, saved.extensions) << what;
@@ -228,6 +230,7 @@ TEST(SetupWriting, FixedOrderTwoBlankIndentAndLineFeeds)
     s.formula = FormulaMode::Lorentz;
     s.checks = {{"Check3", true}, {"Check1", false}};
     s.picture = "7";
+    s.periods = 99;
     s.title = "Урок \"1\"";
     s.description = "две\nстроки";
     s.extensions = {{"x-b", QJsonObject{{"n", 1.5},
@@ -251,6 +254,7 @@ TEST(SetupWriting, FixedOrderTwoBlankIndentAndLineFeeds)
                                 "    \"Check3\": true\n"
                                 "  },\n"
                                 "  \"picture\": \"7\",\n"
+                                "  \"periods\": 99,\n"
                                 "  \"x-a\": {},\n"
                                 "  \"x-b\": {\n"
                                 "    \"a\": [\n"
@@ -329,6 +333,8 @@ TEST(SetupReading, AcceptsWhatAFileMayHold)
         withMembers("\"title\": \"\", \"description\": \"\", \"picture\": \"\""),
         withMembers("\"inputs\": {}, \"checks\": {}"),
         withMembers("\"checks\": {\"Check2\": true, \"Check3\": false}"),
+        withMembers("\"periods\": 2"),
+        withMembers("\"periods\": 99.0"), // JSON's 99.0 is the number 99
         "\n\n  " + withMembers("") + "\n\n",
     };
     for (const QByteArray& bytes : cases) {
@@ -402,6 +408,13 @@ TEST(SetupReading, EveryBadFileIsRefusedWithItsReason)
         {withMembers("\"inputz\": {}"), "неизвестный член \"inputz\""},
         {withMembers("\"Format\": \"ondix-setup\""), "неизвестный член \"Format\""},
         {withMembers("\"x-editor\": \"note\""), "член \"x-editor\" должен быть объектом"},
+        {withMembers("\"periods\": \"8\""), "член \"periods\" должен быть числом"},
+        {withMembers("\"periods\": null"), "член \"periods\" должен быть числом"},
+        {withMembers("\"periods\": 1"), "число периодов должно быть целым от 2 до 99"},
+        {withMembers("\"periods\": 100"), "число периодов должно быть целым от 2 до 99"},
+        {withMembers("\"periods\": 8.5"), "число периодов должно быть целым от 2 до 99"},
+        {withMembers("\"periods\": -3"), "число периодов должно быть целым от 2 до 99"},
+        {withMembers("\"periods\": 1e300"), "число периодов должно быть целым от 2 до 99"},
     };
     for (const Case& c : cases) {
         const SetupReading r = readSetup(c.bytes);

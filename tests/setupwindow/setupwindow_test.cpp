@@ -60,9 +60,24 @@ protected:
             questions.append(question);
             return chosen.isEmpty() ? QString() : chosen.takeFirst();
         });
+        describeAs(std::nullopt);
     }
 
     SetupActions& actions() const { return form->setupActions(); }
+    // The answer to the title and description asked before a save: the
+    // given ones, those shown as they are (nullopt), or a cancel (an empty
+    // list).
+    void describeAs(std::optional<QStringList> answer)
+    {
+        actions().setDescriber([this, answer](QWidget*, QString& title, QString& description) {
+            described.append({title, description});
+            if (!answer) return true;
+            if (answer->isEmpty()) return false;
+            title = answer->value(0), description = answer->value(1);
+            return true;
+        });
+    }
+    QList<QStringList> described;
 
     QString write(const QString& name, const QByteArray& bytes) const
     {
@@ -333,6 +348,60 @@ TEST_F(SetupWindowTest, SavingKeepsTheTitleOfTheSetupOpenedLast)
     EXPECT_TRUE(read(copy).contains(("\"title\": \"" + scenario.title + "\"").toUtf8()));
 }
 
+// A file's periods ends the window's runs there and is saved again; a file
+// without one runs to the last period.
+TEST_F(SetupWindowTest, PeriodsOfAFileEndsTheRunsAndIsSavedAgain)
+{
+    ASSERT_TRUE(actions().openFile(
+        write("p.ondix", setupBytes("\"periods\": 3, \"inputs\": {\"Text10\": \"0\"}, "
+                                    "\"checks\": {\"Check1\": true}"))));
+    EXPECT_EQ(form->periods(), 3);
+    click(button("Command1"));
+    EXPECT_EQ(form->state().lastClosed, 3);
+    EXPECT_EQ(form->state().k, 3);
+
+    const QString copy = folder.filePath("copy.ondix");
+    ASSERT_TRUE(actions().saveFile(copy));
+    EXPECT_TRUE(read(copy).contains("\"periods\": 3")) << read(copy).toStdString();
+
+    ASSERT_TRUE(actions().openFile(write("plain.ondix", setupBytes(""))));
+    EXPECT_EQ(form->periods(), std::nullopt);
+    EXPECT_EQ(form->closingPeriod(), 99);
+    EXPECT_FALSE(form->setPeriods(1));
+    EXPECT_FALSE(form->setPeriods(100));
+    EXPECT_EQ(form->periods(), std::nullopt);
+}
+
+// «Сохранить установку…» asks for the title and the description first,
+// showing those of the setup opened last; they go into the file and the
+// scene's panel. A cancel saves nothing.
+TEST_F(SetupWindowTest, TheSaveAsksForTheTitleAndTheDescription)
+{
+    const Scenario fly = ondix::scenarios().value(8);
+    ASSERT_TRUE(actions().openScenario(fly));
+    const QString path = folder.filePath("mine.ondix");
+    describeAs(QStringList{});
+    chosen = {path};
+    actions().saveChosenFile();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(questions.isEmpty()); // no file asked for
+    ASSERT_EQ(described.size(), 1);
+    EXPECT_EQ(described[0], (QStringList{fly.title, fly.description}));
+
+    describeAs(QStringList{"Мой урок", "Две\nстроки"});
+    actions().saveChosenFile();
+    const QByteArray bytes = read(path);
+    EXPECT_TRUE(bytes.contains("\"title\": \"Мой урок\"")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("\"description\": \"Две\\nстроки\"")) << bytes.toStdString();
+    EXPECT_EQ(form->setupTitle(), "Мой урок");
+
+    // Emptied, they are left out.
+    describeAs(QStringList{"", ""});
+    chosen = {path};
+    actions().saveChosenFile();
+    EXPECT_FALSE(read(path).contains("\"title\""));
+}
+
 TEST_F(SetupWindowTest, AFailedSaveGivesOneBoxAndKeepsTheOldFile)
 {
     const QString nowhere = folder.filePath("no-such-folder/x.ondix");
@@ -385,6 +454,7 @@ TEST_F(SetupWindowTest, TheDialogsStartInTheLastFolderAndSaveAddsTheSuffix)
         questions.append(question);
         return chosen.isEmpty() ? QString() : chosen.takeFirst();
     });
+    describeAs(std::nullopt);
     actions().openChosenFile();
     ASSERT_EQ(questions.size(), 3);
     EXPECT_EQ(questions[2].folder, lessons);

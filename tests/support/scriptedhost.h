@@ -43,7 +43,8 @@ public:
     std::function<void(const QString&)> onStatus; // called with every status note
     int openWindows = 1;
     bool frameFails = false;
-    bool report = true; // whether the host shows the report's text
+    bool report = true;                // whether the host shows the report's text
+    std::int32_t closing = lastPeriod; // the setup's periods
 
     int pumps = 0;
     int frames = 0;
@@ -89,6 +90,7 @@ public:
     void periodClosed() override { closedAt.push_back(s.lastClosed); }
     void reportBuilt() override { ++reports; }
     bool showsReport() override { return report; }
+    std::int32_t closingPeriod() override { return closing; }
     void showStatus(const QString& text) override
     {
         if (onStatus) onStatus(text);

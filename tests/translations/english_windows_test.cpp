@@ -6,9 +6,17 @@
 #include "frequencyplot.h"
 #include "guiapp.h"
 #include "helptext.h"
+#include "howto.h"
 #include "languagemenu.h"
 #include "modalanswerer.h"
 #include "resultswindow.h"
+#include "scenarios.h"
+#include "scenecanvas.h"
+#include "scenewindow.h"
+#include "setupactions.h"
+#include <QLabel>
+#include <QTextBrowser>
+#include <QToolBar>
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -151,6 +159,41 @@ QMenu* submenu(const QMenu& menu, const char* name)
     return menu.findChild<QMenu*>(QString::fromUtf8(name));
 }
 
+// «Справка → Как пользоваться» opens the how-to page, all of it English;
+// the scene's window and its toolbars too.
+TEST_F(EnglishWindows, TheHowToPageAndTheSceneAreEnglish)
+{
+    const auto form1 = shown(std::make_unique<Form1>());
+    form1->findChild<QAction*>("actionHowTo")->trigger();
+    ondix::HowToWindow* howTo = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* h = qobject_cast<ondix::HowToWindow*>(w)) howTo = h;
+    ASSERT_NE(howTo, nullptr);
+    const QString page = howTo->browser()->toPlainText();
+    for (const char* heading : {"How to use Ondix1", "The first experiment", "Scene",
+                                "The results window", "Scenarios and setups", "Keys"})
+        EXPECT_TRUE(page.contains(heading)) << heading;
+    EXPECT_FALSE(hasCyrillic(page)) << page.toStdString();
+    EXPECT_EQ(howTo->windowTitle(), "How to use Ondix1");
+
+    form1->openScene();
+    ondix::SceneWindow* scene = form1->sceneWindow();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(scene));
+    EXPECT_EQ(scene->windowTitle(), "Ondix1 scene");
+    for (QToolBar* bar : scene->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            EXPECT_FALSE(hasCyrillic(a->text())) << a->text().toStdString();
+    scene->canvas()->repaint();
+    EXPECT_TRUE(scene->canvas()->accessibleDescription().startsWith("Time 0,00 s, period 0."))
+        << scene->canvas()->accessibleDescription().toStdString();
+    // A scenario's panel in the program's language, as its menu item.
+    ASSERT_TRUE(form1->setupActions().openScenario(ondix::scenarios().value(9)));
+    EXPECT_TRUE(scene->setupPanel()->text().startsWith("A supersonic source: the shock wave\n"));
+    EXPECT_FALSE(hasCyrillic(scene->setupPanel()->text()))
+        << scene->setupPanel()->text().toStdString();
+}
+
 TEST_F(EnglishWindows, MenusAndStatusLineAreEnglish)
 {
     const auto form1 = shown(std::make_unique<Form1>());
@@ -167,17 +210,17 @@ TEST_F(EnglishWindows, MenusAndStatusLineAreEnglish)
     // The speed's factors in the user's locale (Russian in the tests), then
     // the scenarios by their English titles.
     const QStringList experiment = menuTexts(*form1->menu("Эксперимент"));
-    EXPECT_EQ(experiment.mid(0, 11),
-              (QStringList{"&Start experiment", "S&top", "&Continue", "&NC0 steps",
+    EXPECT_EQ(experiment.mid(0, 12),
+              (QStringList{"&Start experiment", "S&top", "&Continue", "&NC0 steps", "Next &period",
                            "Clea&r pictures", "&Animation speed", "&No limit", "×&10",
                            "×1 (&real time)", "×&0,1", "Sc&enarios"}));
-    EXPECT_EQ(experiment.value(11), "The default experiment");
+    EXPECT_EQ(experiment.value(12), "The default experiment");
     for (const QString& text : experiment)
         EXPECT_FALSE(hasCyrillic(text)) << text.toStdString();
-    EXPECT_EQ(menuTexts(*form1->menu("Окна")), (QStringList{"&Results", "Ca&lculator"}));
+    EXPECT_EQ(menuTexts(*form1->menu("Окна")), (QStringList{"&Scene", "&Results", "Ca&lculator"}));
     // «Справка → Язык», each language by its own name.
     EXPECT_EQ(menuTexts(*form1->menu("Справка")),
-              (QStringList{"&About", "&Language", "Русский", "English"}));
+              (QStringList{"&About", "&How to use", "&Language", "Русский", "English"}));
     const auto* language = form1->findChild<QMenu*>("languageMenu");
     ASSERT_NE(language, nullptr);
     EXPECT_TRUE(form1->menu("Справка")->actions().contains(language->menuAction()));

@@ -8,12 +8,15 @@
 #include "experiment.h"
 #include "form2.h"
 #include "form3.h"
+#include "howto.h"
 #include "languagemenu.h"
 #include "messagebox.h"
 #include "numbertext.h"
 #include "placement.h"
 #include "resultswindow.h"
 #include "savefiles.h"
+#include "scenehost.h"
+#include "scenewindow.h"
 #include "setupactions.h"
 #include "surfaceview.h"
 #include "twips.h"
@@ -258,9 +261,48 @@ QString ready()
     return QCoreApplication::translate("ondix::Form1",
                                        "Задайте данные и нажмите «Начать эксперимент» (F5)");
 }
+QString appliesAtNextStart()
+{
+    return QCoreApplication::translate(
+        "ondix::Form1",
+        "Изменение вступит в силу при следующем запуске («Начать эксперимент», F5)");
+}
 } // namespace status
 
 } // namespace
+
+// The scene's view of the window: its state, boxes and commands.
+class Form1SceneHost : public SceneHost
+{
+public:
+    explicit Form1SceneHost(Form1& window) : w_(window) {}
+
+    const ExperimentState& experiment() const override { return w_.state(); }
+    bool running() const override { return w_.runInProgress(); }
+    QString inputText(const QString& box) const override { return w_.inputText(box); }
+    void typeInput(const QString& box, const QString& text) override
+    {
+        if (QLineEdit* edit = w_.clientArea()->findChild<QLineEdit*>(box)) {
+            edit->setText(text);
+            edit->setCursorPosition(0);
+        }
+    }
+    FormulaChoice formula() override { return w_.formulaChoice(); }
+    QAction* command(Command command) const override
+    {
+        static const char* const names[] = {"actionStart", "actionStop", "actionContinue",
+                                            "actionNextPeriod"};
+        return w_.findChild<QAction*>(QString::fromLatin1(names[int(command)]));
+    }
+    QMenu* speedMenu() const override { return w_.findChild<QMenu*>(QStringLiteral("menuSpeed")); }
+    std::optional<std::int32_t> periods() const override { return w_.periods(); }
+    bool setPeriods(std::optional<std::int32_t> periods) override { return w_.setPeriods(periods); }
+    QString setupTitle() const override { return w_.setupTitle(); }
+    QString setupDescription() const override { return w_.setupDescription(); }
+
+private:
+    Form1& w_;
+};
 
 Form1::Form1(QWidget* parent)
     : QMainWindow(parent), canvas_(std::make_shared<DrawingSurface>(canvasWidth, canvasHeight)),
@@ -268,6 +310,7 @@ Form1::Form1(QWidget* parent)
       // 200 at a time: it keeps its prints and draws the rows that are seen.
       report_(std::make_shared<DrawingSurface>(reportInitialWidth, reportHeight,
                                                DrawingSurface::Retention::Drawings)),
+      sceneHost_(std::make_unique<Form1SceneHost>(*this)),
       about_(windows_.add([this] { return placed(new Form2); })),
       calculator_(windows_.add([this] { return placed(new Form3(calculatorState_)); })),
       // The results window opens where it was last left.
@@ -278,6 +321,8 @@ Form1::Form1(QWidget* parent)
                   return ExactRun(startTexts_, formula, Check1->isChecked(), periods);
               });
       })),
+      scene_(windows_.add([this] { return new SceneWindow(*sceneHost_); })),
+      howTo_(windows_.add([this] { return placed(new HowToWindow); })),
       screenPace_(this, [this] { return !closed_; })
 {
     setObjectName(QStringLiteral("Form1"));
@@ -477,6 +522,9 @@ void Form1::buildMenus()
          &Form1::Command3_Click);
     item("Эксперимент", "actionNC0Steps", QT_TR_NOOP("NC0 &шагов"), QKeySequence(Qt::Key_F7),
          &Form1::Command4_Click);
+    item("Эксперимент", "actionNextPeriod", QT_TR_NOOP("Сле&дующий период"),
+         QKeySequence(Qt::Key_F8), &Form1::NextPeriod_Click)
+        ->setStatusTip(tr("Дойти до закрытия следующего периода, остановиться и вывести отчет"));
     item("Эксперимент", "actionClear", QT_TR_NOOP("О&чистить рисунки"), QKeySequence(),
          &Form1::Command5_Click);
     QMenu* experiment = menus_.value(QStringLiteral("Эксперимент"));
@@ -487,6 +535,11 @@ void Form1::buildMenus()
          &Form1::Command9_Click);
     item("Справка", "actionAbout", QT_TR_NOOP("&About"), QKeySequence(Qt::Key_F1),
          &Form1::Command8_Click);
+    auto* howTo = new QAction(tr("&Как пользоваться"), this);
+    howTo->setObjectName(QStringLiteral("actionHowTo"));
+    howTo->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    connect(howTo, &QAction::triggered, this, [this] { windows_.show(howTo_); });
+    menus_.value(QStringLiteral("Справка"))->addAction(howTo);
     // The language of the next start; the window owns the submenu.
     menu(QStringLiteral("Справка"))->addMenu(makeLanguageMenu(this));
 }
@@ -520,6 +573,11 @@ void Form1::buildResultsItems()
                 item("actionSaveCanvas", QT_TR_NOOP("Сохранить &картинку как…"),
                      QT_TR_NOOP("Сохранить рисунок эксперимента в файл PNG или BMP"),
                      QKeySequence(), [this] { saveCanvasAs(); }));
+    addMenuItem(QStringLiteral("Окна"),
+                item("actionScene", QT_TR_NOOP("&Сцена"),
+                     QT_TR_NOOP("Окно сцены: весь эксперимент в метрах, с масштабом и слежением"),
+                     QKeySequence(Qt::CTRL | Qt::Key_E), [this] { openScene(); }),
+                findChild<QAction*>(QStringLiteral("actionCalculator")));
     addMenuItem(QStringLiteral("Окна"),
                 item("actionResults", QT_TR_NOOP("&Результаты"),
                      QT_TR_NOOP("Окно результатов: график, таблица и отчет по периодам"),
@@ -575,6 +633,16 @@ void Form1::connectHandlers()
     // Clicked, not toggled: clearing the other box from code is no click on it.
     connect(Check2, &QCheckBox::clicked, this, &Form1::Check2_Click);
     connect(Check3, &QCheckBox::clicked, this, &Form1::Check3_Click);
+    for (const QString& name : setupInputBoxes()) {
+        QLineEdit* box = boxes_.value(name);
+        connect(box, &QLineEdit::textChanged, this, [this] {
+            if (SceneWindow* scene = sceneWindow()) scene->inputsChanged();
+        });
+        // The run has read its inputs at its start.
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            if (runInProgress()) showStatus(status::appliesAtNextStart());
+        });
+    }
     connect(vsbScroll, &QScrollBar::valueChanged, this, &Form1::vsbScroll_Change);
     connect(vsbScroll, &QScrollBar::sliderMoved, this, &Form1::vsbScroll_Scroll);
 }
@@ -647,6 +715,11 @@ void Form1::Command9_Click()
     windows_.show(calculator_);
 }
 
+void Form1::NextPeriod_Click()
+{
+    runCommand(&RunToNextClose);
+}
+
 void Form1::Command16_Click()
 {
     if (!closed_) close();
@@ -660,6 +733,7 @@ void Form1::runCommand(void (*entry)(ExperimentState&, ExperimentHost&))
     if (state_.runDepth == 0) runShown_ = false;
     restartPace();
     screenPace_.showNow();
+    if (SceneWindow* scene = sceneWindow()) scene->runEnded();
 }
 
 void Form1::showRunning()
@@ -674,6 +748,7 @@ void Form1::periodClosed()
     eventsDue_ = true;
     if (runShown_ && state_.stopRequested == 0) showRunning();
     refreshResults();
+    if (SceneWindow* scene = sceneWindow()) scene->periodClosed();
 }
 
 void Form1::reportBuilt()
@@ -709,6 +784,11 @@ void Form1::setAnimationSpeed(double factor)
     for (QAction* choice : speedChoices_->actions())
         choice->setChecked(choice->data().toDouble() == speed_);
     restartPace();
+}
+
+void Form1::applyStartSpeed()
+{
+    if (!QSettings().contains(speedKey)) setAnimationSpeed(1);
 }
 
 void Form1::restartPace()
@@ -842,8 +922,31 @@ void Form1::applySetup(const Setup& setup)
     }
     for (auto it = setup.checks.cbegin(); it != setup.checks.cend(); ++it)
         if (setupCheckBoxes().contains(it.key())) checkBox(it.key())->setChecked(it.value());
+    // Unlike a box, the end of a run belongs to the setup's story: one
+    // without it runs to the last period.
+    setPeriods(setup.periods);
     if (setup.checks.value(QStringLiteral("Check2"))) Check3->setChecked(false);
     if (setup.checks.value(QStringLiteral("Check3"))) Check2->setChecked(false);
+    showSetupText(setup.title.value_or(QString()), setup.description.value_or(QString()));
+}
+
+void Form1::showSetupText(const QString& title, const QString& description)
+{
+    setupTitle_ = title;
+    setupDescription_ = description;
+    if (SceneWindow* scene = sceneWindow()) scene->setupApplied();
+}
+
+bool Form1::setPeriods(std::optional<std::int32_t> periods)
+{
+    if (periods && !isPeriodsValue(*periods)) return false;
+    periods_ = periods;
+    return true;
+}
+
+std::int32_t Form1::closingPeriod()
+{
+    return periods_.value_or(lastPeriod);
 }
 
 void Form1::Check2_Click()
@@ -896,8 +999,11 @@ void Form1::closeEvent(QCloseEvent* event)
     // host no longer touches the controls.
     closed_ = true;
     event->accept();
-    // Closing the main window ends the program, as Выход does.
+    // Closing the main window ends the program, as Выход does; the scene
+    // opens at the next start if it is open now.
+    const bool sceneOpen = sceneWindow() != nullptr;
     windows_.closeAll();
+    QSettings().setValue(SceneWindow::openKey(), sceneOpen);
 }
 
 int Form1::openWindowCount() const
@@ -986,7 +1092,10 @@ void Form1::runBroken()
 int Form1::pumpEvents()
 {
     // Handlers run from here, a nested run among them; this window outlives it.
-    if (!runShown_ && !closed_) showRunning();
+    if (!runShown_ && !closed_) {
+        showRunning();
+        if (SceneWindow* scene = sceneWindow()) scene->runStarted();
+    }
     const qint64 now = pumpClock();
     if (eventsDue_ || lastEvents_ < 0 || now - lastEvents_ >= pumpIntervalNs) {
         eventsDue_ = false;
@@ -1013,6 +1122,7 @@ void Form1::DrawFrame()
     eventsDue_ = true;
     // A failure goes on to the stepping loop's trap.
     ondix::DrawFrame(state_, *canvas_, frameLayers_);
+    if (SceneWindow* scene = sceneWindow()) scene->frameDrawn();
 }
 
 // The results window and the saves.
@@ -1025,6 +1135,25 @@ void Form1::openResults()
 ResultsWindow* Form1::resultsWindow() const
 {
     return windows_.window<ResultsWindow>(results_);
+}
+
+void Form1::openScene()
+{
+    const bool first = !sceneWindow();
+    QWidget* scene = windows_.show(scene_);
+    // Beside this window the first time, where it was left afterwards.
+    if (first && !QSettings().contains(QStringLiteral("scene/geometry"))) placed(scene);
+    QSettings().setValue(SceneWindow::openKey(), true);
+}
+
+bool Form1::sceneWantedAtStart() const
+{
+    return QSettings().value(SceneWindow::openKey(), true).toBool();
+}
+
+SceneWindow* Form1::sceneWindow() const
+{
+    return windows_.window<SceneWindow>(scene_);
 }
 
 bool Form1::saveReport()

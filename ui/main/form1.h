@@ -32,6 +32,8 @@ namespace ondix {
 class Form2;
 class Form3;
 class ResultsWindow;
+class SceneHost;
+class SceneWindow;
 class SetupActions;
 class SurfaceView;
 
@@ -72,6 +74,7 @@ public:
     void periodClosed() override;
     void reportBuilt() override;
     void runBroken() override;
+    std::int32_t closingPeriod() override;
     // Focuses the box with its text selected; the status line names it.
     void selectInput(const QString& box) override;
     // Shows the text on the status line until the next one. Anything of the
@@ -109,6 +112,9 @@ public:
     // steps and their results stay the same. The menu's choice is remembered
     // between program starts; this call alone remembers nothing.
     void setAnimationSpeed(double factor);
+    // At a program start: the choice remembered, else ×1 (real time), so that
+    // a first experiment can be watched.
+    void applyStartSpeed();
     double animationSpeed() const { return speed_; }
 
     // Sizes the window for a screen whose available area is `area`: the whole
@@ -122,10 +128,16 @@ public:
     SetupActions& setupActions() const { return *setupActions_; }
     // Shows a setup in the controls: the input boxes, the formula's option
     // button, the check boxes and the picture number it holds, each as it
-    // stands; whatever it leaves out keeps its value. A check box that the
+    // stands; whatever it leaves out keeps its value, but for its `periods`:
+    // without one a run goes to the last period. A check box that the
     // setup checks clears the one it excludes, as a click does. Output boxes
     // are never written.
     void applySetup(const Setup& setup);
+    // The period whose close ends a run (a setup's `periods`, the scene's «до
+    // периода»); nullopt: the last period. A value outside fewestPeriods..
+    // lastPeriod is refused (false) and changes nothing.
+    bool setPeriods(std::optional<std::int32_t> periods);
+    std::optional<std::int32_t> periods() const { return periods_; }
     // True while an experiment runs: its loop reads the boxes as it goes.
     bool runInProgress() const { return state_.runDepth > 0; }
 
@@ -151,6 +163,17 @@ public:
     bool saveCanvasAs();
     // The results window while it is open, else nullptr.
     ResultsWindow* resultsWindow() const;
+    // The scene (Окна → Сцена, Ctrl+E), beside this window where it was last
+    // left; whether it was open when the program last ended (open at the
+    // first start); the scene while it is open, else nullptr.
+    void openScene();
+    bool sceneWantedAtStart() const;
+    SceneWindow* sceneWindow() const;
+    // The title and description of the setup shown last, for the scene's
+    // panel: applySetup sets them, and a save that gives new ones.
+    void showSetupText(const QString& title, const QString& description);
+    const QString& setupTitle() const { return setupTitle_; }
+    const QString& setupDescription() const { return setupDescription_; }
     // The text of the last run as printed on the report panel.
     const PrintedReport& printedReport() const { return printedReport_; }
     // The formula the window selects now.
@@ -173,6 +196,7 @@ private:
     void Command8_Click();
     void Command9_Click();
     void Command16_Click();
+    void NextPeriod_Click();
     void Check2_Click();
     void Check3_Click();
     void vsbScroll_Change(int value);
@@ -212,10 +236,15 @@ private:
     // do the state and the printed report that the results window shows.
     CalculatorState calculatorState_;
     PrintedReport printedReport_;
+    // What the scene asks of this window; it outlives the scene.
+    const std::unique_ptr<SceneHost> sceneHost_;
     WindowSet windows_;
     const WindowSet::Kind about_;
     const WindowSet::Kind calculator_;
     const WindowSet::Kind results_;
+    const WindowSet::Kind scene_;
+    const WindowSet::Kind howTo_;
+    QString setupTitle_, setupDescription_;
     // A refresh of the results window is on its way from the event loop.
     bool resultsRefreshPosted_ = false;
     void refreshResults();
@@ -248,6 +277,7 @@ private:
     // The surfaces' views and the output boxes reach the screen at its pace.
     ScreenPace screenPace_;
 
+    std::optional<std::int32_t> periods_;
     QRect screenArea_;    // where the window was fitted last
     QSize fittedFrame_;   // the frame's extent then
     bool fitted_ = false; // to its screen, at the first show

@@ -6,13 +6,18 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -103,6 +108,30 @@ QString chooseSetupFile(QWidget* parent, const SetupFileQuestion& question)
     if (save) dialog.selectFile(QDir(question.folder).filePath(question.proposedName));
     if (dialog.exec() != QDialog::Accepted) return {};
     return dialog.selectedFiles().value(0);
+}
+
+bool describeSetup(QWidget* parent, QString& title, QString& description)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(
+        QCoreApplication::translate("ondix::SetupActions", "Сохранить установку"));
+    auto* titleBox = new QLineEdit(title, &dialog);
+    titleBox->setObjectName(QStringLiteral("setupTitle"));
+    auto* descriptionBox = new QPlainTextEdit(description, &dialog);
+    descriptionBox->setObjectName(QStringLiteral("setupDescription"));
+    descriptionBox->setTabChangesFocus(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* form = new QFormLayout(&dialog);
+    form->addRow(QCoreApplication::translate("ondix::SetupActions", "&Название:"), titleBox);
+    form->addRow(QCoreApplication::translate("ondix::SetupActions", "&Описание:"), descriptionBox);
+    form->addRow(buttons);
+    dialog.resize(520, 280);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    title = titleBox->text().trimmed();
+    description = descriptionBox->toPlainText().trimmed();
+    return true;
 }
 
 QString droppedSetupFile(const QMimeData* data)
@@ -222,6 +251,8 @@ bool SetupActions::openScenario(const Scenario& scenario)
 {
     if (refusedDuringRun()) return false;
     apply(scenario.setup, scenario.description.isEmpty() ? scenario.title : scenario.description);
+    // In the language of the program, as the menu shows it.
+    window_.showSetupText(scenario.title, scenario.description);
     lastFile_.clear();
     lastScenario_ = scenario.id;
     return true;
@@ -253,6 +284,7 @@ Setup SetupActions::heldSetup() const
     setup.picture = window_.inputText(QStringLiteral("Text21"));
     setup.title = title_;
     setup.description = description_;
+    setup.periods = window_.periods();
     setup.extensions = extensions_;
     return setup;
 }
@@ -270,6 +302,12 @@ void SetupActions::openChosenFile()
 
 void SetupActions::saveChosenFile()
 {
+    QString title = title_.value_or(QString()), description = description_.value_or(QString());
+    if (!describer_(&window_, title, description)) return;
+    // Empty, they are left out of the file.
+    title_ = title.isEmpty() ? std::nullopt : std::optional(title);
+    description_ = description.isEmpty() ? std::nullopt : std::optional(description);
+    window_.showSetupText(title, description);
     SetupFileQuestion question{SetupFileQuestion::Save, lastFolder(), {}};
     if (!lastFile_.isEmpty()) {
         question.folder = QFileInfo(lastFile_).path();

@@ -32,6 +32,12 @@ struct SetupFileQuestion
 // cancels. The program's own is chooseSetupFile; tests put in their own.
 using SetupFileChooser = std::function<QString(QWidget* parent, const SetupFileQuestion&)>;
 
+// Asks for a setup's title and description before it is saved, showing the
+// ones it has; false when the user cancels. The program's own is
+// describeSetup, a small dialog; tests put in their own.
+using SetupDescriber = std::function<bool(QWidget* parent, QString& title, QString& description)>;
+bool describeSetup(QWidget* parent, QString& title, QString& description);
+
 // Qt's own file dialog (not the desktop's, so that it looks and behaves the
 // same everywhere), showing "Установки Ondix (*.ondix)". A save asks before
 // replacing an existing file.
@@ -71,7 +77,8 @@ public:
     bool openScenario(const Scenario& scenario);
 
     // The commands of the menu items: a dialog, then openFile or saveFile. A
-    // save adds ".ondix" to a name that lacks it.
+    // save first asks for the setup's title and description, and adds
+    // ".ondix" to a name that lacks it.
     void openChosenFile();
     void saveChosenFile();
 
@@ -85,6 +92,7 @@ public:
     static constexpr int maxRecentFiles = 8;
 
     void setFileChooser(SetupFileChooser chooser) { chooser_ = std::move(chooser); }
+    void setDescriber(SetupDescriber describer) { describer_ = std::move(describer); }
 
     QAction* openAction() const { return open_; }
     QAction* saveAction() const { return save_; }
@@ -114,6 +122,7 @@ private:
 
     Form1& window_;
     SetupFileChooser chooser_ = &chooseSetupFile;
+    SetupDescriber describer_ = &describeSetup;
     QAction* open_ = nullptr;
     QAction* save_ = nullptr;
     QMenu* recent_ = nullptr;
