@@ -35,12 +35,14 @@ const ModeCase modes[] = {
 };
 
 // A manual run of five closes in the mode, stopped by the fifth No: its report
-// covers periods 1..4.
+// covers periods 1..4. With a source velocity along Y (Text8), the records of
+// neighbouring periods differ in both coordinates.
 struct FiveCloses
 {
-    explicit FiveCloses(FormulaChoice f) : host(s)
+    explicit FiveCloses(FormulaChoice f, const char* sourceVY = "0") : host(s)
     {
         host.inputs["Text10"] = "0";
+        host.inputs["Text8"] = sourceVY;
         host.mode = f.mode;
         host.checks["Check2"] = f.check2 ? 1 : 0;
         host.checks["Check3"] = f.check3 ? 1 : 0;
@@ -55,7 +57,7 @@ TEST(EvaluatePeriods, GivesWhatTheReportStoredAndPrintedInEveryMode)
 {
     for (const ModeCase& m : modes) {
         SCOPED_TRACE(m.name);
-        FiveCloses run(m.formula);
+        FiveCloses run(m.formula, "4");
         ASSERT_EQ(run.s.lastClosed, 5);
         ASSERT_TRUE(run.host.messages.empty());
         const std::string before = snapshot(run.s);
@@ -78,6 +80,7 @@ TEST(EvaluatePeriods, GivesWhatTheReportStoredAndPrintedInEveryMode)
             EXPECT_EQ(r.recorded.arrival, (TimePlace{run.s.Tk1(i), run.s.Xk1(i), run.s.Yk1(i)}));
             EXPECT_EQ(r.recorded.emissionEnd,
                       (TimePlace{run.s.Tn2(i + 1), run.s.Xn2(i + 1), run.s.Yn2(i + 1)}));
+            EXPECT_NE(run.s.Yn2(i + 1), run.s.Yn2(i)); // else the check above could not tell
             EXPECT_EQ(r.printed.arrival.T, cutDecimals(run.s.Tk1(i), 1000000));
             // The block of period i prints the same digits.
             const QString block = run.host.prints[std::size_t(i + 1)].text;

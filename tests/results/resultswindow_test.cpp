@@ -116,6 +116,35 @@ TEST(PeriodTable, APeriodWhoseRecordsFailedShowsItsAnglesAndTheFailure)
         EXPECT_EQ(model.cellText(0, column(c.column)), c.text) << c.column;
 }
 
+// New values replace the old in every row, the last and only one too, and a
+// copy holds every row between the selection's first and last, in whatever
+// order the selection names its cells.
+TEST(PeriodTable, ShowsNewValuesAndCopiesTheSelectionInAnyOrder)
+{
+    const auto periods = [](std::initializer_list<double> values) {
+        std::vector<PeriodValues> rows;
+        for (const double v : values) {
+            PeriodValues& p = rows.emplace_back();
+            p.i = std::int32_t(rows.size());
+            p.v = v, p.v1n = v, p.v1k = v, p.v1 = v;
+            p.reached = PeriodValues::Step::Done;
+        }
+        return rows;
+    };
+    PeriodTableModel model;
+    model.setPeriods(periods({1.5}));
+    model.setPeriods(periods({2.5})); // another formula: the same period, a new value
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.cellText(0, column("v1")), "2,5");
+    model.setPeriods(periods({2.5, 3.5, 4.5}));
+    model.setPeriods(periods({2.5, 3.5, 5.5}));
+    EXPECT_EQ(model.cellText(2, column("v1")), "5,5");
+
+    const int v1 = column("v1");
+    const QModelIndexList bottomUp = {model.index(2, v1), model.index(0, v1)};
+    EXPECT_EQ(model.tabSeparated(bottomUp), "2,5\n\n5,5\n");
+}
+
 // The line above the tabs counts the periods whose reception has ended: none,
 // one, or a range.
 TEST_F(ResultsTest, SummaryCountsThePeriodsShown)
