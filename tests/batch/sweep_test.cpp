@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <future>
@@ -614,6 +615,38 @@ TEST(Sweep, AStopKeepsTheRowsOfThePointsFinishedInOrder)
     EXPECT_GE(outcome.written, 1);
     EXPECT_LT(outcome.written, 400);
     // Exactly the rows of the points it counts as written.
+    EXPECT_EQ(wholePointsAtStart(csv, whole.csv), outcome.written);
+}
+
+// Points that finished and wait in order when the stop comes are written
+// too: the writer hands over what is ready once more after the workers end.
+TEST(Sweep, AStopWritesThePointsThatWaitedInOrder)
+{
+    const QStringList grid = {"--vary", "Text1=40:120:400", "--periods", "8", "--jobs", "1"};
+    const SweepRun whole = runInMemory(grid);
+    ASSERT_EQ(whole.outcome.written, 400);
+
+    std::string csv;
+    std::atomic<bool> stop{false};
+    int calls = 0;
+    std::int64_t firstBatch = -1;
+    const SweepOutcome outcome = runSweep(
+        sweepOptions(grid),
+        [&](std::string_view text) {
+            csv += text;
+            if (++calls == 2) {
+                // The first rows are out; while this write lasts the worker
+                // finishes a window's worth more, then the stop comes.
+                firstBatch = wholePointsAtStart(csv, whole.csv);
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                stop.store(true);
+            }
+            return true;
+        },
+        stop, nullptr);
+    ASSERT_GE(firstBatch, 1);
+    EXPECT_GT(outcome.written, firstBatch);
+    EXPECT_LT(outcome.written, 400);
     EXPECT_EQ(wholePointsAtStart(csv, whole.csv), outcome.written);
 }
 

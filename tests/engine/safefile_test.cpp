@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace ondix {
@@ -309,6 +310,39 @@ TEST_F(SafeFile, APieceByPieceFileReplacesTheOldOneOnlyWhenCommitted)
     const ReplacingFile refused(dir.path());
     EXPECT_FALSE(refused);
     EXPECT_EQ(refused.reason(), "not a regular file but a directory");
+}
+
+// Whether saveFile succeeds for a user who may write the file but not its
+// folder: as this process when it is not the superuser (to whom folder
+// permissions do not apply), else in a child that becomes nobody.
+int savedAsUnprivileged(const QString& path, const QByteArray& data)
+{
+    if (::geteuid() != 0) return saveFile(path, data) ? 1 : 0;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(77);
+        ::_exit(saveFile(path, data) ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The file is replaced by a new one beside it, never written in place: where
+// the folder takes no new file, the save fails and the old file stays whole.
+TEST_F(SafeFile, AFileInAFolderThatTakesNoNewFileIsRefusedNotOverwritten)
+{
+    put("kept.csv", "old\n");
+    const QByteArray file = QFile::encodeName(path("kept.csv"));
+    const QByteArray folder = QFile::encodeName(dir.path());
+    ASSERT_EQ(::chmod(file.constData(), 0666), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+    const int saved = savedAsUnprivileged(path("kept.csv"), "new\n");
+    ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
+    if (saved == 77) GTEST_SKIP() << "cannot become an unprivileged user here";
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(contents("kept.csv"), "old\n");
+    EXPECT_EQ(entries(), QStringList{"kept.csv"});
 }
 
 TEST_F(SafeFile, TheTypeOfAFileIsThatOfWhatItsLinksLeadTo)
