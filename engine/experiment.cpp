@@ -102,7 +102,10 @@ std::int16_t signOf(Real v)
 }
 
 // The cleared tables, the fixed quantities, and the receiver moved back by one
-// conditional period.
+// conditional period. The report's own tables (dT, v1n, v1k, v1) are not
+// cleared: the report writes each period's entries before it reads them, and
+// the entries past the last report keep what an earlier run left, as the
+// tables' CSV shows them.
 void fixedQuantities(ExperimentState& s)
 {
     for (int i = 0; i <= 100; ++i) {
@@ -267,11 +270,6 @@ void closePeriod(ExperimentState& s, ExperimentHost& host)
     host.periodClosed();
 }
 
-// The wavefront's growth. In Auto mode on the fixed schedule a wavefront leaves
-// the source at its scheduled emission time Tn2(k), which may come before or
-// after the previous arrival, so its radius is the distance the signal has run
-// since then. Otherwise (the shock wave, or manual mode, where every period
-// starts at its emission time by the boundary jump) it grows by one step.
 // Whether wavefronts follow the fixed schedule in Auto mode: neither the shock
 // wave nor manual mode. Read afresh at every call, as the window may change it.
 bool autoSchedule(ExperimentHost& host)
@@ -280,6 +278,11 @@ bool autoSchedule(ExperimentHost& host)
            host.checkValue(QStringLiteral("Check1")) == 1;
 }
 
+// The wavefront's growth. In Auto mode on the fixed schedule a wavefront leaves
+// the source at its scheduled emission time Tn2(k), which may come before or
+// after the previous arrival, so its radius is the distance the signal has run
+// since then. Otherwise (the shock wave, or manual mode, where every period
+// starts at its emission time by the boundary jump) it grows by one step.
 void growWavefront(ExperimentState& s, ExperimentHost& host)
 {
     if (autoSchedule(host)) {

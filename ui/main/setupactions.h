@@ -95,7 +95,6 @@ public:
     void setDescriber(SetupDescriber describer) { describer_ = std::move(describer); }
 
     QAction* openAction() const { return open_; }
-    QAction* saveAction() const { return save_; }
     QMenu* recentMenu() const { return recent_; }
     QMenu* scenarioMenu() const { return scenarioMenu_; }
 
