@@ -1,4 +1,5 @@
 #include "oddfiles.h"
+#include "programrun.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +15,7 @@
 
 namespace {
 
-struct Result
-{
-    int status = -1;
-    QByteArray out, err;
-};
+using Result = ondixtest::ProgramResult;
 
 using Prepare = std::function<void(QProcess&, QProcessEnvironment&)>;
 
@@ -35,12 +32,7 @@ Result runProgram(const QStringList& args, const QString& locale = "ru_RU.UTF-8"
     if (prepare) prepare(process, env);
     process.setProcessEnvironment(env);
     process.start(ONDIX_BATCH_PROGRAM, args);
-    Result r;
-    if (!process.waitForFinished(120000)) return r;
-    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    r.out = process.readAllStandardOutput();
-    r.err = process.readAllStandardError();
-    return r;
+    return ondixtest::finishedProgram(process, 120000);
 }
 
 TEST(BatchProgram, HelpShowsTheOptions)

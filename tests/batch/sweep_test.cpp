@@ -1,6 +1,7 @@
 #include "batchscript.h"
 #include "numbertext.h"
 #include "orderedrows.h"
+#include "programrun.h"
 #include "sweep.h"
 #include "sweepoptions.h"
 #include "sweepprogress.h"
@@ -818,11 +819,7 @@ TEST(SweepProgress, ATerminalGetsABarRedrawnInPlace)
 
 // ---- the program
 
-struct Program
-{
-    int status = -1;
-    QByteArray out, err;
-};
+using Program = ondixtest::ProgramResult;
 
 QProcessEnvironment programEnvironment(const QString& locale)
 {
@@ -837,12 +834,7 @@ Program runProgram(const QStringList& args, const QString& locale = "ru_RU.UTF-8
     QProcess process;
     process.setProcessEnvironment(programEnvironment(locale));
     process.start(ONDIX_BATCH_PROGRAM, QStringList{"sweep"} + args);
-    Program r;
-    if (!process.waitForFinished(120000)) return r;
-    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    r.out = process.readAllStandardOutput();
-    r.err = process.readAllStandardError();
-    return r;
+    return ondixtest::finishedProgram(process, 120000);
 }
 
 QByteArray fileText(const QString& path)

@@ -1,5 +1,6 @@
 #include "batchscript.h"
 #include "oddfiles.h"
+#include "programrun.h"
 #include "sweep.h"
 #include "sweepoptions.h"
 
@@ -112,12 +113,7 @@ TEST(SweepPeriods, ABudgetEndsAPointThatNeverClosesAtItsVeryStep)
 
 // ---- the program
 
-struct Result
-{
-    int status = -1; // -1: ended by a signal (or still running at the deadline)
-    int signal = 0;
-    QByteArray out, err;
-};
+using Result = ondixtest::ProgramResult;
 
 using Prepare = std::function<void(QProcess&)>;
 
@@ -133,16 +129,7 @@ void startSweep(QProcess& process, const QStringList& args, const Prepare& prepa
 
 Result finished(QProcess& process, int seconds = 60)
 {
-    Result r;
-    if (!process.waitForFinished(seconds * 1000)) {
-        process.kill();
-        process.waitForFinished();
-        return r;
-    }
-    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    r.out = process.readAllStandardOutput();
-    r.err = process.readAllStandardError();
-    return r;
+    return ondixtest::finishedProgram(process, seconds * 1000);
 }
 
 Result runSweepProgram(const QStringList& args, const Prepare& prepare = {})

@@ -2,6 +2,7 @@
 #include "experimenthost.h"
 #include "guiapp.h"
 #include "oddfiles.h"
+#include "programrun.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,11 +122,7 @@ TEST(LanguageTexts, RussianBringsTheToolkitsRussianTexts)
     }
 }
 
-struct Result
-{
-    int status = -1;
-    QByteArray out, err;
-};
+using Result = ondixtest::ProgramResult;
 
 // The program run in a locale of the given language, with settings of its
 // own, so that neither the user's locale nor a stored choice of language plays
@@ -141,16 +138,7 @@ Result runProgram(const QStringList& args, const char* locale = "C.UTF-8",
                settingsFolder.isEmpty() ? settings.path() : settingsFolder);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(ONDIX_PROGRAM), args);
-    Result r;
-    if (!process.waitForFinished(20000)) {
-        process.kill();
-        process.waitForFinished();
-        return r;
-    }
-    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    r.out = process.readAllStandardOutput();
-    r.err = process.readAllStandardError();
-    return r;
+    return ondixtest::finishedProgram(process, 20000);
 }
 
 TEST(ProgramCommandLine, HelpIsInTheLanguageOfTheStart)
