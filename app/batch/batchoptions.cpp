@@ -3,12 +3,14 @@
 #include "calculatorlogic.h"
 #include "defaults.h"
 #include "numbertext.h"
+#include "safefile.h" // systemErrorText
 #include "sweepoptions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <limits>
@@ -387,6 +389,22 @@ CommandLine parseCommandLine(const QStringList& args)
         line.error = e.message;
     }
     return line;
+}
+
+void reportLostOutput(std::FILE* err, int error)
+{
+    std::fprintf(err, "ondix-batch: cannot write standard output: %s\n",
+                 error != 0 ? systemErrorText(error).toUtf8().constData() : "write error");
+}
+
+int printChecked(const QString& text, std::FILE* out, std::FILE* err)
+{
+    errno = 0;
+    if (std::fputs(text.toUtf8().constData(), out) >= 0 && std::fflush(out) == 0 &&
+        !std::ferror(out))
+        return 0;
+    reportLostOutput(err, errno);
+    return 1;
 }
 
 QString versionText()

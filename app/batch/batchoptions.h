@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -92,6 +93,13 @@ bool runDraws(const ExperimentOptions& options);
 QString usageText();
 // What --version prints: the program's name and version, one line.
 QString versionText();
+
+// One line on err: standard output could not be written, and why (an errno
+// value, or 0 when none was set).
+void reportLostOutput(std::FILE* err, int error);
+// text on out, checked like every other write to standard output: 0 when all
+// of it reached it, else 1 after reportLostOutput.
+int printChecked(const QString& text, std::FILE* out, std::FILE* err);
 
 // An argument as a message echoes it: escaped, in single quotes.
 QString quotedArgument(const QString& text);

@@ -62,8 +62,7 @@ std::optional<QStringList> argumentsAsText(int argc, char** argv)
 int finish(int status, bool written, int error)
 {
     if (written) return status;
-    std::fprintf(stderr, "ondix-batch: cannot write standard output: %s\n",
-                 error ? ondix::systemErrorText(error).toUtf8().constData() : "write error");
+    reportLostOutput(stderr, error);
     return 1;
 }
 
@@ -120,13 +119,9 @@ int main(int argc, char** argv)
 
     switch (line.kind) {
     case CommandLine::Kind::Help:
-    case CommandLine::Kind::Version: {
-        const QString text = line.kind == CommandLine::Kind::Help ? usageText() : versionText();
-        errno = 0;
-        const bool written = std::fputs(text.toUtf8().constData(), stdout) >= 0 &&
-                             std::fflush(stdout) == 0 && !std::ferror(stdout);
-        return finish(0, written, errno);
-    }
+    case CommandLine::Kind::Version:
+        return printChecked(line.kind == CommandLine::Kind::Help ? usageText() : versionText(),
+                            stdout, stderr);
     case CommandLine::Kind::Error:
         usageError(line.error);
         return 2;

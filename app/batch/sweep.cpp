@@ -510,18 +510,6 @@ private:
     struct sigaction previousInt_ = {}, previousTerm_ = {};
 };
 
-// The help on standard output, checked like every other write to it.
-int printHelp(std::FILE* out, std::FILE* err)
-{
-    errno = 0;
-    if (std::fputs(usageText().toUtf8().constData(), out) >= 0 && std::fflush(out) == 0 &&
-        !std::ferror(out))
-        return 0;
-    std::fprintf(err, "ondix-batch: cannot write standard output: %s\n",
-                 errno != 0 ? systemErrorText(errno).toUtf8().constData() : "write error");
-    return 1;
-}
-
 // After a stop by a signal: what the output holds.
 void reportInterrupted(std::FILE* err, const SweepOutput& output, const SweepOutcome& outcome)
 {
@@ -542,7 +530,7 @@ void reportInterrupted(std::FILE* err, const SweepOutput& output, const SweepOut
 int sweepMain(const QStringList& args, std::FILE* out, std::FILE* err)
 {
     const SweepCommandLine line = parseSweepCommandLine(args);
-    if (line.kind == SweepCommandLine::Kind::Help) return printHelp(out, err);
+    if (line.kind == SweepCommandLine::Kind::Help) return printChecked(usageText(), out, err);
     if (line.kind == SweepCommandLine::Kind::Error) {
         std::fprintf(err, "ondix-batch: %s (see --help)\n", line.error.toUtf8().constData());
         return 2;
