@@ -137,6 +137,21 @@ TEST(SceneFollow, FitHoldsThePointsCentredAtTheAspect)
     EXPECT_EQ(one.center(), QPointF(5, 5));
 }
 
+// What the follow keeps in view: both bodies, the emission point and the tips
+// of the arrows, one conditional period ahead of each body (one second when
+// there is no period yet).
+TEST(SceneFollow, FollowsTheBodiesTheEmissionAndTheArrowTips)
+{
+    Model m;
+    m.source = {1, 2}, m.sourceVelocity = {3, 0};
+    m.receiver = {-4, 5}, m.receiverVelocity = {0, -2};
+    m.emission = {7, 7};
+    m.Tc = 2;
+    EXPECT_EQ(followedPoints(m), (std::vector<QPointF>{{1, 2}, {-4, 5}, {7, 7}, {7, 2}, {-4, 1}}));
+    m.Tc = 0;
+    EXPECT_EQ(followedPoints(m), (std::vector<QPointF>{{1, 2}, {-4, 5}, {7, 7}, {4, 2}, {-4, 3}}));
+}
+
 TEST(SceneFollow, GridStepsAreOneTwoOrFiveTimesAPowerOfTen)
 {
     struct Case

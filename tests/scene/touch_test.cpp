@@ -109,6 +109,23 @@ TEST(SceneTouch, ADropWritesTheBoxesThatPutTheBodyWhereItWasDropped)
     }
 }
 
+// A conditional period shorter than a second (the receiver 8 m from the
+// source) still lets the source's arrow be dragged, to the very place.
+TEST(SceneTouch, TheSourceArrowFollowsADropUnderAShortConditionalPeriod)
+{
+    QHash<QString, QString> inputs = defaultInputTexts();
+    inputs["Text1"] = "8", inputs["Text5"] = "0", inputs["Text3"] = "0", inputs["Text7"] = "0";
+    const auto in = readStartInputs([&](const QString& box) { return inputs.value(box); });
+    ASSERT_TRUE(in);
+    ASSERT_LT(startPlaces(*in).Tc, 1);
+    const QPointF at(5, 2);
+    const std::optional<BoxTexts> texts = dragTexts(*in, Handle::SourceVelocity, at, 0.1);
+    ASSERT_TRUE(texts);
+    for (const auto& [box, text] : *texts)
+        inputs[box] = text;
+    EXPECT_LE(distance(startedWith(inputs).sourceTip, at), 0.15);
+}
+
 // The preview stands where Start puts the bodies at t = 0, bit for bit.
 TEST(SceneTouch, StartPlacesAreTheEnginesOwn)
 {
