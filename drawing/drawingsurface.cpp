@@ -1,10 +1,10 @@
-#include "drawingsurface.h"
+#include "drawing/drawingsurface.h"
 
-#include "glyphcache.h"
-#include "linebreak.h"
-#include "numbertext.h"
-#include "raster.h"
-#include "safefile.h"
+#include "drawing/glyphcache.h"
+#include "drawing/raster.h"
+#include "engine/linebreak.h"
+#include "engine/numbertext.h"
+#include "engine/safefile.h"
 
 #include <QPainter>
 #include <algorithm>

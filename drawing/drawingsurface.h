@@ -1,7 +1,7 @@
 #pragma once
 
-#include "real.h"
-#include "safefile.h"
+#include "engine/real.h"
+#include "engine/safefile.h"
 
 #include <QFont>
 #include <QImage>

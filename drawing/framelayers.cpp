@@ -1,8 +1,8 @@
-#include "framelayers.h"
+#include "drawing/framelayers.h"
 
-#include "framepieces.h"
-#include "raster.h"
-#include "scene.h"
+#include "drawing/framepieces.h"
+#include "drawing/raster.h"
+#include "drawing/scene.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "drawingsurface.h"
-#include "experimentstate.h"
-#include "sinecurve.h"
+#include "drawing/drawingsurface.h"
+#include "drawing/sinecurve.h"
+#include "engine/experimentstate.h"
 
 #include <QLocale>
 #include <array>

@@ -4,8 +4,8 @@
 // by the frame drawn whole (scene.cpp) and the frame layers (framelayers.cpp).
 // Internal to the drawing library.
 
-#include "drawingsurface.h"
-#include "experimentstate.h"
+#include "drawing/drawingsurface.h"
+#include "engine/experimentstate.h"
 
 namespace ondix::frame {
 

@@ -1,4 +1,4 @@
-#include "glyphcache.h"
+#include "drawing/glyphcache.h"
 
 #include <QFontMetrics>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "labelplacement.h"
+#include "drawing/labelplacement.h"
 
 namespace ondix::scene {
 

@@ -1,4 +1,4 @@
-#include "raster.h"
+#include "drawing/raster.h"
 
 namespace ondix::raster {
 

@@ -1,7 +1,7 @@
-#include "scene.h"
+#include "drawing/scene.h"
 
-#include "framepieces.h"
-#include "numbertext.h"
+#include "drawing/framepieces.h"
+#include "engine/numbertext.h"
 
 namespace ondix {
 

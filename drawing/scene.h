@@ -1,9 +1,9 @@
 #pragma once
 
-#include "drawingsurface.h"
-#include "experimentstate.h"
-#include "framelayers.h"
-#include "sinecurve.h"
+#include "drawing/drawingsurface.h"
+#include "drawing/framelayers.h"
+#include "drawing/sinecurve.h"
+#include "engine/experimentstate.h"
 
 namespace ondix {
 

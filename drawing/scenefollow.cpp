@@ -1,4 +1,4 @@
-#include "scenefollow.h"
+#include "drawing/scenefollow.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scenemodel.h"
+#include "drawing/scenemodel.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,6 +1,6 @@
-#include "scenemodel.h"
+#include "drawing/scenemodel.h"
 
-#include "numbertext.h"
+#include "engine/numbertext.h"
 
 #include <algorithm>
 #include <cmath>

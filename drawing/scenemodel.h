@@ -1,7 +1,7 @@
 #pragma once
 
-#include "experimentstate.h"
-#include "periodvalues.h"
+#include "engine/experimentstate.h"
+#include "engine/periodvalues.h"
 
 #include <QPointF>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "scenepicture.h"
+#include "drawing/scenepicture.h"
 
-#include "labelplacement.h"
-#include "numbertext.h"
-#include "scenefollow.h"
+#include "drawing/labelplacement.h"
+#include "drawing/scenefollow.h"
+#include "engine/numbertext.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "safefile.h"
-#include "scenemodel.h"
+#include "drawing/scenemodel.h"
+#include "engine/safefile.h"
 
 #include <QRectF>
 #include <QSize>

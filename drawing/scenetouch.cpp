@@ -1,6 +1,6 @@
-#include "scenetouch.h"
+#include "drawing/scenetouch.h"
 
-#include "numbertext.h"
+#include "engine/numbertext.h"
 
 #include <cmath>
 

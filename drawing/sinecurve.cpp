@@ -1,6 +1,6 @@
-#include "sinecurve.h"
+#include "drawing/sinecurve.h"
 
-#include "framepieces.h"
+#include "drawing/framepieces.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "drawingsurface.h"
-#include "experimentstate.h"
+#include "drawing/drawingsurface.h"
+#include "engine/experimentstate.h"
 
 #include <cstdint>
 #include <vector>

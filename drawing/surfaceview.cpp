@@ -1,4 +1,4 @@
-#include "surfaceview.h"
+#include "drawing/surfaceview.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawingsurface.h"
+#include "drawing/drawingsurface.h"
 
 #include <QWidget>
 #include <functional>

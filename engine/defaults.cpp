@@ -1,6 +1,6 @@
-#include "defaults.h"
+#include "engine/defaults.h"
 
-#include "numbertext.h"
+#include "engine/numbertext.h"
 
 namespace ondix {
 

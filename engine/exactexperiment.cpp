@@ -1,6 +1,7 @@
-#include "exactexperiment.h"
+#include "engine/exactexperiment.h"
 
-#include "experiment.h"
+#include "engine/experiment.h"
+#include "engine/messages.h"
 
 #include <algorithm>
 #include <utility>

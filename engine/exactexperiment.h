@@ -1,7 +1,7 @@
 #pragma once
 
-#include "experimenthost.h"
-#include "periodvalues.h"
+#include "engine/experimenthost.h"
+#include "engine/periodvalues.h"
 
 #include <QHash>
 #include <QString>

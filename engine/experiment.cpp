@@ -1,8 +1,11 @@
-#include "experiment.h"
+#include "engine/experiment.h"
 
-#include "numbertext.h"
-#include "quietsteps.h"
-#include "vectorstate.h"
+#include "engine/linebreak.h"
+#include "engine/messages.h"
+#include "engine/numbertext.h"
+#include "engine/quietsteps.h"
+#include "engine/report.h"
+#include "engine/vectorstate.h"
 
 #include <QCoreApplication>
 #include <algorithm>

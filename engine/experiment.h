@@ -1,6 +1,6 @@
 #pragma once
 
-#include "experimenthost.h"
+#include "engine/experimenthost.h"
 
 namespace ondix {
 
@@ -22,17 +22,6 @@ void PrepareExperiment(ExperimentState& s);
 // message) or no window left. Re-entrant: a nested call from inside the host's
 // pumpEvents works on the same state, and this loop goes on with what it left.
 void RunExperiment(ExperimentState& s, ExperimentHost& host);
-
-// Evaluates the periods whose reception has ended, 1..lastClosed-1, and prints
-// the report. Called by RunExperiment.
-void BuildReport(ExperimentState& s, ExperimentHost& host);
-
-// The frequency the receiver observes in period i: the transmitter periods
-// emitted between wavefronts i and i + 1, v0 (Tn2(i+1) - Tn2(i)), over the
-// interval between their arrivals, Tk1(i) - Tk1(i-1). Fails as the report does
-// (an index outside the tables, a zero interval, an overflow).
-Real observedFrequency(const PeriodTables& tables, Real v0, std::int32_t i);
-Real observedFrequency(const ExperimentState& s, std::int32_t i);
 
 // The Click of Command2: the running loop stops after its current step.
 void StopExperiment(ExperimentState& s);

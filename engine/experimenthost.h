@@ -1,45 +1,19 @@
 #pragma once
 
-#include "experimentstate.h"
-#include "linebreak.h"
+#include "engine/experimentstate.h"
+#include "engine/limits.h"
+#include "engine/replies.h"
 
 #include <QString>
 #include <cstdint>
 
 namespace ondix {
 
-// Reply codes of a Yes/No question.
-inline constexpr int replyYes = 6;
-inline constexpr int replyNo = 7;
-
-// The last period that every formula mode can close within the tables 0..100:
-// a run stops at its close without asking, and reports periods 1..98.
-inline constexpr std::int32_t lastPeriod = 99;
-
-// The most runs of the stepping loop on the stack at once; a press beyond it
-// does nothing.
-inline constexpr std::int32_t maxRunDepth = 64;
-
 // Where the prints on the report panel begin: the legend's first line when an
 // experiment starts, and a report's first band (its first block, or its
 // closing table alone when there is no period to report).
 inline constexpr double legendTop = 599.9;
 inline constexpr double firstBandTop = 591;
-
-// The messages and the title of the program's message boxes, in the language
-// of the installed translation (engine/messages.cpp).
-namespace messages {
-QString title();
-QString input();
-QString computing();
-QString report();
-QString saving();
-QString continueQuestion();
-QString tablesFull();
-QString tooManyRuns();
-// The exact experiment: the front of that period never reaches the receiver.
-QString frontNeverArrives(std::int32_t period);
-} // namespace messages
 
 // What the engine needs from the main window. The window implements it on its
 // controls; a test or the batch runner implements it with plain values.

@@ -1,4 +1,4 @@
-#include "experimentstate.h"
+#include "engine/experimentstate.h"
 
 namespace ondix {
 

@@ -1,4 +1,4 @@
-#include "experimenthost.h"
+#include "engine/messages.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "real.h"
+#include "engine/real.h"
 
 #include <QLocale>
 #include <QString>

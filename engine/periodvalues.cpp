@@ -1,7 +1,6 @@
-#include "periodvalues.h"
+#include "engine/periodvalues.h"
 
-#include "experiment.h"
-#include "numbertext.h"
+#include "engine/numbertext.h"
 
 namespace ondix {
 
@@ -68,6 +67,18 @@ TimePlace cut(const ExperimentState& s, const TimePlace& r)
 }
 
 } // namespace
+
+Real observedFrequency(const PeriodTables& tables, Real v0, std::int32_t i)
+{
+    const std::int32_t prev = checkedSub(i, 1);
+    const std::int32_t next = checkedAdd(i, 1);
+    return (v0 * (tables.Tn2(next) - tables.Tn2(i))) / (tables.Tk1(i) - tables.Tk1(prev));
+}
+
+Real observedFrequency(const ExperimentState& s, std::int32_t i)
+{
+    return observedFrequency(s, s.v0, i);
+}
 
 void EvaluatePeriod(ExperimentState& s, std::int32_t i, FormulaSource& formula, PeriodValues& row)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "experimentstate.h"
+#include "engine/experimentstate.h"
 
 #include <cstdint>
 #include <vector>
@@ -85,6 +85,13 @@ struct PeriodValues
 
     friend bool operator==(const PeriodValues&, const PeriodValues&) = default;
 };
+
+// The frequency the receiver observes in period i: the transmitter periods
+// emitted between wavefronts i and i + 1, v0 (Tn2(i+1) - Tn2(i)), over the
+// interval between their arrivals, Tk1(i) - Tk1(i-1). Fails as the report does
+// (an index outside the tables, a zero interval, an overflow).
+Real observedFrequency(const PeriodTables& tables, Real v0, std::int32_t i);
+Real observedFrequency(const ExperimentState& s, std::int32_t i);
 
 // Evaluates period i of s into s, as the report does, and tells the row what
 // it computed. Each value is stored as soon as it is computed (dT(i), then

@@ -1,6 +1,7 @@
-#include "printedreport.h"
+#include "engine/printedreport.h"
 
-#include "experimenthost.h"
+#include "engine/experimenthost.h"
+#include "engine/linebreak.h"
 
 namespace ondix {
 

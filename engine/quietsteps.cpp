@@ -1,4 +1,4 @@
-#include "quietsteps.h"
+#include "engine/quietsteps.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,4 +1,4 @@
-#include "records.h"
+#include "engine/records.h"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "experimentstate.h"
+#include "engine/experimentstate.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -1,7 +1,9 @@
-#include "experiment.h"
+#include "engine/report.h"
 
-#include "numbertext.h"
-#include "periodvalues.h"
+#include "engine/linebreak.h"
+#include "engine/messages.h"
+#include "engine/numbertext.h"
+#include "engine/periodvalues.h"
 
 #include <QCoreApplication>
 #include <vector>
@@ -165,18 +167,6 @@ double bandTop(std::int32_t m)
 }
 
 } // namespace
-
-Real observedFrequency(const PeriodTables& tables, Real v0, std::int32_t i)
-{
-    const std::int32_t prev = checkedSub(i, 1);
-    const std::int32_t next = checkedAdd(i, 1);
-    return (v0 * (tables.Tn2(next) - tables.Tn2(i))) / (tables.Tk1(i) - tables.Tk1(prev));
-}
-
-Real observedFrequency(const ExperimentState& s, std::int32_t i)
-{
-    return observedFrequency(s, s.v0, i);
-}
 
 void BuildReport(ExperimentState& s, ExperimentHost& host)
 {

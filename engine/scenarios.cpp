@@ -1,4 +1,4 @@
-#include "scenarios.h"
+#include "engine/scenarios.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>

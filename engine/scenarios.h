@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setupfile.h"
+#include "engine/setupfile.h"
 
 #include <QList>
 #include <QString>

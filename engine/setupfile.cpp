@@ -1,8 +1,8 @@
-#include "setupfile.h"
+#include "engine/setupfile.h"
 
-#include "messagetext.h"
-#include "numbertext.h"
-#include "safefile.h"
+#include "engine/messagetext.h"
+#include "engine/numbertext.h"
+#include "engine/safefile.h"
 
 #include <QCoreApplication>
 #include <QDir>

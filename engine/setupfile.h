@@ -1,7 +1,7 @@
 #pragma once
 
-#include "experimenthost.h"
-#include "experimentstate.h"
+#include "engine/experimentstate.h"
+#include "engine/limits.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "vectorstate.h"
+#include "engine/vectorstate.h"
 
 #include <immintrin.h>
 

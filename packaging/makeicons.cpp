@@ -2,8 +2,8 @@
 // drawing code the windows use: NAME.svg and NAME-SIZE.png for each size.
 //   ondix-make-icons DIR NAME SIZE...
 
-#include "appicon.h"
-#include "safefile.h"
+#include "engine/safefile.h"
+#include "ui/common/appicon.h"
 
 #include <QCoreApplication>
 #include <QIODevice>

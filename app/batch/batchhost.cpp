@@ -1,9 +1,9 @@
-#include "batchhost.h"
+#include "app/batch/batchhost.h"
 
-#include "experiment.h"
-#include "numbertext.h"
-#include "printedreport.h"
-#include "scene.h"
+#include "drawing/scene.h"
+#include "engine/experiment.h"
+#include "engine/numbertext.h"
+#include "engine/printedreport.h"
 
 #include <limits>
 

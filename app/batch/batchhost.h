@@ -1,11 +1,11 @@
 #pragma once
 
-#include "batchoptions.h"
-#include "defaults.h"
-#include "drawingsurface.h"
-#include "experimenthost.h"
-#include "scene.h"
-#include "transcript.h"
+#include "app/batch/batchoptions.h"
+#include "app/batch/transcript.h"
+#include "drawing/drawingsurface.h"
+#include "drawing/scene.h"
+#include "engine/defaults.h"
+#include "engine/experimenthost.h"
 
 #include <QHash>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "batchoptions.h"
+#include "app/batch/batchoptions.h"
 
-#include "calculatorlogic.h"
-#include "defaults.h"
-#include "numbertext.h"
-#include "safefile.h" // systemErrorText
-#include "sweepoptions.h"
+#include "app/batch/sweepoptions.h"
+#include "calculator/calculatorlogic.h"
+#include "engine/defaults.h"
+#include "engine/numbertext.h"
+#include "engine/safefile.h" // systemErrorText
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "experimentstate.h"
-#include "language.h"
-#include "messagetext.h" // escapedForMessage
-#include "setupfile.h"
+#include "engine/experimentstate.h"
+#include "engine/messagetext.h" // escapedForMessage
+#include "engine/setupfile.h"
+#include "translations/language.h"
 
 #include <QList>
 #include <QSize>

@@ -1,12 +1,13 @@
-#include "batchrun.h"
+#include "app/batch/batchrun.h"
 
-#include "experiment.h"
-#include "experimenthost.h"
-#include "numbertext.h"
-#include "safefile.h"
-#include "scene.h"
-#include "scenefollow.h"
-#include "scenepicture.h"
+#include "drawing/scene.h"
+#include "drawing/scenefollow.h"
+#include "drawing/scenepicture.h"
+#include "engine/experiment.h"
+#include "engine/experimentstate.h"
+#include "engine/messages.h"
+#include "engine/numbertext.h"
+#include "engine/safefile.h"
 
 #include <charconv>
 #include <initializer_list>

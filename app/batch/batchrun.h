@@ -1,11 +1,11 @@
 #pragma once
 
-#include "batchhost.h"
-#include "batchoptions.h"
-#include "calculatorlogic.h"
-#include "drawingsurface.h"
-#include "records.h"
-#include "transcript.h"
+#include "app/batch/batchhost.h"
+#include "app/batch/batchoptions.h"
+#include "app/batch/transcript.h"
+#include "calculator/calculatorlogic.h"
+#include "drawing/drawingsurface.h"
+#include "engine/records.h"
 
 #include <QByteArray>
 #include <memory>

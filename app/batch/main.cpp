@@ -1,8 +1,8 @@
-#include "batchoptions.h"
-#include "batchrun.h"
-#include "safefile.h"
-#include "sweep.h"
-#include "transcript.h"
+#include "app/batch/batchoptions.h"
+#include "app/batch/batchrun.h"
+#include "app/batch/sweep.h"
+#include "app/batch/transcript.h"
+#include "engine/safefile.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "orderedrows.h"
+#include "app/batch/orderedrows.h"
 
 #include <algorithm>
 #include <vector>

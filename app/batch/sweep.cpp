@@ -1,15 +1,16 @@
-#include "sweep.h"
+#include "app/batch/sweep.h"
 
-#include "batchrun.h"
-#include "defaults.h"
-#include "exactexperiment.h"
-#include "experiment.h"
-#include "experimenthost.h"
-#include "numbertext.h"
-#include "orderedrows.h"
-#include "safefile.h"
-#include "sweepoutput.h"
-#include "sweepprogress.h"
+#include "app/batch/batchrun.h"
+#include "app/batch/orderedrows.h"
+#include "app/batch/sweepoutput.h"
+#include "app/batch/sweepprogress.h"
+#include "engine/defaults.h"
+#include "engine/exactexperiment.h"
+#include "engine/experiment.h"
+#include "engine/experimenthost.h"
+#include "engine/numbertext.h"
+#include "engine/periodvalues.h"
+#include "engine/safefile.h"
 
 #include <QHash>
 #include <QLocale>

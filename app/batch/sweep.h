@@ -1,7 +1,7 @@
 #pragma once
 
-#include "experimentstate.h"
-#include "sweepoptions.h"
+#include "app/batch/sweepoptions.h"
+#include "engine/experimentstate.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "sweepoptions.h"
+#include "app/batch/sweepoptions.h"
 
 #include <QLocale>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "sweepoutput.h"
+#include "app/batch/sweepoutput.h"
 
-#include "batchoptions.h"
+#include "app/batch/batchoptions.h"
 
 #include <cerrno>
 

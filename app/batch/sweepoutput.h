@@ -1,6 +1,6 @@
 #pragma once
 
-#include "safefile.h"
+#include "engine/safefile.h"
 
 #include <QString>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "sweepprogress.h"
+#include "app/batch/sweepprogress.h"
 
 #include <charconv>
 #include <cmath>

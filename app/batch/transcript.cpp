@@ -1,4 +1,4 @@
-#include "transcript.h"
+#include "app/batch/transcript.h"
 
 #include <cerrno>
 

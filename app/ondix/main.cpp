@@ -1,9 +1,9 @@
-#include "appicon.h"
-#include "form1.h"
-#include "language.h"
-#include "messagetext.h"
-#include "settingsfiles.h"
-#include "setupactions.h"
+#include "engine/messagetext.h"
+#include "translations/language.h"
+#include "ui/common/appicon.h"
+#include "ui/common/settingsfiles.h"
+#include "ui/main/form1.h"
+#include "ui/main/setupactions.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

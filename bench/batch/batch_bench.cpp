@@ -1,6 +1,6 @@
-#include "batchoptions.h"
-#include "batchrun.h"
-#include "transcript.h"
+#include "app/batch/batchoptions.h"
+#include "app/batch/batchrun.h"
+#include "app/batch/transcript.h"
 
 #include <QGuiApplication>
 #include <QLocale>

@@ -1,5 +1,5 @@
-#include "sweep.h"
-#include "sweepoptions.h"
+#include "app/batch/sweep.h"
+#include "app/batch/sweepoptions.h"
 
 #include <QLocale>
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
-#include "canvasrun.h"
-#include "scenefollow.h"
-#include "scenepicture.h"
+#include "drawing/scenefollow.h"
+#include "drawing/scenepicture.h"
+#include "tests/drawing/canvasrun.h"
 
 #include <QGuiApplication>
 #include <QImage>

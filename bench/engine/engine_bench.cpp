@@ -1,5 +1,5 @@
-#include "defaults.h"
-#include "experiment.h"
+#include "engine/defaults.h"
+#include "engine/experiment.h"
 
 #include <QHash>
 #include <QLocale>

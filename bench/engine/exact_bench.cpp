@@ -1,5 +1,5 @@
-#include "defaults.h"
-#include "exactexperiment.h"
+#include "engine/defaults.h"
+#include "engine/exactexperiment.h"
 
 #include <QHash>
 #include <QLocale>

@@ -4,11 +4,11 @@
 // (outputs, frame, repaint) by period, and the cost of bringing the results
 // window up to date at the close of a period.
 
-#include "experiment.h"
-#include "form1.h"
-#include "frequencyplot.h"
-#include "resultswindow.h"
-#include "scenewindow.h"
+#include "engine/experiment.h"
+#include "ui/main/form1.h"
+#include "ui/results/frequencyplot.h"
+#include "ui/results/resultswindow.h"
+#include "ui/scene/scenewindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "captions.h"
-#include "form2.h"
-#include "guiapp.h"
-#include "helptext.h"
-#include "windowset.h"
+#include "tests/support/captions.h"
+#include "tests/support/guiapp.h"
+#include "ui/about/form2.h"
+#include "ui/about/helptext.h"
+#include "ui/common/windowset.h"
 
 #include <QAccessible>
 #include <QLabel>

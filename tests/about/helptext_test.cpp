@@ -1,4 +1,5 @@
-#include "helptext.h"
+#include "engine/linebreak.h"
+#include "ui/about/helptext.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "form2.h"
-#include "guiapp.h"
-#include "multilinetextbox.h"
+#include "tests/support/guiapp.h"
+#include "ui/about/form2.h"
+#include "ui/common/multilinetextbox.h"
 
 #include <QClipboard>
 #include <QMimeData>

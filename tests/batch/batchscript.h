@@ -1,10 +1,10 @@
 #pragma once
 
-#include "batchoptions.h"
-#include "batchrun.h"
-#include "guiapp.h"
-#include "sweepoptions.h"
-#include "transcript.h"
+#include "app/batch/batchoptions.h"
+#include "app/batch/batchrun.h"
+#include "app/batch/sweepoptions.h"
+#include "app/batch/transcript.h"
+#include "tests/support/guiapp.h"
 
 #include <QProcess>
 #include <QStringList>

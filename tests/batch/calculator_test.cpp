@@ -1,4 +1,4 @@
-#include "batchscript.h"
+#include "tests/batch/batchscript.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
-#include "batchscript.h"
-#include "scene.h"
+#include "drawing/scene.h"
+#include "tests/batch/batchscript.h"
 
 #include <QColor>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "batchoptions.h"
+#include "app/batch/batchoptions.h"
 
 #include <QDir>
 #include <QFile>

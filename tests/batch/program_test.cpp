@@ -1,5 +1,5 @@
-#include "oddfiles.h"
-#include "programrun.h"
+#include "tests/support/oddfiles.h"
+#include "tests/support/programrun.h"
 
 #include <QDir>
 #include <QFile>

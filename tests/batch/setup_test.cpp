@@ -1,5 +1,5 @@
-#include "batchscript.h"
-#include "scenarios.h"
+#include "engine/scenarios.h"
+#include "tests/batch/batchscript.h"
 
 #include <QDir>
 #include <QFile>

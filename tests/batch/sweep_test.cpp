@@ -1,10 +1,10 @@
-#include "batchscript.h"
-#include "numbertext.h"
-#include "orderedrows.h"
-#include "programrun.h"
-#include "sweep.h"
-#include "sweepoptions.h"
-#include "sweepprogress.h"
+#include "app/batch/orderedrows.h"
+#include "app/batch/sweep.h"
+#include "app/batch/sweepoptions.h"
+#include "app/batch/sweepprogress.h"
+#include "engine/numbertext.h"
+#include "tests/batch/batchscript.h"
+#include "tests/support/programrun.h"
 
 #include <QFile>
 #include <QLocale>

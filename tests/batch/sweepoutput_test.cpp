@@ -1,8 +1,8 @@
-#include "batchscript.h"
-#include "oddfiles.h"
-#include "programrun.h"
-#include "sweep.h"
-#include "sweepoptions.h"
+#include "app/batch/sweep.h"
+#include "app/batch/sweepoptions.h"
+#include "tests/batch/batchscript.h"
+#include "tests/support/oddfiles.h"
+#include "tests/support/programrun.h"
 
 #include <QDir>
 #include <QFile>

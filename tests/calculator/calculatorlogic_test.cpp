@@ -1,6 +1,6 @@
-#include "calculatorlogic.h"
-#include "experimenthost.h"
-#include "numbertext.h"
+#include "calculator/calculatorlogic.h"
+#include "engine/messages.h"
+#include "engine/numbertext.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "captions.h"
-#include "form3.h"
-#include "guiapp.h"
-#include "modalanswerer.h"
-#include "numbertext.h"
-#include "windowset.h"
+#include "engine/numbertext.h"
+#include "tests/support/captions.h"
+#include "tests/support/guiapp.h"
+#include "tests/support/modalanswerer.h"
+#include "ui/calculator/form3.h"
+#include "ui/common/windowset.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,7 +1,7 @@
-#include "drawingsurface.h"
-#include "guiapp.h"
-#include "screenpace.h"
-#include "surfaceview.h"
+#include "drawing/drawingsurface.h"
+#include "drawing/surfaceview.h"
+#include "tests/support/guiapp.h"
+#include "ui/common/screenpace.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

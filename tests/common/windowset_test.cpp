@@ -1,5 +1,5 @@
-#include "guiapp.h"
-#include "windowset.h"
+#include "tests/support/guiapp.h"
+#include "ui/common/windowset.h"
 
 #include <QCloseEvent>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "experiment.h"
-#include "numbertext.h"
-#include "scene.h"
+#include "drawing/scene.h"
+#include "engine/experiment.h"
+#include "engine/numbertext.h"
 
 #include <QHash>
 #include <QString>

@@ -3,9 +3,9 @@
 // long stretches of real runs, the same canvas byte for byte, the same RwPrev
 // and markerStep, the same failures.
 
-#include "canvasrun.h"
-#include "guiapp.h"
-#include "referenceframe.h"
+#include "tests/drawing/canvasrun.h"
+#include "tests/drawing/referenceframe.h"
+#include "tests/support/guiapp.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "drawingsurface.h"
-#include "guiapp.h"
+#include "drawing/drawingsurface.h"
+#include "tests/support/guiapp.h"
 
 #include <QImage>
 #include <QPoint>

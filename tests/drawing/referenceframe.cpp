@@ -1,6 +1,6 @@
-#include "referenceframe.h"
+#include "tests/drawing/referenceframe.h"
 
-#include "numbertext.h"
+#include "engine/numbertext.h"
 
 namespace ondixtest {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "drawingsurface.h"
-#include "experimentstate.h"
-#include "scene.h"
+#include "drawing/drawingsurface.h"
+#include "drawing/scene.h"
+#include "engine/experimentstate.h"
 
 namespace ondixtest {
 

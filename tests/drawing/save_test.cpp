@@ -1,6 +1,6 @@
-#include "probe.h"
-#include "scene.h"
-#include "temporaryfolder.h"
+#include "drawing/scene.h"
+#include "tests/drawing/probe.h"
+#include "tests/support/temporaryfolder.h"
 
 #include <QDir>
 #include <QFile>

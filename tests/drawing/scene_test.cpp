@@ -1,5 +1,6 @@
-#include "canvasrun.h"
-#include "probe.h"
+#include "engine/messages.h"
+#include "tests/drawing/canvasrun.h"
+#include "tests/drawing/probe.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

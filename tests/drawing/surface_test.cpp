@@ -1,5 +1,5 @@
-#include "probe.h"
-#include "scene.h"
+#include "drawing/scene.h"
+#include "tests/drawing/probe.h"
 
 #include <QPainter>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "probe.h"
-#include "scene.h"
-#include "surfaceview.h"
+#include "drawing/scene.h"
+#include "drawing/surfaceview.h"
+#include "tests/drawing/probe.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

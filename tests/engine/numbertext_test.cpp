@@ -1,5 +1,5 @@
-#include "defaults.h"
-#include "numbertext.h"
+#include "engine/defaults.h"
+#include "engine/numbertext.h"
 
 #include <QLocale>
 

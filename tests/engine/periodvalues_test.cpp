@@ -1,6 +1,7 @@
-#include "periodvalues.h"
-#include "records.h"
-#include "scriptedhost.h"
+#include "engine/periodvalues.h"
+#include "engine/records.h"
+#include "engine/report.h"
+#include "tests/support/scriptedhost.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "experimenthost.h"
-#include "printedreport.h"
+#include "engine/experimenthost.h"
+#include "engine/printedreport.h"
 
 #include <gtest/gtest.h>
 

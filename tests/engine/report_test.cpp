@@ -1,4 +1,5 @@
-#include "scriptedhost.h"
+#include "engine/report.h"
+#include "tests/support/scriptedhost.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

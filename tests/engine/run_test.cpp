@@ -1,5 +1,5 @@
-#include "records.h"
-#include "scriptedhost.h"
+#include "engine/records.h"
+#include "tests/support/scriptedhost.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

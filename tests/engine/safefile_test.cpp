@@ -1,4 +1,4 @@
-#include "safefile.h"
+#include "engine/safefile.h"
 
 #include <QDir>
 #include <QFile>

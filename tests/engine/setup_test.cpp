@@ -1,5 +1,5 @@
-#include "records.h"
-#include "scriptedhost.h"
+#include "engine/records.h"
+#include "tests/support/scriptedhost.h"
 
 #include <gtest/gtest.h>
 

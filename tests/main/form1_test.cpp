@@ -1,9 +1,9 @@
-#include "form1fixture.h"
+#include "tests/main/form1fixture.h"
 
-#include "captions.h"
-#include "drawingsurface.h"
-#include "numbertext.h"
-#include "temporaryfolder.h"
+#include "drawing/drawingsurface.h"
+#include "engine/numbertext.h"
+#include "tests/support/captions.h"
+#include "tests/support/temporaryfolder.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,6 +1,7 @@
-#include "captions.h"
-#include "form1fixture.h"
-#include "temporaryfolder.h"
+#include "engine/messages.h"
+#include "tests/main/form1fixture.h"
+#include "tests/support/captions.h"
+#include "tests/support/temporaryfolder.h"
 
 #include <QAccessible>
 #include <QAction>

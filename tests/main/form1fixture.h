@@ -1,10 +1,10 @@
 #pragma once
 
-#include "form1.h"
-#include "form2.h"
-#include "form3.h"
-#include "guiapp.h"
-#include "modalanswerer.h"
+#include "tests/support/guiapp.h"
+#include "tests/support/modalanswerer.h"
+#include "ui/about/form2.h"
+#include "ui/calculator/form3.h"
+#include "ui/main/form1.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,10 +2,10 @@
 // is the last state written, and during a run the screen is repainted at most
 // once per refresh. The canvas it saves after a run is the batch runner's.
 
-#include "form1fixture.h"
+#include "tests/main/form1fixture.h"
 
-#include "experiment.h"
-#include "temporaryfolder.h"
+#include "engine/experiment.h"
+#include "tests/support/temporaryfolder.h"
 
 #include <QElapsedTimer>
 #include <QFile>

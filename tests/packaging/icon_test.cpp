@@ -1,4 +1,4 @@
-#include "appicon.h"
+#include "ui/common/appicon.h"
 
 #include <QImage>
 #include <QList>

@@ -1,7 +1,8 @@
-#include "exactdoppler.h"
-#include "exactexperiment.h"
-#include "inputtexts.h"
-#include "scriptedhost.h"
+#include "engine/exactexperiment.h"
+#include "engine/periodvalues.h"
+#include "tests/physics/exactdoppler.h"
+#include "tests/physics/inputtexts.h"
+#include "tests/support/scriptedhost.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

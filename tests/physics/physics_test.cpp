@@ -1,6 +1,6 @@
-#include "exactdoppler.h"
-#include "inputtexts.h"
-#include "scriptedhost.h"
+#include "tests/physics/exactdoppler.h"
+#include "tests/physics/inputtexts.h"
+#include "tests/support/scriptedhost.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "experimenthost.h"
-#include "guiapp.h"
+#include "engine/messages.h"
+#include "tests/support/guiapp.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "answerer.h"
-#include "batch/batchscript.h"
-#include "defaults.h"
-#include "experiment.h"
-#include "form1.h"
-#include "guiapp.h"
-#include "resultswindow.h"
+#include "engine/defaults.h"
+#include "engine/experiment.h"
+#include "tests/batch/batchscript.h"
+#include "tests/results/answerer.h"
+#include "tests/support/guiapp.h"
+#include "ui/main/form1.h"
+#include "ui/results/resultswindow.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

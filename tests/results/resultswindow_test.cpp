@@ -1,9 +1,10 @@
-#include "frequencyplot.h"
-#include "numbertext.h"
-#include "periodtablemodel.h"
-#include "records.h"
-#include "reportview.h"
-#include "resultsfixture.h"
+#include "engine/numbertext.h"
+#include "engine/periodvalues.h"
+#include "engine/records.h"
+#include "tests/results/resultsfixture.h"
+#include "ui/results/frequencyplot.h"
+#include "ui/results/periodtablemodel.h"
+#include "ui/results/reportview.h"
 
 #include <QAbstractButton>
 #include <QAction>

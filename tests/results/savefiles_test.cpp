@@ -1,6 +1,6 @@
-#include "frequencyplot.h"
-#include "records.h"
-#include "resultsfixture.h"
+#include "engine/records.h"
+#include "tests/results/resultsfixture.h"
+#include "ui/results/frequencyplot.h"
 
 #include <QDate>
 #include <QDir>

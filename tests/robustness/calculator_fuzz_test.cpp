@@ -1,5 +1,5 @@
-#include "calculatorlogic.h"
-#include "fuzz.h"
+#include "calculator/calculatorlogic.h"
+#include "tests/robustness/fuzz.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

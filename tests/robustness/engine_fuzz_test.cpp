@@ -1,5 +1,5 @@
-#include "fuzz.h"
-#include "fuzzhost.h"
+#include "tests/robustness/fuzz.h"
+#include "tests/robustness/fuzzhost.h"
 
 #include <gtest/gtest.h>
 

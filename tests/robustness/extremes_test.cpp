@@ -1,4 +1,5 @@
-#include "fuzzhost.h"
+#include "engine/report.h"
+#include "tests/robustness/fuzzhost.h"
 
 #include <QDir>
 #include <QFile>

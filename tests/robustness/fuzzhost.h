@@ -1,9 +1,9 @@
 #pragma once
 
-#include "guiapp.h"
-#include "records.h"
-#include "scene.h"
-#include "scriptedhost.h"
+#include "drawing/scene.h"
+#include "engine/records.h"
+#include "tests/support/guiapp.h"
+#include "tests/support/scriptedhost.h"
 
 #include <cmath>
 

@@ -1,6 +1,7 @@
-#include "fuzz.h"
-#include "records.h"
-#include "scriptedhost.h"
+#include "engine/messages.h"
+#include "engine/records.h"
+#include "tests/robustness/fuzz.h"
+#include "tests/support/scriptedhost.h"
 
 #include <bit>
 #include <gtest/gtest.h>

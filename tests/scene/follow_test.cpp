@@ -1,6 +1,6 @@
-#include "scenarios.h"
-#include "scenefollow.h"
-#include "scriptedhost.h"
+#include "drawing/scenefollow.h"
+#include "engine/scenarios.h"
+#include "tests/support/scriptedhost.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,9 +1,10 @@
-#include "guiapp.h"
-#include "labelplacement.h"
-#include "localeguard.h"
-#include "scenefollow.h"
-#include "scenepicture.h"
-#include "scriptedhost.h"
+#include "drawing/labelplacement.h"
+#include "drawing/scenefollow.h"
+#include "drawing/scenepicture.h"
+#include "engine/periodvalues.h"
+#include "tests/setup/localeguard.h"
+#include "tests/support/guiapp.h"
+#include "tests/support/scriptedhost.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "localeguard.h"
-#include "scenetouch.h"
-#include "scriptedhost.h"
+#include "drawing/scenetouch.h"
+#include "tests/setup/localeguard.h"
+#include "tests/support/scriptedhost.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,12 +1,12 @@
-#include "batchscript.h"
-#include "experiment.h"
-#include "form1fixture.h"
-#include "localeguard.h"
-#include "scenarios.h"
-#include "scenecanvas.h"
-#include "scenefollow.h"
-#include "scenewindow.h"
-#include "setupactions.h"
+#include "drawing/scenefollow.h"
+#include "engine/experiment.h"
+#include "engine/scenarios.h"
+#include "tests/batch/batchscript.h"
+#include "tests/main/form1fixture.h"
+#include "tests/setup/localeguard.h"
+#include "ui/main/setupactions.h"
+#include "ui/scene/scenecanvas.h"
+#include "ui/scene/scenewindow.h"
 
 #include <QAction>
 #include <QImage>

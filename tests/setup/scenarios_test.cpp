@@ -1,6 +1,7 @@
-#include "localeguard.h"
-#include "scenarios.h"
-#include "scriptedhost.h"
+#include "engine/periodvalues.h"
+#include "engine/scenarios.h"
+#include "tests/setup/localeguard.h"
+#include "tests/support/scriptedhost.h"
 
 #include <QFile>
 #include <cmath>

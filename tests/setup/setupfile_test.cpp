@@ -1,7 +1,7 @@
-#include "localeguard.h"
-#include "numbertext.h"
-#include "oddfiles.h"
-#include "setupfile.h"
+#include "engine/numbertext.h"
+#include "engine/setupfile.h"
+#include "tests/setup/localeguard.h"
+#include "tests/support/oddfiles.h"
 
 #include <QDir>
 #include <QFile>

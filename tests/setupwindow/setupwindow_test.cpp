@@ -1,11 +1,11 @@
 // The main window's setup commands: opening and saving setup files through the
 // window's boxes, the recent files, drops, the scenarios menu, and the refusal
 // to open anything while a run reads the boxes.
-#include "form1fixture.h"
-#include "localeguard.h"
-#include "oddfiles.h"
-#include "scenarios.h"
-#include "setupactions.h"
+#include "engine/scenarios.h"
+#include "tests/main/form1fixture.h"
+#include "tests/setup/localeguard.h"
+#include "tests/support/oddfiles.h"
+#include "ui/main/setupactions.h"
 
 #include <QDir>
 #include <QDragEnterEvent>

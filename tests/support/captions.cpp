@@ -1,4 +1,4 @@
-#include "captions.h"
+#include "tests/support/captions.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

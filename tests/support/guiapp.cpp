@@ -1,4 +1,4 @@
-#include "guiapp.h"
+#include "tests/support/guiapp.h"
 
 #include <QByteArray>
 #include <QFile>

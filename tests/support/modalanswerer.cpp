@@ -1,6 +1,6 @@
-#include "modalanswerer.h"
+#include "tests/support/modalanswerer.h"
 
-#include "guiapp.h"
+#include "tests/support/guiapp.h"
 
 #include <QAbstractButton>
 #include <QApplication>

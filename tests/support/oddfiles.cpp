@@ -1,4 +1,4 @@
-#include "oddfiles.h"
+#include "tests/support/oddfiles.h"
 
 #include <QDir>
 #include <QFile>

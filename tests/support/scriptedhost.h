@@ -1,8 +1,8 @@
 #pragma once
 
-#include "defaults.h"
-#include "experiment.h"
-#include "numbertext.h"
+#include "engine/defaults.h"
+#include "engine/experiment.h"
+#include "engine/numbertext.h"
 
 #include <QHash>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "temporaryfolder.h"
+#include "tests/support/temporaryfolder.h"
 
 #include <QDir>
 

@@ -1,9 +1,10 @@
-#include "englishtexts.h"
-#include "guiapp.h"
-#include "scenarios.h"
-#include "scene.h"
-#include "scriptedhost.h"
-#include "setupfile.h"
+#include "drawing/scene.h"
+#include "engine/messages.h"
+#include "engine/scenarios.h"
+#include "engine/setupfile.h"
+#include "tests/support/guiapp.h"
+#include "tests/support/scriptedhost.h"
+#include "tests/translations/englishtexts.h"
 
 #include <QDir>
 #include <QFontMetrics>

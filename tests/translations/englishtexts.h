@@ -1,6 +1,6 @@
 #pragma once
 
-#include "language.h"
+#include "translations/language.h"
 
 #include <QString>
 #include <QStringList>

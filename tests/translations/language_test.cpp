@@ -1,8 +1,8 @@
-#include "englishtexts.h"
-#include "experimenthost.h"
-#include "guiapp.h"
-#include "oddfiles.h"
-#include "programrun.h"
+#include "engine/messages.h"
+#include "tests/support/guiapp.h"
+#include "tests/support/oddfiles.h"
+#include "tests/support/programrun.h"
+#include "tests/translations/englishtexts.h"
 
 #include <QDir>
 #include <QFile>

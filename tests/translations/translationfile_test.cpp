@@ -1,5 +1,5 @@
-#include "englishtexts.h"
-#include "guiapp.h"
+#include "tests/support/guiapp.h"
+#include "tests/translations/englishtexts.h"
 
 #include <QFile>
 #include <QFileInfo>

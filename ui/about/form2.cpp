@@ -1,12 +1,12 @@
-#include "form2.h"
+#include "ui/about/form2.h"
 
-#include "appicon.h"
-#include "controls.h"
-#include "dialogfont.h"
-#include "helptext.h"
-#include "linebreak.h"
-#include "multilinetextbox.h"
-#include "twips.h"
+#include "engine/linebreak.h"
+#include "ui/about/helptext.h"
+#include "ui/common/appicon.h"
+#include "ui/common/controls.h"
+#include "ui/common/dialogfont.h"
+#include "ui/common/multilinetextbox.h"
+#include "ui/common/twips.h"
 
 #include <QLabel>
 #include <QPushButton>

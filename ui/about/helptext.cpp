@@ -1,6 +1,6 @@
-#include "helptext.h"
+#include "ui/about/helptext.h"
 
-#include "linebreak.h"
+#include "engine/linebreak.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "howto.h"
+#include "ui/about/howto.h"
 
-#include "appicon.h"
+#include "ui/common/appicon.h"
 
 #include <QCoreApplication>
 #include <QTextBrowser>

@@ -1,11 +1,11 @@
-#include "form3.h"
+#include "ui/calculator/form3.h"
 
-#include "appicon.h"
-#include "controls.h"
-#include "dialogfont.h"
-#include "experimenthost.h"
-#include "messagebox.h"
-#include "twips.h"
+#include "engine/messages.h"
+#include "ui/common/appicon.h"
+#include "ui/common/controls.h"
+#include "ui/common/dialogfont.h"
+#include "ui/common/messagebox.h"
+#include "ui/common/twips.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calculatorlogic.h"
+#include "calculator/calculatorlogic.h"
 
 #include <QHash>
 #include <QWidget>

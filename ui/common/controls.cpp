@@ -1,6 +1,6 @@
-#include "controls.h"
+#include "ui/common/controls.h"
 
-#include "twips.h"
+#include "ui/common/twips.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

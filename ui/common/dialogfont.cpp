@@ -1,4 +1,4 @@
-#include "dialogfont.h"
+#include "ui/common/dialogfont.h"
 
 namespace ondix {
 

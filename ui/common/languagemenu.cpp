@@ -1,8 +1,8 @@
-#include "languagemenu.h"
+#include "ui/common/languagemenu.h"
 
-#include "experimenthost.h"
-#include "language.h"
-#include "messagebox.h"
+#include "engine/messages.h"
+#include "translations/language.h"
+#include "ui/common/messagebox.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "messagebox.h"
+#include "ui/common/messagebox.h"
 
-#include "experimenthost.h"
+#include "engine/replies.h"
 
 #include <QMessageBox>
 

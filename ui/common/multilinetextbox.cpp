@@ -1,4 +1,4 @@
-#include "multilinetextbox.h"
+#include "ui/common/multilinetextbox.h"
 
 #include <QMimeData>
 

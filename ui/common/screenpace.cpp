@@ -1,7 +1,7 @@
-#include "screenpace.h"
+#include "ui/common/screenpace.h"
 
-#include "controls.h"
-#include "surfaceview.h"
+#include "drawing/surfaceview.h"
+#include "ui/common/controls.h"
 
 #include <QLineEdit>
 #include <QScreen>

@@ -1,6 +1,6 @@
-#include "settingsfiles.h"
+#include "ui/common/settingsfiles.h"
 
-#include "safefile.h"
+#include "engine/safefile.h"
 
 #include <QCoreApplication>
 #include <QSettings>

@@ -1,4 +1,4 @@
-#include "windowset.h"
+#include "ui/common/windowset.h"
 
 namespace ondix {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "calculatorlogic.h"
-#include "drawingsurface.h"
-#include "experimenthost.h"
-#include "periodvalues.h"
-#include "printedreport.h"
-#include "scene.h"
-#include "screenpace.h"
-#include "setupfile.h"
-#include "windowset.h"
+#include "calculator/calculatorlogic.h"
+#include "drawing/drawingsurface.h"
+#include "drawing/scene.h"
+#include "engine/experimenthost.h"
+#include "engine/periodvalues.h"
+#include "engine/printedreport.h"
+#include "engine/setupfile.h"
+#include "ui/common/screenpace.h"
+#include "ui/common/windowset.h"
 
 #include <QElapsedTimer>
 #include <QHash>

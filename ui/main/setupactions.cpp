@@ -1,8 +1,9 @@
-#include "setupactions.h"
+#include "ui/main/setupactions.h"
 
-#include "experimenthost.h"
-#include "form1.h"
-#include "messagebox.h"
+#include "engine/messages.h"
+#include "engine/replies.h"
+#include "ui/common/messagebox.h"
+#include "ui/main/form1.h"
 
 #include <QAction>
 #include <QCoreApplication>

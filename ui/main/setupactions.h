@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scenarios.h"
-#include "setupfile.h"
+#include "engine/scenarios.h"
+#include "engine/setupfile.h"
 
 #include <QJsonObject>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "frequencyplot.h"
+#include "ui/results/frequencyplot.h"
 
-#include "numbertext.h"
+#include "engine/numbertext.h"
 
 #include <QCoreApplication>
 #include <QIODevice>

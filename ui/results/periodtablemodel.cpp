@@ -1,7 +1,7 @@
-#include "periodtablemodel.h"
+#include "ui/results/periodtablemodel.h"
 
-#include "numbertext.h"
-#include "records.h"
+#include "engine/numbertext.h"
+#include "engine/records.h"
 
 #include <QLocale>
 #include <QSet>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "periodvalues.h"
+#include "engine/periodvalues.h"
 
 #include <QAbstractTableModel>
 #include <QModelIndexList>

@@ -1,4 +1,4 @@
-#include "reportview.h"
+#include "ui/results/reportview.h"
 
 #include <QAction>
 #include <QFontDatabase>

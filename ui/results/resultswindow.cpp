@@ -1,12 +1,12 @@
-#include "resultswindow.h"
+#include "ui/results/resultswindow.h"
 
-#include "appicon.h"
-#include "frequencyplot.h"
-#include "numbertext.h"
-#include "periodtablemodel.h"
-#include "printedreport.h"
-#include "reportview.h"
-#include "savefiles.h"
+#include "engine/numbertext.h"
+#include "engine/printedreport.h"
+#include "ui/common/appicon.h"
+#include "ui/results/frequencyplot.h"
+#include "ui/results/periodtablemodel.h"
+#include "ui/results/reportview.h"
+#include "ui/results/savefiles.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exactexperiment.h"
-#include "periodvalues.h"
+#include "engine/exactexperiment.h"
+#include "engine/periodvalues.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

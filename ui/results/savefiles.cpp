@@ -1,10 +1,11 @@
-#include "savefiles.h"
+#include "ui/results/savefiles.h"
 
-#include "experimenthost.h"
-#include "messagebox.h"
-#include "printedreport.h"
-#include "records.h"
-#include "safefile.h"
+#include "engine/experimentstate.h"
+#include "engine/messages.h"
+#include "engine/printedreport.h"
+#include "engine/records.h"
+#include "engine/safefile.h"
+#include "ui/common/messagebox.h"
 
 #include <QCoreApplication>
 #include <QDate>

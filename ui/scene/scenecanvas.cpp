@@ -1,8 +1,8 @@
-#include "scenecanvas.h"
+#include "ui/scene/scenecanvas.h"
 
-#include "scenefollow.h"
-#include "scenehost.h"
-#include "screenpace.h"
+#include "drawing/scenefollow.h"
+#include "ui/common/screenpace.h"
+#include "ui/scene/scenehost.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "scenemodel.h"
-#include "scenepicture.h"
-#include "scenetouch.h"
+#include "drawing/scenemodel.h"
+#include "drawing/scenepicture.h"
+#include "drawing/scenetouch.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,10 +1,10 @@
-#include "scenewindow.h"
+#include "ui/scene/scenewindow.h"
 
-#include "appicon.h"
-#include "savefiles.h"
-#include "scenecanvas.h"
-#include "scenehost.h"
-#include "setupfile.h"
+#include "engine/setupfile.h"
+#include "ui/common/appicon.h"
+#include "ui/results/savefiles.h"
+#include "ui/scene/scenecanvas.h"
+#include "ui/scene/scenehost.h"
 
 #include <QAction>
 #include <QCloseEvent>

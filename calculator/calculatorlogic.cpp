@@ -1,8 +1,8 @@
-#include "calculatorlogic.h"
+#include "calculator/calculatorlogic.h"
 
-#include "experimenthost.h"
-#include "experimentstate.h"
-#include "numbertext.h"
+#include "engine/experimentstate.h"
+#include "engine/messages.h"
+#include "engine/numbertext.h"
 
 namespace ondix {
 
