@@ -45,7 +45,8 @@ if ! locale -a | grep -qi "^${locale_name}\.utf-\?8$"; then
 fi
 bash tools/setup.sh >/dev/null
 
-trap '[ -n "${program:-}" ] && kill "$program" 2>/dev/null || true' EXIT
+cleanup() { [ -z "${program:-}" ] || kill "$program" 2>/dev/null || true; }
+trap cleanup EXIT
 xdisplay_start --wm -screen 0 "${size}x24" || { echo "screenshot.sh: $xdisplay_error" >&2; exit 1; }
 
 # A settings folder of its own, so that the picture does not depend on the
