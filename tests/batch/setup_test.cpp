@@ -20,9 +20,8 @@ protected:
     // A setup file of the given members after format and version.
     QString setupFile(const QString& name, const char* members)
     {
-        return writeFile(dir, name,
-                         QByteArray("{\"format\": \"ondix-setup\", \"version\": 1, ") + members +
-                             "}");
+        const QByteArray head = "{\"format\": \"ondix-setup\", \"version\": 1, ";
+        return writeFile(dir, name, head + members + "}");
     }
     static ExperimentOptions parsed(const QStringList& args)
     {
