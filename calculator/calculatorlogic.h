@@ -55,13 +55,13 @@ BoxTexts initialCalculatorTexts();
 QStringList calculatorInputBoxes();
 
 // The Load of Form3: Pi and degPerRad; nothing else changes.
-void LoadCalculator(CalculatorState& c);
+void LoadCalculator(CalculatorState& s);
 
 // The Click of Command1.
-CalculatorOutcome SetCoordinates(CalculatorState& c, const BoxTexts& boxes, CoordinateForm form);
+CalculatorOutcome SetCoordinates(CalculatorState& s, const BoxTexts& boxes, CoordinateForm form);
 
 // The Click of Command2.
-CalculatorOutcome CalculateFrequency(CalculatorState& c, const BoxTexts& boxes,
+CalculatorOutcome CalculateFrequency(CalculatorState& s, const BoxTexts& boxes,
                                      CalculatorFormula formula);
 
 } // namespace ondix

@@ -12,6 +12,8 @@
 # removes at the end what it installed: the package, and Xvfb and xdotool
 # if it brought them.
 set -euo pipefail
+# shellcheck source=tools/xdisplay.sh
+source "$(dirname "$0")/xdisplay.sh"
 
 usage() { sed -n '8,13s/^# \{0,1\}//p' "$0"; }
 
@@ -51,12 +53,11 @@ deb=$(realpath "$deb")
 
 work=$(mktemp -d)
 installed=() # what this script installed, removed again by --clean
-xvfb_pid=""
 ondix_pid=""
 finish() {
     local status=$?
     [ -z "$ondix_pid" ] || kill "$ondix_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    xdisplay_stop
     rm -rf "$work"
     if [ "$clean" = yes ] && ((${#installed[@]})); then
         step "removing ${installed[*]}"
@@ -112,14 +113,7 @@ if ((${#missing[@]})); then
 fi
 
 step "ondix under Xvfb"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+xdisplay_start -screen 0 1024x768x24 || fail "$xdisplay_error: $(cat "$xdisplay_log")"
 QT_QPA_PLATFORM=xcb ondix >"$work/ondix.log" 2>&1 &
 ondix_pid=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Ondix1$' | head -1) || true

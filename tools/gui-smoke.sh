@@ -21,14 +21,15 @@ program=$(realpath "$program")
 
 # What the run needs: the display, the window manager, the driver and xwininfo.
 source tools/packages.sh
+source tools/xdisplay.sh
 install_packages xvfb openbox xdotool x11-utils imagemagick
 
 work=$(mktemp -d)
-xvfb_pid="" wm_pid="" app_pid=""
+app_pid=""
 cleanup() {
-  for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  done
+  [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
+  # The screen's file lies in the work folder.
+  xdisplay_stop
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -60,22 +61,9 @@ step() {
   fi
 }
 
-# A display of its own: Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -fbdir "$work" 3>"$work/display" \
-  2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-  fail "the window manager did not start"
+# A display of its own with the window manager; the screen kept in a file for
+# GUI_SMOKE_SHOTS.
+xdisplay_start --wm -screen 0 1280x1024x24 -dpi 96 -fbdir "$work" || fail "$xdisplay_error"
 
 # The program on the real display, at one device pixel per pixel, with every
 # sanitizer report written to files of its own as well.

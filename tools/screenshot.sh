@@ -35,6 +35,7 @@ done
 [ -n "$out" ] || { echo "usage: screenshot.sh [options] OUT.png" >&2; exit 2; }
 
 source tools/packages.sh
+source tools/xdisplay.sh
 install_packages "${screenshot_packages[@]}"
 # The locale the program is to run in.
 locale_name=${lang%%.*}
@@ -44,20 +45,9 @@ if ! locale -a | grep -qi "^${locale_name}\.utf-\?8$"; then
 fi
 bash tools/setup.sh >/dev/null
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp &
-xvfb=$!
-cleanup() {
-  [ -n "${program:-}" ] && kill "$program" 2>/dev/null || true
-  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-}
+cleanup() { [ -z "${program:-}" ] || kill "$program" 2>/dev/null || true; }
 trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
+xdisplay_start --wm -screen 0 "${size}x24" || { echo "screenshot.sh: $xdisplay_error" >&2; exit 1; }
 
 # A settings folder of its own, so that the picture does not depend on the
 # choices of whoever makes it.

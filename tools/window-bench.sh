@@ -9,15 +9,7 @@ cd "$(dirname "$0")/.."
 bench="${BUILD_DIR:-build}/bench/main/main_window_bench"
 [ -x "$bench" ] || { echo "no $bench: build with -DONDIX_BENCHMARKS=ON" >&2; exit 1; }
 
-# The server picks a free display number and writes it to the pipe.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "${wm:-}" "$xvfb" 2>/dev/null || true' EXIT
-read -r -t 10 -u "$fd" display
-export DISPLAY=":$display"
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
+source tools/xdisplay.sh
+xdisplay_start --wm -screen 0 1280x1024x24 || { echo "window-bench: $xdisplay_error" >&2; exit 1; }
 
 QT_QPA_PLATFORM=xcb "$bench" "$@"

@@ -18,11 +18,6 @@
 namespace ondix {
 namespace {
 
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // What the box should show: the help text with each CR LF as one line break.
 QString shownHelpText()
 {

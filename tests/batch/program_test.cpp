@@ -1,5 +1,6 @@
 #include "tests/support/oddfiles.h"
 #include "tests/support/programrun.h"
+#include "tests/support/temporaryfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -389,6 +390,8 @@ TEST(BatchProgram, FailureOfTheProgramIsPartOfTheTranscript)
 
 namespace {
 
+using ondixtest::writeFile;
+
 // The fly-by scenario as a file, and the options it stands for, written out
 // from that file by hand.
 class BatchProgramSetup : public ::testing::Test
@@ -396,19 +399,11 @@ class BatchProgramSetup : public ::testing::Test
 protected:
     QTemporaryDir dir;
 
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
     QString flyBy()
     {
         QFile resource(":/scenarios/fly-by.ondix");
         EXPECT_TRUE(resource.open(QIODevice::ReadOnly));
-        return write("fly-by.ondix", resource.readAll());
+        return writeFile(dir, "fly-by.ondix", resource.readAll());
     }
     static QStringList flyByOptions(const QString& point)
     {
@@ -460,7 +455,7 @@ TEST_F(BatchProgramSetup, OptionsAfterASetupOverrideIt)
 
 TEST_F(BatchProgramSetup, RefusedSetupIsAUsageErrorOfOneLine)
 {
-    const QString bad = write("bad.ondix", R"({"format": "ondix-setup", "version": 2})");
+    const QString bad = writeFile(dir, "bad.ondix", R"({"format": "ondix-setup", "version": 2})");
     for (const QString& path : {bad, dir.filePath("missing.ondix")}) {
         const Result r = runProgram({"--setup", path});
         EXPECT_EQ(r.status, 2);
@@ -473,7 +468,7 @@ TEST_F(BatchProgramSetup, RefusedSetupIsAUsageErrorOfOneLine)
 
 TEST_F(BatchProgramSetup, RefusedSetupSpeaksTheLanguageOfLangWhereverItStands)
 {
-    const QString bad = write("bad.ondix", R"({"format": "ondix-setup", "version": 2})");
+    const QString bad = writeFile(dir, "bad.ondix", R"({"format": "ondix-setup", "version": 2})");
     const QString shown = QDir::toNativeSeparators(bad);
     const QByteArray english = "ondix-batch: Could not open the setup “" + shown.toUtf8() +
                                "”: version 2 is newer than this program, which reads version 1 "

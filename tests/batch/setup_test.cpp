@@ -1,5 +1,6 @@
 #include "engine/scenarios.h"
 #include "tests/batch/batchscript.h"
+#include "tests/support/temporaryfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,25 +10,18 @@ namespace ondix::batch::test {
 namespace {
 
 using Kind = CommandLine::Kind;
+using ondixtest::writeFile;
 
 class BatchSetup : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
 
-    QString file(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
     // A setup file of the given members after format and version.
     QString setupFile(const QString& name, const char* members)
     {
-        return file(name,
-                    QByteArray("{\"format\": \"ondix-setup\", \"version\": 1, ") + members + "}");
+        const QByteArray head = "{\"format\": \"ondix-setup\", \"version\": 1, ";
+        return writeFile(dir, name, head + members + "}");
     }
     static ExperimentOptions parsed(const QStringList& args)
     {
@@ -111,7 +105,7 @@ TEST_F(BatchSetup, BadSetupIsAUsageErrorNamingTheFile)
 {
     const QString unknown = setupFile("unknown.ondix", R"("foo": 1)");
     const QString both = setupFile("both.ondix", R"("checks": {"Check2": true, "Check3": true})");
-    const QString empty = file("empty.ondix", "");
+    const QString empty = writeFile(dir, "empty.ondix", "");
     const QString missing = dir.filePath("missing.ondix");
     const struct
     {
@@ -129,7 +123,7 @@ TEST_F(BatchSetup, BadSetupIsAUsageErrorNamingTheFile)
                                   "»: " + c.reason);
         EXPECT_TRUE(line.experiment.texts.isEmpty());
     }
-    const QString text = file("text.ondix", "Text1=5");
+    const QString text = writeFile(dir, "text.ondix", "Text1=5");
     EXPECT_TRUE(parseCommandLine({"--setup", text})
                     .error.startsWith("Не удалось открыть установку «" +
                                       QDir::toNativeSeparators(text) + "»: не JSON: "));
@@ -165,7 +159,7 @@ TEST_F(BatchSetup, EveryScenarioGivesTheTranscriptOfItsOptions)
     for (const Scenario& scenario : scenarios()) {
         QFile resource(scenarioPath(scenario.id));
         ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
-        const QString path = file(scenario.id + ".ondix", resource.readAll());
+        const QString path = writeFile(dir, scenario.id + ".ondix", resource.readAll());
         const ExperimentScript fromFile(QStringList{"--setup", path} + run);
         const ExperimentScript fromOptions(equivalentOptions(scenario.setup) + run);
         const QStringList lines = fromFile.lines();

@@ -22,11 +22,6 @@ namespace {
 
 using ondixtest::ModalAnswerer;
 
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // The calculator as the main window keeps it: one window at a time in a
 // window set, over a state that outlives it.
 class CalculatorWindow : public ::testing::Test

@@ -8,11 +8,6 @@
 namespace ondix {
 namespace {
 
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // A window that writes its name into a shared log when it closes, and can
 // refuse to close.
 class LoggingWindow : public QWidget

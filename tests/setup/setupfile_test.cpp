@@ -2,6 +2,7 @@
 #include "engine/setupfile.h"
 #include "tests/setup/localeguard.h"
 #include "tests/support/oddfiles.h"
+#include "tests/support/temporaryfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -526,12 +527,6 @@ protected:
         QFile f(p);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    static void write(const QString& p, const QByteArray& bytes)
-    {
-        QFile f(p);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
 };
 
 TEST_F(SetupFiles, SavedFileIsTheWritersBytesAndOpensAgain)
@@ -547,16 +542,14 @@ TEST_F(SetupFiles, SavedFileIsTheWritersBytesAndOpensAgain)
 
 TEST_F(SetupFiles, SavingReplacesTheWholeOldFile)
 {
-    const QString p = path("a.ondix");
-    write(p, QByteArray(5000, 'x'));
+    const QString p = writeFile(dir, "a.ondix", QByteArray(5000, 'x'));
     EXPECT_EQ(saveSetupFile(p, ondix::Setup{}), "");
     EXPECT_EQ(contents(p), writeSetup(ondix::Setup{}));
 }
 
 TEST_F(SetupFiles, FailedSaveNamesTheFileAndKeepsWhatWasThere)
 {
-    const QString existing = path("old.ondix");
-    write(existing, "old contents");
+    const QString existing = writeFile(dir, "old.ondix", "old contents");
     ondix::Setup both;
     both.checks = {{"Check2", true}, {"Check3", true}};
     const struct
@@ -580,15 +573,15 @@ TEST_F(SetupFiles, FailedSaveNamesTheFileAndKeepsWhatWasThere)
 
 TEST_F(SetupFiles, RefusedFileNamesTheFileAndTheReason)
 {
-    write(path("bad.ondix"), withMembers("\"foo\": 1"));
+    writeFile(dir, "bad.ondix", withMembers("\"foo\": 1"));
     // Files of a given size in bytes: a setup whose title fills what is left.
     const auto sized = [](qint64 size) {
         const QByteArray head = "{\"format\": \"ondix-setup\", \"version\": 1, \"title\": \"";
         const QByteArray tail = "\"}";
         return head + QByteArray(size - head.size() - tail.size(), 'a') + tail;
     };
-    write(path("big.ondix"), sized(maxSetupFileBytes + 1));
-    write(path("edge.ondix"), sized(maxSetupFileBytes));
+    writeFile(dir, "big.ondix", sized(maxSetupFileBytes + 1));
+    writeFile(dir, "edge.ondix", sized(maxSetupFileBytes));
     // Opening any of these would wait for ever or read without end.
     ASSERT_TRUE(makeOddFile(path("fifo.ondix"), OddKind::Fifo));
     ASSERT_TRUE(makeOddFile(path("socket.ondix"), OddKind::Socket));
@@ -656,8 +649,7 @@ QString errorAsUnprivileged(const QString& path)
 
 TEST_F(SetupFiles, AFileThatMayNotBeReadIsRefusedForTheAccess)
 {
-    const QString p = path("private.ondix");
-    write(p, withMembers(""));
+    const QString p = writeFile(dir, "private.ondix", withMembers(""));
     ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     EXPECT_EQ(errorAsUnprivileged(p), "Не удалось открыть установку «" +

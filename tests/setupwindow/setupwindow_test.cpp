@@ -5,6 +5,7 @@
 #include "tests/main/form1fixture.h"
 #include "tests/setup/localeguard.h"
 #include "tests/support/oddfiles.h"
+#include "tests/support/temporaryfolder.h"
 #include "ui/main/setupactions.h"
 
 #include <QDir>
@@ -81,11 +82,7 @@ protected:
 
     QString write(const QString& name, const QByteArray& bytes) const
     {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-        file.write(bytes);
-        return path;
+        return ondixtest::writeFile(folder, name, bytes);
     }
     static QByteArray read(const QString& path)
     {

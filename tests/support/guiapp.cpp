@@ -18,3 +18,8 @@ QApplication& guiApp()
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

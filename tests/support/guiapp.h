@@ -6,3 +6,7 @@
 // whole test binary; it runs on the off-screen platform unless told otherwise,
 // with its settings in a temporary folder of its own.
 QApplication& guiApp();
+
+// Deletes now the objects whose deleteLater() has run: a closed window that
+// deletes itself on close is gone when this returns.
+void flushDeletes();

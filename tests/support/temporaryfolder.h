@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -25,5 +26,10 @@ private:
     QString previous_;
     bool entered_ = false;
 };
+
+// Writes bytes into the file name (which may lie in a subfolder that exists)
+// of folder, made or emptied first, and gives its path; the test fails when
+// the file cannot be written whole.
+QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes);
 
 } // namespace ondixtest
