@@ -18,8 +18,8 @@ struct ReportPart
     // reported above it, 0 when the report has no block.
     std::int32_t period = 0;
 
-    static constexpr ReportPart legendFirstLine() { return {Kind::LegendFirstLine, 0}; }
-    static constexpr ReportPart legendRest() { return {Kind::LegendRest, 0}; }
+    static constexpr ReportPart legendFirstLine() { return {Kind::LegendFirstLine}; }
+    static constexpr ReportPart legendRest() { return {Kind::LegendRest}; }
     static constexpr ReportPart block(std::int32_t period) { return {Kind::Block, period}; }
     static constexpr ReportPart closingTable(std::int32_t lastPeriod)
     {
