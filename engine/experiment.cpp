@@ -5,6 +5,7 @@
 #include "engine/numbertext.h"
 #include "engine/quietsteps.h"
 #include "engine/report.h"
+#include "engine/reportpart.h"
 #include "engine/vectorstate.h"
 
 #include <QCoreApplication>
@@ -179,9 +180,9 @@ void setUp(ExperimentState& s, ExperimentHost& host)
     fixedQuantities(s);
     // A host that shows no report (a sweep) is spared the legend's text too.
     const bool legend = host.showsReport();
-    if (legend) host.printOnReport(0, legendTop, legendLine1() + crlf);
+    if (legend) host.printOnReport(ReportPart::legendFirstLine(), legendLine1() + crlf);
     velocityDirections(s);
-    if (legend) host.printOnReport(0, 599.3, legendRest(s.QV1, s.QV2));
+    if (legend) host.printOnReport(ReportPart::legendRest(), legendRest(s.QV1, s.QV2));
     directionEntries(s);
     host.setOutputText(QStringLiteral("Text20"), integerText(s.k));
     schedule(s);

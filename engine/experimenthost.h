@@ -3,17 +3,12 @@
 #include "engine/experimentstate.h"
 #include "engine/limits.h"
 #include "engine/replies.h"
+#include "engine/reportpart.h"
 
 #include <QString>
 #include <cstdint>
 
 namespace ondix {
-
-// Where the prints on the report panel begin: the legend's first line when an
-// experiment starts, and a report's first band (its first block, or its
-// closing table alone when there is no period to report).
-inline constexpr double legendTop = 599.9;
-inline constexpr double firstBandTop = 591;
 
 // What the engine needs from the main window. The window implements it on its
 // controls; a test or the batch runner implements it with plain values.
@@ -45,8 +40,9 @@ public:
     virtual std::int64_t idlePumps() { return 0; }
     // The loop has made that many steps, each followed by an idle pump.
     virtual void skipPumps(std::int64_t count) { (void)count; }
-    // On the report panel: CurrentX = x, CurrentY = y, then PrintText(text).
-    virtual void printOnReport(double x, double y, const QString& text) = 0;
+    // Prints a part of the legend or of the report on the report panel, at the
+    // place the panel keeps for that part.
+    virtual void printOnReport(const ReportPart& part, const QString& text) = 0;
     // Whether the host shows the report's blocks and closing table, and the
     // legend at the start. One that does not (a sweep) is spared their text:
     // the periods are evaluated, and may fail, all the same, but nothing of

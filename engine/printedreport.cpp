@@ -1,6 +1,5 @@
 #include "engine/printedreport.h"
 
-#include "engine/experimenthost.h"
 #include "engine/linebreak.h"
 
 namespace ondix {
@@ -20,18 +19,16 @@ QStringList printedLines(const QString& text)
     }
 }
 
-void PrintedReport::print(double y, const QString& text)
+void PrintedReport::print(const ReportPart& part, const QString& text)
 {
     ++revision_;
-    if (y == legendTop) {
+    if (part.kind == ReportPart::Kind::LegendFirstLine) {
         legend_.clear();
         report_.clear();
-    } else if (y == firstBandTop) {
+    } else if (part.opensReport()) {
         report_.clear();
     }
-    // The legend's prints lie above the first band, the report's at it and below.
-    QStringList& part = y > firstBandTop ? legend_ : report_;
-    part.append(printedLines(text));
+    (part.isLegend() ? legend_ : report_).append(printedLines(text));
 }
 
 QStringList PrintedReport::lines() const

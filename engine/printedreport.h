@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/reportpart.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,11 +20,11 @@ QStringList printedLines(const QString& text);
 class PrintedReport
 {
 public:
-    // A print at (x, y): the legend's first line (at legendTop) begins a new
-    // experiment and drops the old text; a report's first band (firstBandTop)
-    // begins a new report after the legend; the other prints go on the part
-    // they follow.
-    void print(double y, const QString& text);
+    // A print of a part: the legend's first line begins a new experiment and
+    // drops the old text; the first print of a report begins a new report
+    // after the legend; the other prints go on the legend or the report they
+    // belong to.
+    void print(const ReportPart& part, const QString& text);
 
     const QStringList& legend() const { return legend_; }
     const QStringList& report() const { return report_; }

@@ -4,6 +4,7 @@
 #include "engine/messages.h"
 #include "engine/numbertext.h"
 #include "engine/periodvalues.h"
+#include "engine/reportpart.h"
 
 #include <QCoreApplication>
 #include <vector>
@@ -160,12 +161,6 @@ QString closingTable(const std::vector<PeriodValues>& rows)
     return text;
 }
 
-// The y of a printed band: 601 - 10 m; the first, firstBandTop, at m = 1.
-double bandTop(std::int32_t m)
-{
-    return checkedSub(601, checkedMul(10, m));
-}
-
 } // namespace
 
 void BuildReport(ExperimentState& s, ExperimentHost& host)
@@ -181,11 +176,11 @@ void BuildReport(ExperimentState& s, ExperimentHost& host)
             PeriodValues& row = rows.emplace_back();
             EvaluatePeriod(s, i, formula, row);
             if (printed)
-                host.printOnReport(0, bandTop(i),
+                host.printOnReport(ReportPart::block(i),
                                    blockHead(row) + observedLines(row) + computedLines(row));
         }
-        const std::int32_t tableBand = n >= 1 ? checkedAdd(n, 1) : 1;
-        if (printed) host.printOnReport(0, bandTop(tableBand), closingTable(rows));
+        const std::int32_t lastReported = n >= 1 ? n : 0;
+        if (printed) host.printOnReport(ReportPart::closingTable(lastReported), closingTable(rows));
         host.reportBuilt();
     } catch (const Failure&) {
         host.showMessage(messages::report(), messages::title());

@@ -1,5 +1,6 @@
 #include "app/batch/batchhost.h"
 
+#include "drawing/reportpanel.h"
 #include "drawing/scene.h"
 #include "engine/experiment.h"
 #include "engine/numbertext.h"
@@ -76,9 +77,10 @@ void BatchHost::skipPumps(std::int64_t count)
     stepsInRun_ += count;
 }
 
-void BatchHost::printOnReport(double x, double y, const QString& text)
+void BatchHost::printOnReport(const ReportPart& part, const QString& text)
 {
-    transcript_.line(QStringLiteral("print ") + numberText(x) + u' ' + numberText(y));
+    const ReportPosition at = reportPosition(part);
+    transcript_.line(QStringLiteral("print ") + numberText(at.x) + u' ' + numberText(at.y));
     for (const QString& line : printedLines(text))
         transcript_.line(QStringLiteral("| ") + line);
 }

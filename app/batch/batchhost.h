@@ -34,7 +34,7 @@ public:
     int pumpEvents() override;
     std::int64_t idlePumps() override;
     void skipPumps(std::int64_t count) override;
-    void printOnReport(double x, double y, const QString& text) override;
+    void printOnReport(const ReportPart& part, const QString& text) override;
     void DrawFrame() override;
     std::int32_t closingPeriod() override;
 

@@ -142,7 +142,7 @@ public:
         return std::min(longestStretch, budget - steps_ - 1);
     }
     void skipPumps(std::int64_t count) override { steps_ += count; }
-    void printOnReport(double, double, const QString&) override {}
+    void printOnReport(const ReportPart&, const QString&) override {}
     // The rows come from the evaluated periods, not from the report's text.
     bool showsReport() override { return false; }
     void DrawFrame() override {}

@@ -43,7 +43,7 @@ public:
     bool idle = true;
     ExperimentState* state = nullptr;
     std::int64_t pumps = 0, stopAt = 0;
-    void printOnReport(double, double, const QString&) override {}
+    void printOnReport(const ReportPart&, const QString&) override {}
     void DrawFrame() override {}
 };
 

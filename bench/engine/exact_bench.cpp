@@ -23,7 +23,7 @@ public:
     int askYesNo(const QString&, const QString&) override { return replyNo; }
     void showMessage(const QString&, const QString&) override {}
     int pumpEvents() override { return 1; }
-    void printOnReport(double, double, const QString&) override {}
+    void printOnReport(const ReportPart&, const QString&) override {}
     void DrawFrame() override {}
 };
 

@@ -22,10 +22,10 @@ TEST(BatchExperiment, PrintsSplitAtEveryLineBreak)
     ExperimentOptions options;
     Transcript transcript;
     BatchHost host(s, canvas, options, transcript);
-    host.printOnReport(0, 1, "\r\nA\r\n\r\nB  \r\n");
-    host.printOnReport(0, 2, "C");
+    host.printOnReport(ReportPart::block(60), "\r\nA\r\n\r\nB  \r\n"); // 601 - 10 * 60
+    host.printOnReport(ReportPart::legendRest(), "C");
     EXPECT_EQ(linesOf(transcript.text()),
-              (QStringList{"print 0 1", "| ", "| A", "| ", "| B  ", "print 0 2", "| C"}));
+              (QStringList{"print 0 1", "| ", "| A", "| ", "| B  ", "print 0 599,3", "| C"}));
 }
 
 TEST(BatchExperiment, StartPrintsTheLegendAtItsTwoPositions)

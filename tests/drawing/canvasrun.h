@@ -79,7 +79,7 @@ public:
     int askYesNo(const QString&, const QString&) override { return replyYes; }
     void showMessage(const QString& prompt, const QString&) override { messages << prompt; }
     int pumpEvents() override { return done_ ? 0 : 1; }
-    void printOnReport(double, double, const QString&) override {}
+    void printOnReport(const ReportPart&, const QString&) override {}
     void DrawFrame() override
     {
         if (s.k != lastK_) framesInPeriod = 0, lastK_ = s.k;

@@ -278,10 +278,10 @@ public:
         reads << box;
         return ScriptedHost::checkValue(box);
     }
-    void printOnReport(double x, double y, const QString& text) override
+    void printOnReport(const ReportPart& part, const QString& text) override
     {
         reads << "print";
-        ScriptedHost::printOnReport(x, y, text);
+        ScriptedHost::printOnReport(part, text);
     }
     void showMessage(const QString& prompt, const QString& title) override
     {

@@ -65,13 +65,12 @@ TEST(BuildReport, TwoPeriodRunPrintsTheExactBlockAndTable)
         "                        v1(1) = (v1n(i) + v1k(i)) / 2  = " + numberText(s.v1(1)),
         "",
     };
-    EXPECT_EQ(host.prints[2].x, 0);
-    EXPECT_EQ(host.prints[2].y, 591);
+    EXPECT_EQ(host.prints[2].part, ReportPart::block(1));
     EXPECT_EQ(host.prints[2].text, block.join("\r\n") + "\r\n");
     EXPECT_NEAR(s.Xk1(1).value(), 86.60254 + 6 * (s.Tk1(1).value() - s.Tc.value()), 1e-6);
 
     // The angle 30.0000002 is cut to "30" in the table.
-    EXPECT_EQ(host.prints[3].y, 581);
+    EXPECT_EQ(host.prints[3].part, ReportPart::closingTable(1));
     EXPECT_EQ(host.prints[3].text, header + "\r\n" + "   1         30         " +
                                        numberText(observed) + "        " + numberText(s.v1(1)) +
                                        "\r\n");
@@ -145,9 +144,9 @@ TEST(BuildReport, BlocksFallTenUnitsApartAndTheTableCutsAngles)
     ScriptedHost host(s);
     BuildReport(s, host);
     ASSERT_EQ(host.prints.size(), 3u);
-    EXPECT_EQ(host.prints[0].y, 591);
-    EXPECT_EQ(host.prints[1].y, 581);
-    EXPECT_EQ(host.prints[2].y, 571);
+    EXPECT_EQ(host.prints[0].part, ReportPart::block(1));
+    EXPECT_EQ(host.prints[1].part, ReportPart::block(2));
+    EXPECT_EQ(host.prints[2].part, ReportPart::closingTable(2));
     EXPECT_TRUE(host.prints[1].text.contains(" Tk1(1) = 9        Xk1(1) = 0"));
     EXPECT_TRUE(host.prints[1].text.contains(" dT= Tk1(2) - Tk1(1) = 3,5\r\n"));
     const QStringList rows = host.prints[2].text.split("\r\n");
@@ -167,7 +166,7 @@ TEST(BuildReport, NothingToReportPrintsTheHeaderAlone)
         ScriptedHost host(s);
         BuildReport(s, host);
         ASSERT_EQ(host.prints.size(), 1u);
-        EXPECT_EQ(host.prints[0].y, 591);
+        EXPECT_EQ(host.prints[0].part, ReportPart::closingTable(0));
         EXPECT_EQ(host.prints[0].text, header + "\r\n");
         EXPECT_EQ(s.dT(1).value(), 7); // no entry written
     }
@@ -190,7 +189,7 @@ TEST(BuildReport, ShockWaveSquareRootFailureEndsTheReport)
     EXPECT_EQ(host.messages[0].title, "Ondix1");
     ASSERT_EQ(host.prints.size(), 1u); // block 1 only, no table
     EXPECT_EQ(host.reports, 0);        // not built in full
-    EXPECT_EQ(host.prints[0].y, 591);
+    EXPECT_EQ(host.prints[0].part, ReportPart::block(1));
     EXPECT_EQ(s.dT(2).value(), 3.5);  // stored before the failure
     EXPECT_NE(s.v1n(2).value(), 0);   // so was the start frequency
     EXPECT_EQ(s.v1k(2).value(), 123); // the failing statement stores nothing

@@ -152,8 +152,8 @@ TEST(RunExperiment, AutoAsksNothingAndStopMakesOneMoreStep)
     // with the arrival of wavefront k, so the report covers 1..k-2.
     EXPECT_EQ(s.lastClosed, s.k - 1);
     ASSERT_FALSE(host.prints.empty());
-    EXPECT_TRUE(host.prints.back().text.startsWith("№ периода")); // the report ran
-    EXPECT_EQ(host.prints.back().y, 601 - 10 * (s.k - 1));        // below k - 2 blocks
+    EXPECT_TRUE(host.prints.back().text.startsWith("№ периода"));          // the report ran
+    EXPECT_EQ(host.prints.back().part, ReportPart::closingTable(s.k - 2)); // below k - 2 blocks
 }
 
 // A host that shows no report (a sweep) gets no legend either, and the run
@@ -318,7 +318,7 @@ TEST(RunExperiment, ContinueAfterNoGoesOnWithTheNextPeriod)
     const double clock = s.t.value();
     EXPECT_NEAR(clock, 2 * s.Tc.value(), 1e-9); // the jump put the clock at the start of period 3
     // The report covers period 1, the one whose reception has ended.
-    EXPECT_EQ(host.prints.back().y, 581);
+    EXPECT_EQ(host.prints.back().part, ReportPart::closingTable(1));
 
     host.answers = {replyNo};
     ContinueExperiment(s, host);
@@ -331,7 +331,7 @@ TEST(RunExperiment, ContinueAfterNoGoesOnWithTheNextPeriod)
     EXPECT_GT(s.Tk1(2).value(), clock);
     EXPECT_EQ(s.Tk1(1).value(), s.Tk1(1).value());
     EXPECT_NEAR(s.t.value(), 3 * s.Tc.value(), 1e-9);
-    EXPECT_EQ(host.prints.back().y, 571); // periods 1 and 2 reported
+    EXPECT_EQ(host.prints.back().part, ReportPart::closingTable(2)); // periods 1 and 2 reported
 }
 
 TEST(RunExperiment, ContinueAfterAStopBetweenClosesKeepsThePeriod)
@@ -344,7 +344,8 @@ TEST(RunExperiment, ContinueAfterAStopBetweenClosesKeepsThePeriod)
     StartExperiment(s, host);
     ASSERT_EQ(s.k, 2);
     EXPECT_EQ(s.lastClosed, 1);
-    EXPECT_EQ(host.prints.back().y, 591); // nothing reported yet: the header alone
+    // Nothing reported yet: the header alone.
+    EXPECT_EQ(host.prints.back().part, ReportPart::closingTable(0));
 
     int kAtFirstPump = 0;
     const int pumpsBefore = host.pumps;
@@ -357,7 +358,7 @@ TEST(RunExperiment, ContinueAfterAStopBetweenClosesKeepsThePeriod)
     EXPECT_EQ(kAtFirstPump, 2);
     EXPECT_EQ(s.lastClosed, 2);
     EXPECT_NEAR(s.Tk1(1).value(), 8.907, 1e-3);
-    EXPECT_EQ(host.prints.back().y, 581); // period 1 reported
+    EXPECT_EQ(host.prints.back().part, ReportPart::closingTable(1)); // period 1 reported
 }
 
 // Stopped before the first close, nothing is closed: Continue and NC0 steps go
@@ -516,7 +517,7 @@ TEST(RunExperiment, TheCloseOfPeriod99EndsTheRunWithItsReport)
         // Questions at the closes of periods 1..98 in manual mode, none at 99.
         EXPECT_EQ(host.questions.size(), c.auto_ ? 0u : 98u) << mode;
         ASSERT_EQ(host.prints.size(), 2u + 98u + 1u) << mode; // legend, blocks, table
-        EXPECT_EQ(host.prints.back().y, 601 - 10 * 99) << mode;
+        EXPECT_EQ(host.prints.back().part, ReportPart::closingTable(98)) << mode;
         EXPECT_GT(s.Tk1(98).value(), 0) << mode; // the close of 99 recorded its reception
 
         // Continue and NC0 steps: the tables are full, nothing runs.
@@ -628,7 +629,7 @@ TEST(RunExperiment, ContinueInsidePeriod99RunsToItsClose)
     ContinueExperiment(s, host);
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(s.lastClosed, 99);
-    EXPECT_EQ(host.prints.back().y, 601 - 10 * 99);
+    EXPECT_EQ(host.prints.back().part, ReportPart::closingTable(98));
 }
 
 TEST(RunExperiment, PressesBeyondTheRunLimitDoNothing)

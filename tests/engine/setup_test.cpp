@@ -60,11 +60,10 @@ TEST(StartExperiment, PrintsTheLegendInTwoParts)
     startAndLeave(s, host);
 
     ASSERT_EQ(host.prints.size(), 2u);
-    EXPECT_EQ(host.prints[0].x, 0);
-    EXPECT_EQ(host.prints[0].y, 599.9);
+    EXPECT_EQ(host.prints[0].part, ReportPart::legendFirstLine());
     EXPECT_EQ(host.prints[0].text,
               "        1- приемник  2- источник  i - нимер условного периода\r\n");
-    EXPECT_EQ(host.prints[1].y, 599.3);
+    EXPECT_EQ(host.prints[1].part, ReportPart::legendRest());
     const QStringList lines = host.prints[1].text.split("\r\n");
     ASSERT_EQ(lines.size(), 15); // fourteen lines, each ending in CR LF
     EXPECT_EQ(lines.last(), "");

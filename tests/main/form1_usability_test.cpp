@@ -371,7 +371,8 @@ TEST_F(Form1Usability, SpeedLimitLeavesTheStepsAndResultsAsTheyWere)
               form->state().t.value(),
               wall.nsecsElapsed()};
         for (const TestForm1::Print& p : form->prints)
-            r.prints << QStringLiteral("%1 %2 %3").arg(p.x).arg(p.y).arg(p.text);
+            r.prints
+                << QStringLiteral("%1 %2 %3").arg(int(p.part.kind)).arg(p.part.period).arg(p.text);
         EXPECT_EQ(answerer.boxes.size(), 2);
         return r;
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/reportpanel.h"
 #include "tests/support/guiapp.h"
 #include "tests/support/modalanswerer.h"
 #include "ui/about/form2.h"
@@ -32,7 +33,7 @@ class TestForm1 : public ondix::Form1
 public:
     struct Print
     {
-        double x, y;
+        ondix::ReportPart part;
         QString text;
     };
     QList<Print> prints;
@@ -71,16 +72,17 @@ public:
         checkBoxesAsked.insert(box);
         return Form1::checkValue(box);
     }
-    void printOnReport(double x, double y, const QString& text) override
+    void printOnReport(const ondix::ReportPart& part, const QString& text) override
     {
-        prints.append({x, y, text});
-        Form1::printOnReport(x, y, text);
+        prints.append({part, text});
+        Form1::printOnReport(part, text);
     }
+    // The prints the report panel places at y.
     int printsAt(double y) const
     {
         int n = 0;
         for (const Print& p : prints)
-            n += p.y == y ? 1 : 0;
+            n += ondix::reportPosition(p.part).y == y ? 1 : 0;
         return n;
     }
 };

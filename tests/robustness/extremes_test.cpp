@@ -88,7 +88,7 @@ TEST(Extremes, AReportOfManyPeriodsRunsOffThePanelSafely)
     BuildReport(s, host); // blocks 61 to 98 and the table lie below the panel's bottom
     EXPECT_TRUE(host.messages.empty());
     ASSERT_EQ(host.prints.size(), 99u);
-    EXPECT_EQ(host.prints.back().y, 601 - 10 * 99);
+    EXPECT_EQ(host.prints.back().part, ReportPart::closingTable(98));
     // The panel's last row holds text of the blocks around y = 0.
     const QImage& image = panel.image();
     bool inked = false;

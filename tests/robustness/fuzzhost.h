@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/reportpanel.h"
 #include "drawing/scene.h"
 #include "engine/records.h"
 #include "tests/support/guiapp.h"
@@ -25,12 +26,10 @@ public:
         if (onFrame) onFrame();
         ondix::DrawFrame(s, canvas_);
     }
-    void printOnReport(double x, double y, const QString& text) override
+    void printOnReport(const ReportPart& part, const QString& text) override
     {
-        ScriptedHost::printOnReport(x, y, text);
-        panel_.CurrentX = x;
-        panel_.CurrentY = y;
-        panel_.PrintText(text);
+        ScriptedHost::printOnReport(part, text);
+        printReportPart(panel_, part, text);
     }
 
 private:

@@ -16,7 +16,7 @@ using namespace ondix;
 
 struct Print
 {
-    double x, y;
+    ReportPart part;
     QString text;
 };
 
@@ -82,9 +82,9 @@ public:
         if (onPump) onPump(pumps);
         return openWindows;
     }
-    void printOnReport(double x, double y, const QString& text) override
+    void printOnReport(const ReportPart& part, const QString& text) override
     {
-        prints.push_back({x, y, text});
+        prints.push_back({part, text});
     }
     void selectInput(const QString& box) override { selected << box; }
     void periodClosed() override { closedAt.push_back(s.lastClosed); }

@@ -76,8 +76,7 @@ TEST_F(EnglishEngine, ReportAndLegendCarryTheRussianNumbersInEnglishSentences)
         ASSERT_EQ(english.size(), russian.size());
         for (std::size_t p = 0; p < russian.size(); ++p) {
             const std::string where = "print " + std::to_string(p);
-            EXPECT_EQ(english[p].x, russian[p].x) << where;
-            EXPECT_EQ(english[p].y, russian[p].y) << where;
+            EXPECT_EQ(english[p].part, russian[p].part) << where;
             EXPECT_FALSE(hasCyrillic(english[p].text)) << english[p].text.toStdString();
             // The same values at the same places: a translation that swapped or
             // dropped a placeholder would move them.

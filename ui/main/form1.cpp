@@ -1,5 +1,6 @@
 #include "ui/main/form1.h"
 
+#include "drawing/reportpanel.h"
 #include "drawing/surfaceview.h"
 #include "engine/defaults.h"
 #include "engine/exactexperiment.h"
@@ -1107,14 +1108,12 @@ int Form1::pumpEvents()
     return closed_ ? 0 : openWindowCount();
 }
 
-void Form1::printOnReport(double x, double y, const QString& text)
+void Form1::printOnReport(const ReportPart& part, const QString& text)
 {
-    printedReport_.print(y, text);
+    printedReport_.print(part, text);
     postResultsRefresh();
     if (closed_) return;
-    report_->CurrentX = x;
-    report_->CurrentY = y;
-    report_->PrintText(text);
+    printReportPart(*report_, part, text);
 }
 
 void Form1::DrawFrame()

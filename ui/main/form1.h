@@ -69,7 +69,7 @@ public:
     int askYesNo(const QString& prompt, const QString& title) override;
     void showMessage(const QString& prompt, const QString& title) override;
     int pumpEvents() override;
-    void printOnReport(double x, double y, const QString& text) override;
+    void printOnReport(const ReportPart& part, const QString& text) override;
     void DrawFrame() override;
     void periodClosed() override;
     void reportBuilt() override;
