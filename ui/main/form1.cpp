@@ -210,12 +210,6 @@ QString speedCaption(const SpeedChoice& choice)
     if (choice.caption) return QCoreApplication::translate("ondix::Form1", choice.caption);
     return QStringLiteral("×&") + QLocale().toString(choice.factor);
 }
-const QString speedKey = QStringLiteral("mainWindow/animationSpeed");
-
-// A wait shorter than this is left for a later pump: the event loop's timers
-// are no finer.
-constexpr qint64 shortestWait = 1'000'000; // ns
-
 // The window's own titles of its menus, with their mnemonics, by the names
 // that menu() and addMenuItem() know them by in any language.
 struct MenuTitle
@@ -324,7 +318,8 @@ Form1::Form1(QWidget* parent)
       })),
       scene_(windows_.add([this] { return new SceneWindow(*sceneHost_); })),
       howTo_(windows_.add([this] { return placed(new HowToWindow); })),
-      screenPace_(this, [this] { return !closed_; })
+      screenPace_(this, [this] { return !closed_; }),
+      runPace_([this] { return state_.t.value(); }, [this] { return !closed_; })
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(tr("Ondix1"));
@@ -352,14 +347,11 @@ Form1::Form1(QWidget* parent)
 
     // The speed chosen last time; a value that is no choice of the menu
     // counts as no limit.
-    const double remembered = QSettings().value(speedKey, 0.0).toDouble();
+    const double remembered = RunPace::rememberedSpeed();
     double speed = 0;
     for (const SpeedChoice& c : speedChoices)
         if (c.factor == remembered) speed = c.factor;
     setAnimationSpeed(speed);
-    clock_.start();
-    paceTimer_.setSingleShot(true);
-    paceTimer_.setTimerType(Qt::PreciseTimer);
     showStatus(status::ready());
 
     // The window opens with its top-left corner where the layout puts the
@@ -600,7 +592,7 @@ void Form1::buildSpeedMenu(QMenu* experiment)
     }
     connect(speedChoices_, &QActionGroup::triggered, this, [this](QAction* chosen) {
         setAnimationSpeed(chosen->data().toDouble());
-        QSettings().setValue(speedKey, speed_);
+        runPace_.remember();
     });
 }
 
@@ -729,10 +721,10 @@ void Form1::Command16_Click()
 
 void Form1::runCommand(void (*entry)(ExperimentState&, ExperimentHost&))
 {
-    restartPace();
+    runPace_.restart();
     entry(state_, *this);
     if (state_.runDepth == 0) runShown_ = false;
-    restartPace();
+    runPace_.restart();
     screenPace_.showNow();
     if (SceneWindow* scene = sceneWindow()) scene->runEnded();
 }
@@ -781,47 +773,14 @@ void Form1::selectInput(const QString& box)
 
 void Form1::setAnimationSpeed(double factor)
 {
-    speed_ = factor > 0 ? factor : 0;
+    runPace_.setSpeed(factor);
     for (QAction* choice : speedChoices_->actions())
-        choice->setChecked(choice->data().toDouble() == speed_);
-    restartPace();
+        choice->setChecked(choice->data().toDouble() == runPace_.speed());
 }
 
 void Form1::applyStartSpeed()
 {
-    if (!QSettings().contains(speedKey)) setAnimationSpeed(1);
-}
-
-void Form1::restartPace()
-{
-    markWall_ = -1;
-}
-
-void Form1::pace()
-{
-    const qint64 now = clock_.nsecsElapsed();
-    const double model = state_.t.value() - markModel_;
-    // No mark yet, or time went back (a new start): measure from here.
-    if (markWall_ < 0 || !(model >= 0)) {
-        markWall_ = now;
-        markModel_ = state_.t.value();
-        return;
-    }
-    const double dueWall = static_cast<double>(markWall_) + model / speed_ * 1e9;
-    if (dueWall <= static_cast<double>(now)) {
-        // Behind the limit: the time lost is not made up by running faster.
-        markWall_ = now;
-        markModel_ = state_.t.value();
-        return;
-    }
-    if (dueWall - static_cast<double>(now) < shortestWait) return;
-    const auto due = static_cast<qint64>(dueWall);
-    // The timer wakes the wait; the events that come meanwhile run, as at
-    // any pump.
-    paceTimer_.start(static_cast<int>((due - now + 999'999) / 1'000'000));
-    while (!closed_ && clock_.nsecsElapsed() < due)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    paceTimer_.stop();
+    if (!RunPace::hasRememberedSpeed()) setAnimationSpeed(1);
 }
 
 QSize Form1::frameExtra() const
@@ -1071,7 +1030,7 @@ int Form1::askYesNo(const QString& prompt, const QString& title)
     screenPace_.showNow();
     const int reply = askYesNoBox(this, prompt, title);
     // The time the question was open is no time of the model's.
-    restartPace();
+    runPace_.restart();
     return reply;
 }
 
@@ -1103,7 +1062,7 @@ int Form1::pumpEvents()
         lastEvents_ = now;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
-    if (speed_ > 0 && !closed_) pace();
+    if (!closed_) runPace_.pace();
     return closed_ ? 0 : openWindowCount();
 }
 

@@ -7,13 +7,12 @@
 #include "engine/periodvalues.h"
 #include "engine/printedreport.h"
 #include "engine/setupfile.h"
+#include "ui/common/runpace.h"
 #include "ui/common/screenpace.h"
 #include "ui/common/windowset.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
-#include <QTimer>
 #include <memory>
 
 class QAction;
@@ -115,7 +114,7 @@ public:
     // At a program start: the choice remembered, else ×1 (real time), so that
     // a first experiment can be watched.
     void applyStartSpeed();
-    double animationSpeed() const { return speed_; }
+    double animationSpeed() const { return runPace_.speed(); }
 
     // Sizes the window for a screen whose available area is `area`: the whole
     // window when it fits there, else as much as fits, the client area
@@ -218,8 +217,6 @@ private:
     // A run entered from a command, with the status line kept up to date.
     void runCommand(void (*entry)(ExperimentState&, ExperimentHost&));
     void showRunning();
-    void pace();
-    void restartPace();
 
     // Opens a secondary window beside this one.
     QWidget* placed(QWidget* window) const;
@@ -288,19 +285,14 @@ private:
     // report or its end.
     bool runShown_ = false;
 
-    // The speed limit: model time since the mark may take no less wall time
-    // than its quotient by speed_.
-    double speed_ = 0;
-    QElapsedTimer clock_;
-    qint64 markWall_ = -1; // -1: no mark, the next pump sets it
-    double markModel_ = 0;
-    QTimer paceTimer_;
+    // The speed limit of the runs, and the pump's clock.
+    RunPace runPace_;
     qint64 lastEvents_ = -1; // the wall clock when the pump last ran the events
     bool eventsDue_ = false;
 
 protected:
     // The wall clock of the pump, in nanoseconds.
-    virtual qint64 pumpClock() const { return clock_.nsecsElapsed(); }
+    virtual qint64 pumpClock() const { return runPace_.clockNs(); }
 };
 
 } // namespace ondix
