@@ -30,7 +30,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -38,13 +37,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QWheelEvent>
-#include <algorithm>
 
 namespace ondix {
 
@@ -55,6 +52,9 @@ namespace {
 constexpr int reportFrameWidth = px(5475);
 constexpr int reportInitialWidth = px(2475);
 static_assert(reportWidth == (11 * reportFrameWidth + 5) / 10);
+
+// The client area, which holds every control.
+constexpr QSize clientAreaSize(px(11880), px(8385));
 
 // A wheel notch scrolls the report panel by this many text lines.
 constexpr int wheelLines = 3;
@@ -318,7 +318,7 @@ Form1::Form1(QWidget* parent)
       })),
       scene_(windows_.add([this] { return new SceneWindow(*sceneHost_); })),
       howTo_(windows_.add([this] { return placed(new HowToWindow); })),
-      screenPace_(this, [this] { return !closed_; }),
+      screenPace_(this, [this] { return !closed_; }), placement_(*this, clientAreaSize),
       runPace_([this] { return state_.t.value(); }, [this] { return !closed_; })
 {
     setObjectName(QStringLiteral("Form1"));
@@ -330,7 +330,7 @@ Form1::Form1(QWidget* parent)
 
     client_ = new QWidget;
     client_->setObjectName(QStringLiteral("clientArea"));
-    client_->setFixedSize(px(11880), px(8385));
+    client_->setFixedSize(clientAreaSize);
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("clientScroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -357,8 +357,7 @@ Form1::Form1(QWidget* parent)
     // The window opens with its top-left corner where the layout puts the
     // client area; nothing in it follows a resize, so it keeps its size.
     move(px(60), px(450));
-    fitToScreen(QRect(QPoint(0, 0), QSize(1 << 15, 1 << 15)));
-    screenArea_ = QRect();
+    placement_.fitUnbounded();
 }
 
 Form1::~Form1() = default;
@@ -783,78 +782,30 @@ void Form1::applyStartSpeed()
     if (!RunPace::hasRememberedSpeed()) setAnimationSpeed(1);
 }
 
-QSize Form1::frameExtra() const
-{
-    return frameGeometry().size() - geometry().size();
-}
-
-QSize Form1::expectedFrame() const
-{
-    const QSize known = frameExtra();
-    // Before the window manager has framed the window, a usual frame: a title
-    // bar and thin borders. The window fits again once the real one is known.
-    const QString platform = QGuiApplication::platformName();
-    if (known.isNull() && (platform == QLatin1String("xcb") || platform.startsWith("wayland")))
-        return QSize(8, 32);
-    return known;
-}
-
 void Form1::fitToScreen(const QRect& area)
 {
-    screenArea_ = area;
-    fittedFrame_ = frameExtra();
-    const int chrome = menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
-    const QSize whole(client_->width(), client_->height() + chrome);
-    const QSize room = area.size() - expectedFrame();
-    if (whole.width() <= room.width() && whole.height() <= room.height()) {
-        setFixedSize(whole);
-    } else {
-        // As large as the screen allows, and no larger than the whole window.
-        setMinimumSize(QSize(160, chrome + 80));
-        setMaximumSize(whole);
-        resize(whole.boundedTo(room));
-    }
-    // The frame stays within the area.
-    const QSize frame = size() + expectedFrame();
-    const int x = std::max(area.left(), std::min(pos().x(), area.right() + 1 - frame.width()));
-    const int y = std::max(area.top(), std::min(pos().y(), area.bottom() + 1 - frame.height()));
-    if (QPoint(x, y) != pos()) move(x, y);
+    placement_.fitTo(area);
 }
 
 void Form1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (fitted_ || !screen()) return;
-    fitted_ = true;
-    fitToScreen(screen()->availableGeometry());
+    placement_.shown();
 }
 
 void Form1::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    // The window manager's frame is known only once the window is on the
-    // screen, and it moves the window then: the window fits again with it.
-    if (fitted_ && !closed_ && frameExtra() != fittedFrame_) fitToScreen(screenArea_);
+    if (!closed_) placement_.moved();
 }
 
 QWidget* Form1::placed(QWidget* window) const
 {
     // The commands of this window, which another window must not hide.
-    QRect commands;
-    for (const char* name : {"Command1", "Frame1", "Check1", "Command16", "Text9"}) {
-        const QWidget* w = client_->findChild<QWidget*>(QString::fromUtf8(name));
-        commands |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-    }
-    QList<QRect> taken;
-    for (QWidget* other :
-         {static_cast<QWidget*>(aboutWindow()), static_cast<QWidget*>(calculatorWindow())})
-        if (other && other != window) taken.append(other->frameGeometry());
-    const QSize frame = window->size() + expectedFrame();
-    const QRect area = screenArea_.isValid()
-                           ? screenArea_
-                           : QRect(frameGeometry().topLeft(), QSize(1 << 15, 1 << 15));
-    window->move(placeBeside(frame, frameGeometry(), commands, taken, area, window->pos()));
-    return window;
+    QList<const QWidget*> commands;
+    for (const char* name : {"Command1", "Frame1", "Check1", "Command16", "Text9"})
+        commands.append(client_->findChild<QWidget*>(QString::fromUtf8(name)));
+    return placement_.placed(window, commands, {aboutWindow(), calculatorWindow()});
 }
 
 void Form1::applySetup(const Setup& setup)

@@ -7,6 +7,7 @@
 #include "engine/periodvalues.h"
 #include "engine/printedreport.h"
 #include "engine/setupfile.h"
+#include "ui/common/placement.h"
 #include "ui/common/runpace.h"
 #include "ui/common/screenpace.h"
 #include "ui/common/windowset.h"
@@ -220,8 +221,6 @@ private:
 
     // Opens a secondary window beside this one.
     QWidget* placed(QWidget* window) const;
-    QSize frameExtra() const;
-    QSize expectedFrame() const;
 
     ExperimentState state_;
     // Shared with the views that show them (SurfaceView).
@@ -275,9 +274,8 @@ private:
     ScreenPace screenPace_;
 
     std::optional<std::int32_t> periods_;
-    QRect screenArea_;    // where the window was fitted last
-    QSize fittedFrame_;   // the frame's extent then
-    bool fitted_ = false; // to its screen, at the first show
+    // The window on its screen, and where the other windows open.
+    WindowPlacement placement_;
     bool closed_ = false;
     int wheelRemainder_ = 0;
 
