@@ -492,10 +492,7 @@ void Form1::buildMenus()
     // event pump as its button.
     auto item = [this](const char* menu, const char* name, const char* caption,
                        const QKeySequence& keys, void (Form1::*handler)()) {
-        auto* action = new QAction(tr(caption), this);
-        action->setObjectName(QString::fromUtf8(name));
-        action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, handler);
+        QAction* action = makeAction(this, name, tr(caption), keys, {}, handler);
         menus_.value(QString::fromUtf8(menu))->addAction(action);
         return action;
     };
@@ -527,11 +524,10 @@ void Form1::buildMenus()
          &Form1::Command9_Click);
     item("Справка", "actionAbout", QT_TR_NOOP("&About"), QKeySequence(Qt::Key_F1),
          &Form1::Command8_Click);
-    auto* howTo = new QAction(tr("&Как пользоваться"), this);
-    howTo->setObjectName(QStringLiteral("actionHowTo"));
-    howTo->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
-    connect(howTo, &QAction::triggered, this, [this] { windows_.show(howTo_); });
-    menus_.value(QStringLiteral("Справка"))->addAction(howTo);
+    menus_.value(QStringLiteral("Справка"))
+        ->addAction(makeAction(this, "actionHowTo", tr("&Как пользоваться"),
+                               QKeySequence(Qt::SHIFT | Qt::Key_F1), {},
+                               [this] { windows_.show(howTo_); }));
     // The language of the next start; the window owns the submenu.
     menu(QStringLiteral("Справка"))->addMenu(makeLanguageMenu(this));
 }
@@ -541,39 +537,31 @@ void Form1::buildMenus()
 // the run waits in the pump until the dialog is closed.
 void Form1::buildResultsItems()
 {
-    auto item = [this](const char* name, const char* caption, const char* tip,
-                       const QKeySequence& keys, auto handler) {
-        auto* action = new QAction(tr(caption), this);
-        action->setObjectName(QString::fromUtf8(name));
-        action->setShortcut(keys);
-        action->setStatusTip(tr(tip));
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     addMenuItem(QStringLiteral("Файл"), separator);
     addMenuItem(QStringLiteral("Файл"),
-                item("actionSaveReport", QT_TR_NOOP("Сохранить о&тчет…"),
-                     QT_TR_NOOP("Сохранить отчет последнего запуска в текстовый файл"),
-                     QKeySequence(), [this] { saveReport(); }));
+                makeAction(this, "actionSaveReport", tr("Сохранить о&тчет…"), QKeySequence(),
+                           tr("Сохранить отчет последнего запуска в текстовый файл"),
+                           [this] { saveReport(); }));
     addMenuItem(QStringLiteral("Файл"),
-                item("actionSaveTables", QT_TR_NOOP("Сохранить т&аблицы CSV…"),
-                     QT_TR_NOOP("Сохранить таблицы периодов в файл CSV для электронной таблицы"),
-                     QKeySequence(), [this] { saveTablesCsv(); }));
+                makeAction(this, "actionSaveTables", tr("Сохранить т&аблицы CSV…"), QKeySequence(),
+                           tr("Сохранить таблицы периодов в файл CSV для электронной таблицы"),
+                           [this] { saveTablesCsv(); }));
     addMenuItem(QStringLiteral("Файл"),
-                item("actionSaveCanvas", QT_TR_NOOP("Сохранить &картинку как…"),
-                     QT_TR_NOOP("Сохранить рисунок эксперимента в файл PNG или BMP"),
-                     QKeySequence(), [this] { saveCanvasAs(); }));
+                makeAction(this, "actionSaveCanvas", tr("Сохранить &картинку как…"), QKeySequence(),
+                           tr("Сохранить рисунок эксперимента в файл PNG или BMP"),
+                           [this] { saveCanvasAs(); }));
     addMenuItem(QStringLiteral("Окна"),
-                item("actionScene", QT_TR_NOOP("&Сцена"),
-                     QT_TR_NOOP("Окно сцены: весь эксперимент в метрах, с масштабом и слежением"),
-                     QKeySequence(Qt::CTRL | Qt::Key_E), [this] { openScene(); }),
+                makeAction(this, "actionScene", tr("&Сцена"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                           tr("Окно сцены: весь эксперимент в метрах, с масштабом и слежением"),
+                           [this] { openScene(); }),
                 findChild<QAction*>(QStringLiteral("actionCalculator")));
     addMenuItem(QStringLiteral("Окна"),
-                item("actionResults", QT_TR_NOOP("&Результаты"),
-                     QT_TR_NOOP("Окно результатов: график, таблица и отчет по периодам"),
-                     QKeySequence(Qt::CTRL | Qt::Key_R), [this] { openResults(); }),
+                makeAction(this, "actionResults", tr("&Результаты"),
+                           QKeySequence(Qt::CTRL | Qt::Key_R),
+                           tr("Окно результатов: график, таблица и отчет по периодам"),
+                           [this] { openResults(); }),
                 findChild<QAction*>(QStringLiteral("actionCalculator")));
 }
 

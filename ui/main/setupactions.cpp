@@ -2,6 +2,7 @@
 
 #include "engine/messages.h"
 #include "engine/replies.h"
+#include "ui/common/controls.h"
 #include "ui/common/messagebox.h"
 #include "ui/main/form1.h"
 
@@ -155,18 +156,14 @@ SetupActions::SetupActions(Form1& window) : QObject(&window), window_(window)
 
 void SetupActions::buildFileItems()
 {
-    open_ = new QAction(tr("&Открыть установку…"), &window_);
-    open_->setObjectName(QStringLiteral("actionOpenSetup"));
-    open_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    open_->setStatusTip(tr("Открыть файл установки (.ondix) в поля ввода (Ctrl+O)"));
-    connect(open_, &QAction::triggered, this, &SetupActions::openChosenFile);
+    open_ = makeAction(
+        this, "actionOpenSetup", tr("&Открыть установку…"), QKeySequence(Qt::CTRL | Qt::Key_O),
+        tr("Открыть файл установки (.ondix) в поля ввода (Ctrl+O)"), &SetupActions::openChosenFile);
     window_.addMenuItem(QStringLiteral("Файл"), open_);
 
-    save_ = new QAction(tr("&Сохранить установку…"), &window_);
-    save_->setObjectName(QStringLiteral("actionSaveSetup"));
-    save_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    save_->setStatusTip(tr("Сохранить поля ввода в файл установки (Ctrl+S)"));
-    connect(save_, &QAction::triggered, this, &SetupActions::saveChosenFile);
+    save_ = makeAction(
+        this, "actionSaveSetup", tr("&Сохранить установку…"), QKeySequence(Qt::CTRL | Qt::Key_S),
+        tr("Сохранить поля ввода в файл установки (Ctrl+S)"), &SetupActions::saveChosenFile);
     window_.addMenuItem(QStringLiteral("Файл"), save_);
 
     recent_ = new QMenu(tr("&Недавние установки"), &window_);
