@@ -16,10 +16,10 @@
 #include "ui/common/messagebox.h"
 #include "ui/common/placement.h"
 #include "ui/common/twips.h"
+#include "ui/main/form1hosts.h"
 #include "ui/main/setupactions.h"
 #include "ui/results/resultswindow.h"
 #include "ui/results/savefiles.h"
-#include "ui/scene/scenehost.h"
 #include "ui/scene/scenewindow.h"
 
 #include <QAction>
@@ -266,46 +266,13 @@ QString appliesAtNextStart()
 
 } // namespace
 
-// The scene's view of the window: its state, boxes and commands.
-class Form1SceneHost : public SceneHost
-{
-public:
-    explicit Form1SceneHost(Form1& window) : w_(window) {}
-
-    const ExperimentState& experiment() const override { return w_.state(); }
-    bool running() const override { return w_.runInProgress(); }
-    QString inputText(const QString& box) const override { return w_.inputText(box); }
-    void typeInput(const QString& box, const QString& text) override
-    {
-        if (QLineEdit* edit = w_.clientArea()->findChild<QLineEdit*>(box)) {
-            edit->setText(text);
-            edit->setCursorPosition(0);
-        }
-    }
-    FormulaChoice formula() override { return w_.formulaChoice(); }
-    QAction* command(Command command) const override
-    {
-        static const char* const names[] = {"actionStart", "actionStop", "actionContinue",
-                                            "actionNextPeriod"};
-        return w_.findChild<QAction*>(QString::fromLatin1(names[int(command)]));
-    }
-    QMenu* speedMenu() const override { return w_.findChild<QMenu*>(QStringLiteral("menuSpeed")); }
-    std::optional<std::int32_t> periods() const override { return w_.periods(); }
-    bool setPeriods(std::optional<std::int32_t> periods) override { return w_.setPeriods(periods); }
-    QString setupTitle() const override { return w_.setupTitle(); }
-    QString setupDescription() const override { return w_.setupDescription(); }
-
-private:
-    Form1& w_;
-};
-
 Form1::Form1(QWidget* parent)
     : QMainWindow(parent), canvas_(std::make_shared<DrawingSurface>(canvasWidth, canvasHeight)),
       // The report panel is 16383 pixels high, of which the view shows some
       // 200 at a time: it keeps its prints and draws the rows that are seen.
       report_(std::make_shared<DrawingSurface>(reportInitialWidth, reportHeight,
                                                DrawingSurface::Retention::Drawings)),
-      sceneHost_(std::make_unique<Form1SceneHost>(*this)),
+      hosts_(std::make_unique<Form1Hosts>(*this)),
       about_(windows_.add([this] { return placed(new Form2); })),
       calculator_(windows_.add([this] { return placed(new Form3(calculatorState_)); })),
       // The results window opens where it was last left.
@@ -316,7 +283,7 @@ Form1::Form1(QWidget* parent)
                   return ExactRun(startTexts_, formula, Check1->isChecked(), periods);
               });
       })),
-      scene_(windows_.add([this] { return new SceneWindow(*sceneHost_); })),
+      scene_(windows_.add([this] { return new SceneWindow(*hosts_); })),
       howTo_(windows_.add([this] { return placed(new HowToWindow); })),
       screenPace_(this, [this] { return !closed_; }), placement_(*this, clientAreaSize),
       runPace_([this] { return state_.t.value(); }, [this] { return !closed_; })
@@ -342,7 +309,8 @@ Form1::Form1(QWidget* parent)
     buildMenus();
     connectHandlers();
     Form1_Load();
-    setupActions_ = new SetupActions(*this);
+    setupActions_ = new SetupActions(*hosts_, *this);
+    addSetupItems();
     buildResultsItems();
 
     // The speed chosen last time; a value that is no choice of the menu
@@ -530,6 +498,19 @@ void Form1::buildMenus()
                                [this] { windows_.show(howTo_); }));
     // The language of the next start; the window owns the submenu.
     menu(QStringLiteral("Справка"))->addMenu(makeLanguageMenu(this));
+}
+
+// The setup commands: in «Файл» at its top, the scenarios at the end of
+// «Эксперимент».
+void Form1::addSetupItems()
+{
+    addMenuItem(QStringLiteral("Файл"), setupActions_->openAction());
+    addMenuItem(QStringLiteral("Файл"), setupActions_->saveAction());
+    addMenuItem(QStringLiteral("Файл"), setupActions_->recentMenu()->menuAction());
+    // Another copy of the program may have changed the list meanwhile.
+    connect(menu(QStringLiteral("Файл")), &QMenu::aboutToShow, setupActions_,
+            &SetupActions::fillRecentMenu);
+    addMenuItem(QStringLiteral("Эксперимент"), setupActions_->scenarioMenu()->menuAction());
 }
 
 // The saves and the results window, below the setup commands. The saves ask

@@ -31,8 +31,8 @@ namespace ondix {
 
 class Form2;
 class Form3;
+class Form1Hosts;
 class ResultsWindow;
-class SceneHost;
 class SceneWindow;
 class SetupActions;
 class SurfaceView;
@@ -207,6 +207,7 @@ private:
     void buildSurfaces();
     void buildMenus();
     void buildSpeedMenu(QMenu* experiment);
+    void addSetupItems();
     void buildResultsItems();
     void describeControls();
     void connectHandlers();
@@ -232,8 +233,9 @@ private:
     // do the state and the printed report that the results window shows.
     CalculatorState calculatorState_;
     PrintedReport printedReport_;
-    // What the scene asks of this window; it outlives the scene.
-    const std::unique_ptr<SceneHost> sceneHost_;
+    // What the scene and the setup commands ask of this window; it outlives
+    // them.
+    const std::unique_ptr<Form1Hosts> hosts_;
     WindowSet windows_;
     const WindowSet::Kind about_;
     const WindowSet::Kind calculator_;
