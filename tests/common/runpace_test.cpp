@@ -19,7 +19,8 @@ struct PacedModel
     double t = 0;
     int waits = 0;
     bool open = false;
-    RunPace pace{[this] { return t; }, [this] {
+    RunPace pace{[this] { return t; },
+                 [this] {
                      ++waits;
                      return open;
                  }};

@@ -116,8 +116,8 @@ TEST_F(SetupActionsTest, ASavedFileOpensIntoTheHostWithItsStatusAndJoinsTheRecen
 {
     const QString path = folder.filePath(QStringLiteral("a.ondix"));
     ASSERT_TRUE(actions.saveFile(path));
-    EXPECT_EQ(host.statuses,
-              QStringList({QStringLiteral("Установка сохранена: ") + QDir::toNativeSeparators(path)}));
+    EXPECT_EQ(host.statuses, QStringList({QStringLiteral("Установка сохранена: ") +
+                                          QDir::toNativeSeparators(path)}));
     EXPECT_TRUE(host.applied.isEmpty());
 
     ASSERT_TRUE(actions.openFile(path));

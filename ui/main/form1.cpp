@@ -16,6 +16,7 @@
 #include "ui/common/messagebox.h"
 #include "ui/common/placement.h"
 #include "ui/common/twips.h"
+#include "ui/common/wheelscroll.h"
 #include "ui/main/form1hosts.h"
 #include "ui/main/setupactions.h"
 #include "ui/results/resultswindow.h"
@@ -41,7 +42,6 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
-#include <QWheelEvent>
 
 namespace ondix {
 
@@ -433,9 +433,11 @@ void Form1::buildSurfaces()
     screenPace_.addView(Picture1);
     screenPace_.addView(picMain);
 
-    picMain->installEventFilter(this);
-    picBoxArea->installEventFilter(this);
-    vsbScroll->installEventFilter(this);
+    auto* wheel = new WheelScroll(
+        vsbScroll, [this] { return wheelLines * report_->lineHeight(); }, this);
+    wheel->watch(picMain);
+    wheel->watch(picBoxArea);
+    wheel->watch(vsbScroll);
 }
 
 void Form1::describeControls()
@@ -852,24 +854,6 @@ void Form1::vsbScroll_Scroll(int value)
 void Form1::moveReportPanel(int value)
 {
     picMain->move(0, -value);
-}
-
-int Form1::wheelStep() const
-{
-    return wheelLines * report_->lineHeight();
-}
-
-bool Form1::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::Wheel) return QMainWindow::eventFilter(watched, event);
-    // Fine-grained wheels send parts of a notch; the remainder carries over.
-    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y() * wheelStep();
-    wheelRemainder_ += delta;
-    const int pixels = wheelRemainder_ / 120;
-    wheelRemainder_ -= pixels * 120;
-    if (pixels != 0) vsbScroll->setValue(vsbScroll->value() - pixels);
-    event->accept();
-    return true;
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -183,7 +183,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form1_Load();
@@ -214,7 +213,6 @@ private:
     QLineEdit* textBox(const QString& name) const;
     QCheckBox* checkBox(const QString& name) const;
     void moveReportPanel(int value);
-    int wheelStep() const;
 
     // A run entered from a command, with the status line kept up to date.
     void runCommand(void (*entry)(ExperimentState&, ExperimentHost&));
@@ -279,7 +277,6 @@ private:
     // The window on its screen, and where the other windows open.
     WindowPlacement placement_;
     bool closed_ = false;
-    int wheelRemainder_ = 0;
 
     // The status line shows a run as going from its first pump until its
     // report or its end.
