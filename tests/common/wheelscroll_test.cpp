@@ -15,8 +15,8 @@ namespace {
 // the event was taken.
 bool turn(QWidget* widget, int angle)
 {
-    QWheelEvent event(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), QPoint(),
-                      QPoint(0, angle), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, angle),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     return QApplication::sendEvent(widget, &event) && event.isAccepted();
 }
 
@@ -47,7 +47,8 @@ TEST(WheelScroll, ANotchScrollsItsStepAndPartsOfANotchAddUp)
         auto* panel = new QWidget(&window);
         bar->setRange(0, 1000);
         bar->setValue(500);
-        auto* wheel = new WheelScroll(bar, [&c] { return c.step; }, &window);
+        auto* wheel = new WheelScroll(
+            bar, [&c] { return c.step; }, &window);
         wheel->watch(panel);
         for (int angle : c.angles)
             EXPECT_TRUE(turn(panel, angle));
@@ -63,7 +64,8 @@ TEST(WheelScroll, OnlyTheWatchedWidgetsScrollTheBar)
     auto* watched = new QWidget(&window);
     auto* other = new QWidget(&window);
     bar->setRange(0, 1000);
-    auto* wheel = new WheelScroll(bar, [] { return 10; }, &window);
+    auto* wheel = new WheelScroll(
+        bar, [] { return 10; }, &window);
     wheel->watch(watched);
     turn(other, -120);
     EXPECT_EQ(bar->value(), 0);

@@ -20,12 +20,12 @@
 #include "ui/main/form1hosts.h"
 #include "ui/main/form1status.h"
 #include "ui/main/setupactions.h"
+#include "ui/main/speedmenu.h"
 #include "ui/results/resultswindow.h"
 #include "ui/results/savefiles.h"
 #include "ui/scene/scenewindow.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -34,7 +34,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -190,27 +189,6 @@ const ControlAbout controlAbout[] = {
 const char* const outputBoxes[] = {"Text13", "Text14", "Text15", "Text16",
                                    "Text17", "Text18", "Text20"};
 
-// The choices of the animation speed: the most model seconds per second of
-// wall time, 0 for no limit. A choice without a caption of its own shows its
-// factor, "×10", in the user's locale ("×0,1" under a decimal comma), with its
-// first digit for the mnemonic.
-struct SpeedChoice
-{
-    const char* caption;
-    double factor;
-};
-const SpeedChoice speedChoices[] = {
-    {QT_TRANSLATE_NOOP("ondix::Form1", "&Без ограничения"), 0},
-    {nullptr, 10},
-    {QT_TRANSLATE_NOOP("ondix::Form1", "×1 (&реальное время)"), 1},
-    {nullptr, 0.1},
-};
-
-QString speedCaption(const SpeedChoice& choice)
-{
-    if (choice.caption) return QCoreApplication::translate("ondix::Form1", choice.caption);
-    return QStringLiteral("×&") + QLocale().toString(choice.factor);
-}
 // The window's own titles of its menus, with their mnemonics, by the names
 // that menu() and addMenuItem() know them by in any language.
 struct MenuTitle
@@ -274,13 +252,6 @@ Form1::Form1(QWidget* parent)
     addSetupItems();
     buildResultsItems();
 
-    // The speed chosen last time; a value that is no choice of the menu
-    // counts as no limit.
-    const double remembered = RunPace::rememberedSpeed();
-    double speed = 0;
-    for (const SpeedChoice& c : speedChoices)
-        if (c.factor == remembered) speed = c.factor;
-    setAnimationSpeed(speed);
     showStatus(status::ready());
 
     // The window opens with its top-left corner where the layout puts the
@@ -449,7 +420,7 @@ void Form1::buildMenus()
          &Form1::Command5_Click);
     QMenu* experiment = menus_.value(QStringLiteral("Эксперимент"));
     experiment->addSeparator();
-    buildSpeedMenu(experiment);
+    speedMenu_ = new SpeedMenu(runPace_, experiment, this);
 
     item("Окна", "actionCalculator", QT_TR_NOOP("&Калькулятор"), QKeySequence(Qt::Key_F9),
          &Form1::Command9_Click);
@@ -507,24 +478,6 @@ void Form1::buildResultsItems()
                            tr("Окно результатов: график, таблица и отчет по периодам"),
                            [this] { openResults(); }),
                 findChild<QAction*>(QStringLiteral("actionCalculator")));
-}
-
-void Form1::buildSpeedMenu(QMenu* experiment)
-{
-    QMenu* speed = experiment->addMenu(tr("&Скорость анимации"));
-    speed->setObjectName(QStringLiteral("menuSpeed"));
-    speedChoices_ = new QActionGroup(this);
-    speedChoices_->setExclusive(true);
-    for (const SpeedChoice& c : speedChoices) {
-        QAction* action = speed->addAction(speedCaption(c));
-        action->setCheckable(true);
-        action->setData(c.factor);
-        speedChoices_->addAction(action);
-    }
-    connect(speedChoices_, &QActionGroup::triggered, this, [this](QAction* chosen) {
-        setAnimationSpeed(chosen->data().toDouble());
-        runPace_.remember();
-    });
 }
 
 QMenu* Form1::menu(const QString& title) const
@@ -704,14 +657,12 @@ void Form1::selectInput(const QString& box)
 
 void Form1::setAnimationSpeed(double factor)
 {
-    runPace_.setSpeed(factor);
-    for (QAction* choice : speedChoices_->actions())
-        choice->setChecked(choice->data().toDouble() == runPace_.speed());
+    speedMenu_->setSpeed(factor);
 }
 
 void Form1::applyStartSpeed()
 {
-    if (!RunPace::hasRememberedSpeed()) setAnimationSpeed(1);
+    speedMenu_->applyStartSpeed();
 }
 
 void Form1::fitToScreen(const QRect& area)

@@ -17,7 +17,6 @@
 #include <memory>
 
 class QAction;
-class QActionGroup;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -35,6 +34,7 @@ class Form1Hosts;
 class ResultsWindow;
 class SceneWindow;
 class SetupActions;
+class SpeedMenu;
 class SurfaceView;
 
 // The main window: the experiment's boxes, the formula choice, the commands, the
@@ -205,7 +205,6 @@ private:
     void buildFormulaFrame();
     void buildSurfaces();
     void buildMenus();
-    void buildSpeedMenu(QMenu* experiment);
     void addSetupItems();
     void buildResultsItems();
     void describeControls();
@@ -249,8 +248,8 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* client_ = nullptr;
     QHash<QString, QMenu*> menus_;
-    QHash<QString, QAction*> menuEnds_; // where addMenuItem puts an item by default
-    QActionGroup* speedChoices_ = nullptr;
+    QHash<QString, QAction*> menuEnds_;    // where addMenuItem puts an item by default
+    SpeedMenu* speedMenu_ = nullptr;       // a child of the window
     SetupActions* setupActions_ = nullptr; // a child of the window
 
     QHash<QString, QLineEdit*> boxes_;
