@@ -7,8 +7,12 @@
 #include "ui/main/setuphost.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -154,6 +158,37 @@ TEST_F(SetupActionsTest, AScenarioGivesTheHostItsSetupThenItsTitleAndDescription
     EXPECT_EQ(host.statuses, QStringList({scenario.description}));
     // A scenario is no file.
     EXPECT_TRUE(actions.recentFiles().isEmpty());
+}
+
+// A box would take a dragged file's path as text, and show where it would go:
+// a setup file dragged over it is the commands' drag, and the box's cursor
+// stays where it was.
+TEST(SetupActionsDrops, ASetupFileDraggedOverABoxIsNotTheBoxs)
+{
+    guiApp();
+    RecordingHost host;
+    QWidget window;
+    auto* box = new QLineEdit(QStringLiteral("123456789"), &window);
+    box->resize(200, 24);
+    SetupActions actions(host, window);
+    auto dragOver = [box](const QMimeData& data) {
+        box->setCursorPosition(0);
+        QDragEnterEvent enter(QPoint(190, 5), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        return enter.isAccepted();
+    };
+    QMimeData setup;
+    const QString path = QDir::temp().filePath(QStringLiteral("dragged.ondix"));
+    setup.setUrls({QUrl::fromLocalFile(path)});
+    setup.setText(path);
+    EXPECT_TRUE(dragOver(setup));
+    EXPECT_EQ(box->cursorPosition(), 0);
+    // Plain text is the box's: its cursor follows the drag.
+    QMimeData text;
+    text.setText(QStringLiteral("42"));
+    EXPECT_TRUE(dragOver(text));
+    EXPECT_EQ(box->cursorPosition(), 9);
 }
 
 } // namespace

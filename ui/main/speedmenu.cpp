@@ -37,8 +37,8 @@ QString speedCaption(const SpeedChoice& choice)
 
 SpeedMenu::SpeedMenu(RunPace& pace, QMenu* parent, QObject* owner) : QObject(owner), pace_(pace)
 {
-    QMenu* speed = parent->addMenu(
-        QCoreApplication::translate("ondix::Form1", "&Скорость анимации"));
+    QMenu* speed =
+        parent->addMenu(QCoreApplication::translate("ondix::Form1", "&Скорость анимации"));
     speed->setObjectName(QStringLiteral("menuSpeed"));
     choices_ = new QActionGroup(this);
     choices_->setExclusive(true);
