@@ -70,6 +70,15 @@ TEST(Placement, OverTheMainWindowAtItsBottomWhenItsTopIsToBeKeptClear)
               QPoint(4, 350));
 }
 
+TEST(Placement, OverTheMainWindowAtItsRightWhenItsLeftIsToBeKeptClear)
+{
+    // The part to keep clear down the main window's left side: the window
+    // goes to the main window's right edge, 804 - 360.
+    const QRect left(4, 10, 300, 640);
+    EXPECT_EQ(placeBeside(calculatorFrame, mainFrame, left, {}, {0, 0, 900, 700}, {441, 63}),
+              QPoint(444, 10));
+}
+
 TEST(Placement, AWindowLargerThanAnyPlaceStaysOnTheScreen)
 {
     const QRect screen(0, 0, 640, 480);
