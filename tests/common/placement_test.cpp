@@ -31,6 +31,7 @@ TEST(Placement, BesideTheMainWindowWhereThereIsRoom)
          {{804, 10, 300, 300}},
          {804, 310}},
         {"below when neither side has room", {0, 0, 1000, 1080}, {}, {4, 650}},
+        {"below, right of the window there", {0, 0, 1000, 1080}, {{4, 650, 300, 340}}, {304, 650}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
