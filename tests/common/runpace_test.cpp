@@ -51,8 +51,9 @@ TEST(RunPace, WaitsOnlyWhenModelTimeRunsAheadOfTheLimit)
         {"the first pump only marks", 1, {{5, false}, {1, true}}},
         {"ahead by a second", 1, {{0, false}, {1, true}}},
         {"ahead by a second at ten times", 10, {{0, false}, {1, true}}},
-        // Less than the timers can wait is left for a later pump.
-        {"ahead by less than a millisecond", 1, {{0, false}, {0.0005, false}}},
+        // Less than the timers can wait is left for a later pump (a few
+        // milliseconds after the pace's clock started, as in a run).
+        {"ahead by less than a millisecond", 1, {{0, false, 3}, {0.0005, false}}},
         // Time going back is a new start: measured from there.
         {"a new start", 1, {{0, false}, {-5, false}, {1, true}}},
         {"a restart", 1, {{0, false}, {1, false, 0, true}, {1, true}}},
