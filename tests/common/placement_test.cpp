@@ -1,5 +1,9 @@
+#include "tests/support/guiapp.h"
 #include "ui/common/placement.h"
 
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
 namespace ondix {
@@ -27,6 +31,7 @@ TEST(Placement, BesideTheMainWindowWhereThereIsRoom)
          {{804, 10, 300, 300}},
          {804, 310}},
         {"below when neither side has room", {0, 0, 1000, 1080}, {}, {4, 650}},
+        {"below, right of the window there", {0, 0, 1000, 1080}, {{4, 650, 300, 340}}, {304, 650}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -66,6 +71,15 @@ TEST(Placement, OverTheMainWindowAtItsBottomWhenItsTopIsToBeKeptClear)
               QPoint(4, 350));
 }
 
+TEST(Placement, OverTheMainWindowAtItsRightWhenItsLeftIsToBeKeptClear)
+{
+    // The part to keep clear down the main window's left side: the window
+    // goes to the main window's right edge, 804 - 360.
+    const QRect left(4, 10, 300, 640);
+    EXPECT_EQ(placeBeside(calculatorFrame, mainFrame, left, {}, {0, 0, 900, 700}, {441, 63}),
+              QPoint(444, 10));
+}
+
 TEST(Placement, AWindowLargerThanAnyPlaceStaysOnTheScreen)
 {
     const QRect screen(0, 0, 640, 480);
@@ -75,6 +89,69 @@ TEST(Placement, AWindowLargerThanAnyPlaceStaysOnTheScreen)
               QPoint(0, 10));
     EXPECT_EQ(placeBeside(QSize(640, 470), mainFrame, commands, {}, screen, {-50, -20}),
               QPoint(0, 0));
+}
+
+// A main window with a menu bar, a status line and a client area of 400 x 300
+// pixels, fitted and placing by a placement of its own.
+class PlacedWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.menuBar()->addMenu(QStringLiteral("Файл"));
+        window.statusBar()->showMessage(QStringLiteral("готово"));
+        chrome = window.menuBar()->sizeHint().height() + window.statusBar()->sizeHint().height();
+    }
+    QSize whole() const { return {400, 300 + chrome}; }
+
+    QApplication& app = guiApp();
+    QMainWindow window;
+    WindowPlacement placement{window, QSize(400, 300)};
+    int chrome = 0;
+};
+
+TEST_F(PlacedWindow, TheWholeWindowWhenItFitsElseAsMuchAsFitsWithinTheArea)
+{
+    window.move(50, 60);
+    placement.fitTo(QRect(0, 0, 1920, 1080));
+    EXPECT_EQ(window.size(), whole());
+    EXPECT_EQ(window.minimumSize(), whole());
+    EXPECT_EQ(window.maximumSize(), whole());
+    EXPECT_EQ(window.pos(), QPoint(50, 60));
+
+    // 100 pixels too narrow and 20 too low: the window takes the area, which
+    // it may grow back to the whole, and moves into it.
+    const QRect small(10, 20, 300, 280 + chrome);
+    placement.fitTo(small);
+    EXPECT_EQ(window.size(), QSize(300, 280 + chrome));
+    EXPECT_EQ(window.minimumSize(), QSize(160, chrome + 80));
+    EXPECT_EQ(window.maximumSize(), whole());
+    EXPECT_EQ(window.pos(), QPoint(10, 20));
+
+    // Past the area's bottom right corner: moved back so that all of it is in.
+    window.move(900, 900);
+    placement.fitTo(QRect(0, 0, 1024, 768));
+    EXPECT_EQ(window.size(), whole());
+    EXPECT_EQ(window.geometry().bottomRight(), QPoint(1023, 767));
+}
+
+TEST_F(PlacedWindow, OtherWindowsOpenBesideItWithinTheAreaItWasFittedTo)
+{
+    window.move(0, 0);
+    placement.fitUnbounded();
+    QWidget other, another;
+    other.resize(200, 100);
+    another.resize(200, 100);
+    // No area yet: to its right, however far that is.
+    EXPECT_EQ(placement.placed(&other, {}, {})->pos(), QPoint(400, 0));
+    // Beside the other one open there.
+    EXPECT_EQ(placement.placed(&another, {}, {&other})->pos(), QPoint(400, 100));
+    // Itself among the others takes no place.
+    EXPECT_EQ(placement.placed(&other, {}, {&other})->pos(), QPoint(400, 0));
+
+    // An area with room below it only.
+    placement.fitTo(QRect(0, 0, 500, 1000));
+    EXPECT_EQ(placement.placed(&other, {}, {})->pos(), QPoint(0, whole().height()));
 }
 
 } // namespace

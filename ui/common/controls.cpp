@@ -77,6 +77,16 @@ QPushButton* makeButton(QWidget* parent, const ButtonLayout& layout)
     return button;
 }
 
+QAction* makeAction(QObject* owner, const char* name, const QString& caption,
+                    const QKeySequence& keys, const QString& statusTip)
+{
+    auto* action = new QAction(caption, owner);
+    action->setObjectName(QString::fromUtf8(name));
+    action->setShortcut(keys);
+    action->setStatusTip(statusTip);
+    return action;
+}
+
 void makeReadOnly(QLineEdit* box)
 {
     box->setReadOnly(true);

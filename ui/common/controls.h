@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QAction>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
@@ -66,6 +68,21 @@ protected:
 // A command button named and placed as in the layout. Its caption may mark
 // its Alt mnemonic with '&'.
 QPushButton* makeButton(QWidget* parent, const ButtonLayout& layout);
+
+// A command of a window's menus, named, with its shortcut (none when empty) and
+// its status tip (none when empty); `owner` is its parent.
+QAction* makeAction(QObject* owner, const char* name, const QString& caption,
+                    const QKeySequence& keys, const QString& statusTip = {});
+// The same, which calls `handler` of `owner` (a member function or a functor)
+// when triggered.
+template <class Owner, class Handler>
+QAction* makeAction(Owner* owner, const char* name, const QString& caption,
+                    const QKeySequence& keys, const QString& statusTip, Handler handler)
+{
+    QAction* action = makeAction(owner, name, caption, keys, statusTip);
+    QObject::connect(action, &QAction::triggered, owner, handler);
+    return action;
+}
 
 // A box the program writes and the user only reads: read-only, still
 // selectable and copyable, reached by the mouse but not by Tab.

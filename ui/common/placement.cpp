@@ -1,5 +1,10 @@
 #include "ui/common/placement.h"
 
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
 #include <algorithm>
 
 namespace ondix {
@@ -75,6 +80,85 @@ QPoint placeBeside(const QSize& frame, const QRect& main, const QRect& keepClear
     const int y =
         std::max(available.top(), std::min(preferred.y(), available.bottom() + 1 - frame.height()));
     return {x, y};
+}
+
+QSize frameExtra(const QWidget& window)
+{
+    return window.frameGeometry().size() - window.geometry().size();
+}
+
+QSize expectedFrame(const QWidget& window)
+{
+    const QSize known = frameExtra(window);
+    // Before the window manager has framed the window, a usual frame: a title
+    // bar and thin borders. The window fits again once the real one is known.
+    const QString platform = QGuiApplication::platformName();
+    if (known.isNull() && (platform == QLatin1String("xcb") || platform.startsWith("wayland")))
+        return QSize(8, 32);
+    return known;
+}
+
+WindowPlacement::WindowPlacement(QMainWindow& window, const QSize& clientArea)
+    : window_(window), client_(clientArea)
+{
+}
+
+void WindowPlacement::fitTo(const QRect& area)
+{
+    area_ = area;
+    fittedFrame_ = frameExtra(window_);
+    const int chrome =
+        window_.menuBar()->sizeHint().height() + window_.statusBar()->sizeHint().height();
+    const QSize whole(client_.width(), client_.height() + chrome);
+    const QSize room = area.size() - expectedFrame(window_);
+    if (whole.width() <= room.width() && whole.height() <= room.height()) {
+        window_.setFixedSize(whole);
+    } else {
+        // As large as the screen allows, and no larger than the whole window.
+        window_.setMinimumSize(QSize(160, chrome + 80));
+        window_.setMaximumSize(whole);
+        window_.resize(whole.boundedTo(room));
+    }
+    // The frame stays within the area.
+    const QSize frame = window_.size() + expectedFrame(window_);
+    const QPoint pos = window_.pos();
+    const int x = std::max(area.left(), std::min(pos.x(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(pos.y(), area.bottom() + 1 - frame.height()));
+    if (QPoint(x, y) != pos) window_.move(x, y);
+}
+
+void WindowPlacement::fitUnbounded()
+{
+    fitTo(QRect(QPoint(0, 0), QSize(1 << 15, 1 << 15)));
+    area_ = QRect();
+}
+
+void WindowPlacement::shown()
+{
+    if (fitted_ || !window_.screen()) return;
+    fitted_ = true;
+    fitTo(window_.screen()->availableGeometry());
+}
+
+void WindowPlacement::moved()
+{
+    if (fitted_ && frameExtra(window_) != fittedFrame_) fitTo(area_);
+}
+
+QWidget* WindowPlacement::placed(QWidget* other, const QList<const QWidget*>& keepClear,
+                                 const QList<const QWidget*>& others) const
+{
+    QRect commands;
+    for (const QWidget* w : keepClear)
+        commands |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    QList<QRect> taken;
+    for (const QWidget* w : others)
+        if (w && w != other) taken.append(w->frameGeometry());
+    const QSize frame = other->size() + expectedFrame(window_);
+    const QRect area =
+        area_.isValid() ? area_ : QRect(window_.frameGeometry().topLeft(), QSize(1 << 15, 1 << 15));
+    other->move(placeBeside(frame, window_.frameGeometry(), commands, taken, area, other->pos()));
+    return other;
 }
 
 } // namespace ondix

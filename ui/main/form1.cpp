@@ -17,35 +17,32 @@
 #include "ui/common/messagebox.h"
 #include "ui/common/placement.h"
 #include "ui/common/twips.h"
+#include "ui/common/wheelscroll.h"
+#include "ui/main/form1hosts.h"
+#include "ui/main/form1status.h"
 #include "ui/main/setupactions.h"
+#include "ui/main/speedmenu.h"
 #include "ui/results/resultswindow.h"
 #include "ui/results/savefiles.h"
-#include "ui/scene/scenehost.h"
 #include "ui/scene/scenewindow.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
-#include <QWheelEvent>
-#include <algorithm>
 
 namespace ondix {
 
@@ -56,6 +53,9 @@ namespace {
 constexpr int reportFrameWidth = px(5475);
 constexpr int reportInitialWidth = px(2475);
 static_assert(reportWidth == (11 * reportFrameWidth + 5) / 10);
+
+// The client area, which holds every control.
+constexpr QSize clientAreaSize(px(11880), px(8385));
 
 // A wheel notch scrolls the report panel by this many text lines.
 constexpr int wheelLines = 3;
@@ -190,33 +190,6 @@ const ControlAbout controlAbout[] = {
 const char* const outputBoxes[] = {"Text13", "Text14", "Text15", "Text16",
                                    "Text17", "Text18", "Text20"};
 
-// The choices of the animation speed: the most model seconds per second of
-// wall time, 0 for no limit. A choice without a caption of its own shows its
-// factor, "×10", in the user's locale ("×0,1" under a decimal comma), with its
-// first digit for the mnemonic.
-struct SpeedChoice
-{
-    const char* caption;
-    double factor;
-};
-const SpeedChoice speedChoices[] = {
-    {QT_TRANSLATE_NOOP("ondix::Form1", "&Без ограничения"), 0},
-    {nullptr, 10},
-    {QT_TRANSLATE_NOOP("ondix::Form1", "×1 (&реальное время)"), 1},
-    {nullptr, 0.1},
-};
-
-QString speedCaption(const SpeedChoice& choice)
-{
-    if (choice.caption) return QCoreApplication::translate("ondix::Form1", choice.caption);
-    return QStringLiteral("×&") + QLocale().toString(choice.factor);
-}
-const QString speedKey = QStringLiteral("mainWindow/animationSpeed");
-
-// A wait shorter than this is left for a later pump: the event loop's timers
-// are no finer.
-constexpr qint64 shortestWait = 1'000'000; // ns
-
 // The window's own titles of its menus, with their mnemonics, by the names
 // that menu() and addMenuItem() know them by in any language.
 struct MenuTitle
@@ -231,80 +204,7 @@ const MenuTitle menuTitles[] = {
     {"Справка", QT_TRANSLATE_NOOP("ondix::Form1", "&Справка")},
 };
 
-namespace status {
-QString running(int k)
-{
-    return QCoreApplication::translate("ondix::Form1", "Эксперимент идет: период %1").arg(k);
-}
-QString stopped(int k)
-{
-    return QCoreApplication::translate("ondix::Form1", "Эксперимент остановлен: период %1").arg(k);
-}
-QString broken(int k)
-{
-    return QCoreApplication::translate("ondix::Form1", "Эксперимент прерван: период %1").arg(k);
-}
-QString saved(const QString& path)
-{
-    return QCoreApplication::translate("ondix::Form1", "Картинка сохранена: %1").arg(path);
-}
-QString badInput(const QString& caption)
-{
-    //: %1 is the caption of the box, as its label shows it.
-    return QCoreApplication::translate("ondix::Form1", "Введите правильно данные в поле «%1»")
-        .arg(caption);
-}
-QString cleared()
-{
-    return QCoreApplication::translate("ondix::Form1", "Рисунки очищены");
-}
-QString ready()
-{
-    return QCoreApplication::translate("ondix::Form1",
-                                       "Задайте данные и нажмите «Начать эксперимент» (F5)");
-}
-QString appliesAtNextStart()
-{
-    return QCoreApplication::translate(
-        "ondix::Form1",
-        "Изменение вступит в силу при следующем запуске («Начать эксперимент», F5)");
-}
-} // namespace status
-
 } // namespace
-
-// The scene's view of the window: its state, boxes and commands.
-class Form1SceneHost : public SceneHost
-{
-public:
-    explicit Form1SceneHost(Form1& window) : w_(window) {}
-
-    const ExperimentState& experiment() const override { return w_.state(); }
-    bool running() const override { return w_.runInProgress(); }
-    QString inputText(const QString& box) const override { return w_.inputText(box); }
-    void typeInput(const QString& box, const QString& text) override
-    {
-        if (QLineEdit* edit = w_.clientArea()->findChild<QLineEdit*>(box)) {
-            edit->setText(text);
-            edit->setCursorPosition(0);
-        }
-    }
-    FormulaChoice formula() override { return w_.formulaChoice(); }
-    QAction* command(Command command) const override
-    {
-        static const char* const names[] = {"actionStart", "actionStop", "actionContinue",
-                                            "actionNextPeriod"};
-        return w_.findChild<QAction*>(QString::fromLatin1(names[int(command)]));
-    }
-    QMenu* speedMenu() const override { return w_.findChild<QMenu*>(QStringLiteral("menuSpeed")); }
-    std::optional<std::int32_t> periods() const override { return w_.periods(); }
-    bool setPeriods(std::optional<std::int32_t> periods) override { return w_.setPeriods(periods); }
-    QString setupTitle() const override { return w_.setupTitle(); }
-    QString setupDescription() const override { return w_.setupDescription(); }
-
-private:
-    Form1& w_;
-};
 
 Form1::Form1(QWidget* parent)
     : QMainWindow(parent), canvas_(std::make_shared<DrawingSurface>(canvasWidth, canvasHeight)),
@@ -312,7 +212,7 @@ Form1::Form1(QWidget* parent)
       // 200 at a time: it keeps its prints and draws the rows that are seen.
       report_(std::make_shared<DrawingSurface>(reportInitialWidth, reportHeight,
                                                DrawingSurface::Retention::Drawings)),
-      sceneHost_(std::make_unique<Form1SceneHost>(*this)),
+      hosts_(std::make_unique<Form1Hosts>(*this)),
       about_(windows_.add([this] { return placed(new Form2); })),
       calculator_(windows_.add([this] { return placed(new Form3(calculatorState_)); })),
       // The results window opens where it was last left.
@@ -323,9 +223,10 @@ Form1::Form1(QWidget* parent)
                   return ExactRun(startTexts_, formula, Check1->isChecked(), periods);
               });
       })),
-      scene_(windows_.add([this] { return new SceneWindow(*sceneHost_); })),
+      scene_(windows_.add([this] { return new SceneWindow(*hosts_); })),
       howTo_(windows_.add([this] { return placed(new HowToWindow); })),
-      screenPace_(this, [this] { return !closed_; })
+      screenPace_(this, [this] { return !closed_; }), placement_(*this, clientAreaSize),
+      runPace_([this] { return state_.t.value(); }, [this] { return !closed_; })
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(tr("Ondix1"));
@@ -336,7 +237,7 @@ Form1::Form1(QWidget* parent)
 
     client_ = new QWidget;
     client_->setObjectName(QStringLiteral("clientArea"));
-    client_->setFixedSize(px(11880), px(8385));
+    client_->setFixedSize(clientAreaSize);
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("clientScroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -348,26 +249,16 @@ Form1::Form1(QWidget* parent)
     buildMenus();
     connectHandlers();
     Form1_Load();
-    setupActions_ = new SetupActions(*this);
+    setupActions_ = new SetupActions(*hosts_, *this);
+    addSetupItems();
     buildResultsItems();
 
-    // The speed chosen last time; a value that is no choice of the menu
-    // counts as no limit.
-    const double remembered = QSettings().value(speedKey, 0.0).toDouble();
-    double speed = 0;
-    for (const SpeedChoice& c : speedChoices)
-        if (c.factor == remembered) speed = c.factor;
-    setAnimationSpeed(speed);
-    clock_.start();
-    paceTimer_.setSingleShot(true);
-    paceTimer_.setTimerType(Qt::PreciseTimer);
     showStatus(status::ready());
 
     // The window opens with its top-left corner where the layout puts the
     // client area; nothing in it follows a resize, so it keeps its size.
     move(px(60), px(450));
-    fitToScreen(QRect(QPoint(0, 0), QSize(1 << 15, 1 << 15)));
-    screenArea_ = QRect();
+    placement_.fitUnbounded();
 }
 
 Form1::~Form1() = default;
@@ -475,9 +366,11 @@ void Form1::buildSurfaces()
     screenPace_.addView(Picture1);
     screenPace_.addView(picMain);
 
-    picMain->installEventFilter(this);
-    picBoxArea->installEventFilter(this);
-    vsbScroll->installEventFilter(this);
+    auto* wheel = new WheelScroll(
+        vsbScroll, [this] { return wheelLines * report_->lineHeight(); }, this);
+    wheel->watch(picMain);
+    wheel->watch(picBoxArea);
+    wheel->watch(vsbScroll);
 }
 
 void Form1::describeControls()
@@ -502,10 +395,7 @@ void Form1::buildMenus()
     // event pump as its button.
     auto item = [this](const char* menu, const char* name, const char* caption,
                        const QKeySequence& keys, void (Form1::*handler)()) {
-        auto* action = new QAction(tr(caption), this);
-        action->setObjectName(QString::fromUtf8(name));
-        action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, handler);
+        QAction* action = makeAction(this, name, tr(caption), keys, {}, handler);
         menus_.value(QString::fromUtf8(menu))->addAction(action);
         return action;
     };
@@ -531,19 +421,31 @@ void Form1::buildMenus()
          &Form1::Command5_Click);
     QMenu* experiment = menus_.value(QStringLiteral("Эксперимент"));
     experiment->addSeparator();
-    buildSpeedMenu(experiment);
+    speedMenu_ = new SpeedMenu(runPace_, experiment, this);
 
     item("Окна", "actionCalculator", QT_TR_NOOP("&Калькулятор"), QKeySequence(Qt::Key_F9),
          &Form1::Command9_Click);
     item("Справка", "actionAbout", QT_TR_NOOP("&About"), QKeySequence(Qt::Key_F1),
          &Form1::Command8_Click);
-    auto* howTo = new QAction(tr("&Как пользоваться"), this);
-    howTo->setObjectName(QStringLiteral("actionHowTo"));
-    howTo->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
-    connect(howTo, &QAction::triggered, this, [this] { windows_.show(howTo_); });
-    menus_.value(QStringLiteral("Справка"))->addAction(howTo);
+    menus_.value(QStringLiteral("Справка"))
+        ->addAction(makeAction(this, "actionHowTo", tr("&Как пользоваться"),
+                               QKeySequence(Qt::SHIFT | Qt::Key_F1), {},
+                               [this] { windows_.show(howTo_); }));
     // The language of the next start; the window owns the submenu.
     menu(QStringLiteral("Справка"))->addMenu(makeLanguageMenu(this));
+}
+
+// The setup commands: in «Файл» at its top, the scenarios at the end of
+// «Эксперимент».
+void Form1::addSetupItems()
+{
+    addMenuItem(QStringLiteral("Файл"), setupActions_->openAction());
+    addMenuItem(QStringLiteral("Файл"), setupActions_->saveAction());
+    addMenuItem(QStringLiteral("Файл"), setupActions_->recentMenu()->menuAction());
+    // Another copy of the program may have changed the list meanwhile.
+    connect(menu(QStringLiteral("Файл")), &QMenu::aboutToShow, setupActions_,
+            &SetupActions::fillRecentMenu);
+    addMenuItem(QStringLiteral("Эксперимент"), setupActions_->scenarioMenu()->menuAction());
 }
 
 // The saves and the results window, below the setup commands. The saves ask
@@ -551,58 +453,32 @@ void Form1::buildMenus()
 // the run waits in the pump until the dialog is closed.
 void Form1::buildResultsItems()
 {
-    auto item = [this](const char* name, const char* caption, const char* tip,
-                       const QKeySequence& keys, auto handler) {
-        auto* action = new QAction(tr(caption), this);
-        action->setObjectName(QString::fromUtf8(name));
-        action->setShortcut(keys);
-        action->setStatusTip(tr(tip));
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     addMenuItem(QStringLiteral("Файл"), separator);
     addMenuItem(QStringLiteral("Файл"),
-                item("actionSaveReport", QT_TR_NOOP("Сохранить о&тчет…"),
-                     QT_TR_NOOP("Сохранить отчет последнего запуска в текстовый файл"),
-                     QKeySequence(), [this] { saveReport(); }));
+                makeAction(this, "actionSaveReport", tr("Сохранить о&тчет…"), QKeySequence(),
+                           tr("Сохранить отчет последнего запуска в текстовый файл"),
+                           [this] { saveReport(); }));
     addMenuItem(QStringLiteral("Файл"),
-                item("actionSaveTables", QT_TR_NOOP("Сохранить т&аблицы CSV…"),
-                     QT_TR_NOOP("Сохранить таблицы периодов в файл CSV для электронной таблицы"),
-                     QKeySequence(), [this] { saveTablesCsv(); }));
+                makeAction(this, "actionSaveTables", tr("Сохранить т&аблицы CSV…"), QKeySequence(),
+                           tr("Сохранить таблицы периодов в файл CSV для электронной таблицы"),
+                           [this] { saveTablesCsv(); }));
     addMenuItem(QStringLiteral("Файл"),
-                item("actionSaveCanvas", QT_TR_NOOP("Сохранить &картинку как…"),
-                     QT_TR_NOOP("Сохранить рисунок эксперимента в файл PNG или BMP"),
-                     QKeySequence(), [this] { saveCanvasAs(); }));
+                makeAction(this, "actionSaveCanvas", tr("Сохранить &картинку как…"), QKeySequence(),
+                           tr("Сохранить рисунок эксперимента в файл PNG или BMP"),
+                           [this] { saveCanvasAs(); }));
     addMenuItem(QStringLiteral("Окна"),
-                item("actionScene", QT_TR_NOOP("&Сцена"),
-                     QT_TR_NOOP("Окно сцены: весь эксперимент в метрах, с масштабом и слежением"),
-                     QKeySequence(Qt::CTRL | Qt::Key_E), [this] { openScene(); }),
+                makeAction(this, "actionScene", tr("&Сцена"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                           tr("Окно сцены: весь эксперимент в метрах, с масштабом и слежением"),
+                           [this] { openScene(); }),
                 findChild<QAction*>(QStringLiteral("actionCalculator")));
     addMenuItem(QStringLiteral("Окна"),
-                item("actionResults", QT_TR_NOOP("&Результаты"),
-                     QT_TR_NOOP("Окно результатов: график, таблица и отчет по периодам"),
-                     QKeySequence(Qt::CTRL | Qt::Key_R), [this] { openResults(); }),
+                makeAction(this, "actionResults", tr("&Результаты"),
+                           QKeySequence(Qt::CTRL | Qt::Key_R),
+                           tr("Окно результатов: график, таблица и отчет по периодам"),
+                           [this] { openResults(); }),
                 findChild<QAction*>(QStringLiteral("actionCalculator")));
-}
-
-void Form1::buildSpeedMenu(QMenu* experiment)
-{
-    QMenu* speed = experiment->addMenu(tr("&Скорость анимации"));
-    speed->setObjectName(QStringLiteral("menuSpeed"));
-    speedChoices_ = new QActionGroup(this);
-    speedChoices_->setExclusive(true);
-    for (const SpeedChoice& c : speedChoices) {
-        QAction* action = speed->addAction(speedCaption(c));
-        action->setCheckable(true);
-        action->setData(c.factor);
-        speedChoices_->addAction(action);
-    }
-    connect(speedChoices_, &QActionGroup::triggered, this, [this](QAction* chosen) {
-        setAnimationSpeed(chosen->data().toDouble());
-        QSettings().setValue(speedKey, speed_);
-    });
 }
 
 QMenu* Form1::menu(const QString& title) const
@@ -730,10 +606,10 @@ void Form1::Command16_Click()
 
 void Form1::runCommand(void (*entry)(ExperimentState&, ExperimentHost&))
 {
-    restartPace();
+    runPace_.restart();
     entry(state_, *this);
     if (state_.runDepth == 0) runShown_ = false;
-    restartPace();
+    runPace_.restart();
     screenPace_.showNow();
     if (SceneWindow* scene = sceneWindow()) scene->runEnded();
 }
@@ -782,121 +658,38 @@ void Form1::selectInput(const QString& box)
 
 void Form1::setAnimationSpeed(double factor)
 {
-    speed_ = factor > 0 ? factor : 0;
-    for (QAction* choice : speedChoices_->actions())
-        choice->setChecked(choice->data().toDouble() == speed_);
-    restartPace();
+    speedMenu_->setSpeed(factor);
 }
 
 void Form1::applyStartSpeed()
 {
-    if (!QSettings().contains(speedKey)) setAnimationSpeed(1);
-}
-
-void Form1::restartPace()
-{
-    markWall_ = -1;
-}
-
-void Form1::pace()
-{
-    const qint64 now = clock_.nsecsElapsed();
-    const double model = state_.t.value() - markModel_;
-    // No mark yet, or time went back (a new start): measure from here.
-    if (markWall_ < 0 || !(model >= 0)) {
-        markWall_ = now;
-        markModel_ = state_.t.value();
-        return;
-    }
-    const double dueWall = static_cast<double>(markWall_) + model / speed_ * 1e9;
-    if (dueWall <= static_cast<double>(now)) {
-        // Behind the limit: the time lost is not made up by running faster.
-        markWall_ = now;
-        markModel_ = state_.t.value();
-        return;
-    }
-    if (dueWall - static_cast<double>(now) < shortestWait) return;
-    const auto due = static_cast<qint64>(dueWall);
-    // The timer wakes the wait; the events that come meanwhile run, as at
-    // any pump.
-    paceTimer_.start(static_cast<int>((due - now + 999'999) / 1'000'000));
-    while (!closed_ && clock_.nsecsElapsed() < due)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    paceTimer_.stop();
-}
-
-QSize Form1::frameExtra() const
-{
-    return frameGeometry().size() - geometry().size();
-}
-
-QSize Form1::expectedFrame() const
-{
-    const QSize known = frameExtra();
-    // Before the window manager has framed the window, a usual frame: a title
-    // bar and thin borders. The window fits again once the real one is known.
-    const QString platform = QGuiApplication::platformName();
-    if (known.isNull() && (platform == QLatin1String("xcb") || platform.startsWith("wayland")))
-        return QSize(8, 32);
-    return known;
+    speedMenu_->applyStartSpeed();
 }
 
 void Form1::fitToScreen(const QRect& area)
 {
-    screenArea_ = area;
-    fittedFrame_ = frameExtra();
-    const int chrome = menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
-    const QSize whole(client_->width(), client_->height() + chrome);
-    const QSize room = area.size() - expectedFrame();
-    if (whole.width() <= room.width() && whole.height() <= room.height()) {
-        setFixedSize(whole);
-    } else {
-        // As large as the screen allows, and no larger than the whole window.
-        setMinimumSize(QSize(160, chrome + 80));
-        setMaximumSize(whole);
-        resize(whole.boundedTo(room));
-    }
-    // The frame stays within the area.
-    const QSize frame = size() + expectedFrame();
-    const int x = std::max(area.left(), std::min(pos().x(), area.right() + 1 - frame.width()));
-    const int y = std::max(area.top(), std::min(pos().y(), area.bottom() + 1 - frame.height()));
-    if (QPoint(x, y) != pos()) move(x, y);
+    placement_.fitTo(area);
 }
 
 void Form1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (fitted_ || !screen()) return;
-    fitted_ = true;
-    fitToScreen(screen()->availableGeometry());
+    placement_.shown();
 }
 
 void Form1::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    // The window manager's frame is known only once the window is on the
-    // screen, and it moves the window then: the window fits again with it.
-    if (fitted_ && !closed_ && frameExtra() != fittedFrame_) fitToScreen(screenArea_);
+    if (!closed_) placement_.moved();
 }
 
 QWidget* Form1::placed(QWidget* window) const
 {
     // The commands of this window, which another window must not hide.
-    QRect commands;
-    for (const char* name : {"Command1", "Frame1", "Check1", "Command16", "Text9"}) {
-        const QWidget* w = client_->findChild<QWidget*>(QString::fromUtf8(name));
-        commands |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-    }
-    QList<QRect> taken;
-    for (QWidget* other :
-         {static_cast<QWidget*>(aboutWindow()), static_cast<QWidget*>(calculatorWindow())})
-        if (other && other != window) taken.append(other->frameGeometry());
-    const QSize frame = window->size() + expectedFrame();
-    const QRect area = screenArea_.isValid()
-                           ? screenArea_
-                           : QRect(frameGeometry().topLeft(), QSize(1 << 15, 1 << 15));
-    window->move(placeBeside(frame, frameGeometry(), commands, taken, area, window->pos()));
-    return window;
+    QList<const QWidget*> commands;
+    for (const char* name : {"Command1", "Frame1", "Check1", "Command16", "Text9"})
+        commands.append(client_->findChild<QWidget*>(QString::fromUtf8(name)));
+    return placement_.placed(window, commands, {aboutWindow(), calculatorWindow()});
 }
 
 void Form1::applySetup(const Setup& setup)
@@ -974,24 +767,6 @@ void Form1::vsbScroll_Scroll(int value)
 void Form1::moveReportPanel(int value)
 {
     picMain->move(0, -value);
-}
-
-int Form1::wheelStep() const
-{
-    return wheelLines * report_->lineHeight();
-}
-
-bool Form1::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::Wheel) return QMainWindow::eventFilter(watched, event);
-    // Fine-grained wheels send parts of a notch; the remainder carries over.
-    const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y() * wheelStep();
-    wheelRemainder_ += delta;
-    const int pixels = wheelRemainder_ / 120;
-    wheelRemainder_ -= pixels * 120;
-    if (pixels != 0) vsbScroll->setValue(vsbScroll->value() - pixels);
-    event->accept();
-    return true;
 }
 
 void Form1::closeEvent(QCloseEvent* event)
@@ -1072,7 +847,7 @@ int Form1::askYesNo(const QString& prompt, const QString& title)
     screenPace_.showNow();
     const int reply = askYesNoBox(this, prompt, title);
     // The time the question was open is no time of the model's.
-    restartPace();
+    runPace_.restart();
     return reply;
 }
 
@@ -1104,7 +879,7 @@ int Form1::pumpEvents()
         lastEvents_ = now;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
-    if (speed_ > 0 && !closed_) pace();
+    if (!closed_) runPace_.pace();
     return closed_ ? 0 : openWindowCount();
 }
 

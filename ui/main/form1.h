@@ -7,17 +7,16 @@
 #include "engine/periodvalues.h"
 #include "engine/printedreport.h"
 #include "engine/setupfile.h"
+#include "ui/common/placement.h"
+#include "ui/common/runpace.h"
 #include "ui/common/screenpace.h"
 #include "ui/common/windowset.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
-#include <QTimer>
 #include <memory>
 
 class QAction;
-class QActionGroup;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -31,10 +30,11 @@ namespace ondix {
 
 class Form2;
 class Form3;
+class Form1Hosts;
 class ResultsWindow;
-class SceneHost;
 class SceneWindow;
 class SetupActions;
+class SpeedMenu;
 class SurfaceView;
 
 // The main window: the experiment's boxes, the formula choice, the commands, the
@@ -115,7 +115,7 @@ public:
     // At a program start: the choice remembered, else ×1 (real time), so that
     // a first experiment can be watched.
     void applyStartSpeed();
-    double animationSpeed() const { return speed_; }
+    double animationSpeed() const { return runPace_.speed(); }
 
     // Sizes the window for a screen whose available area is `area`: the whole
     // window when it fits there, else as much as fits, the client area
@@ -183,7 +183,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form1_Load();
@@ -206,25 +205,20 @@ private:
     void buildFormulaFrame();
     void buildSurfaces();
     void buildMenus();
-    void buildSpeedMenu(QMenu* experiment);
+    void addSetupItems();
     void buildResultsItems();
     void describeControls();
     void connectHandlers();
     QLineEdit* textBox(const QString& name) const;
     QCheckBox* checkBox(const QString& name) const;
     void moveReportPanel(int value);
-    int wheelStep() const;
 
     // A run entered from a command, with the status line kept up to date.
     void runCommand(void (*entry)(ExperimentState&, ExperimentHost&));
     void showRunning();
-    void pace();
-    void restartPace();
 
     // Opens a secondary window beside this one.
     QWidget* placed(QWidget* window) const;
-    QSize frameExtra() const;
-    QSize expectedFrame() const;
 
     ExperimentState state_;
     // Shared with the views that show them (SurfaceView).
@@ -236,8 +230,9 @@ private:
     // do the state and the printed report that the results window shows.
     CalculatorState calculatorState_;
     PrintedReport printedReport_;
-    // What the scene asks of this window; it outlives the scene.
-    const std::unique_ptr<SceneHost> sceneHost_;
+    // What the scene and the setup commands ask of this window; it outlives
+    // them.
+    const std::unique_ptr<Form1Hosts> hosts_;
     WindowSet windows_;
     const WindowSet::Kind about_;
     const WindowSet::Kind calculator_;
@@ -253,8 +248,8 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* client_ = nullptr;
     QHash<QString, QMenu*> menus_;
-    QHash<QString, QAction*> menuEnds_; // where addMenuItem puts an item by default
-    QActionGroup* speedChoices_ = nullptr;
+    QHash<QString, QAction*> menuEnds_;    // where addMenuItem puts an item by default
+    SpeedMenu* speedMenu_ = nullptr;       // a child of the window
     SetupActions* setupActions_ = nullptr; // a child of the window
 
     QHash<QString, QLineEdit*> boxes_;
@@ -278,29 +273,22 @@ private:
     ScreenPace screenPace_;
 
     std::optional<std::int32_t> periods_;
-    QRect screenArea_;    // where the window was fitted last
-    QSize fittedFrame_;   // the frame's extent then
-    bool fitted_ = false; // to its screen, at the first show
+    // The window on its screen, and where the other windows open.
+    WindowPlacement placement_;
     bool closed_ = false;
-    int wheelRemainder_ = 0;
 
     // The status line shows a run as going from its first pump until its
     // report or its end.
     bool runShown_ = false;
 
-    // The speed limit: model time since the mark may take no less wall time
-    // than its quotient by speed_.
-    double speed_ = 0;
-    QElapsedTimer clock_;
-    qint64 markWall_ = -1; // -1: no mark, the next pump sets it
-    double markModel_ = 0;
-    QTimer paceTimer_;
+    // The speed limit of the runs, and the pump's clock.
+    RunPace runPace_;
     qint64 lastEvents_ = -1; // the wall clock when the pump last ran the events
     bool eventsDue_ = false;
 
 protected:
     // The wall clock of the pump, in nanoseconds.
-    virtual qint64 pumpClock() const { return clock_.nsecsElapsed(); }
+    virtual qint64 pumpClock() const { return runPace_.clockNs(); }
 };
 
 } // namespace ondix

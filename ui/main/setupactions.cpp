@@ -2,8 +2,9 @@
 
 #include "engine/messages.h"
 #include "engine/replies.h"
+#include "ui/common/controls.h"
 #include "ui/common/messagebox.h"
-#include "ui/main/form1.h"
+#include "ui/main/setuphost.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -144,7 +145,8 @@ QString droppedSetupFile(const QMimeData* data)
     return hasSetupSuffix(path) ? path : QString();
 }
 
-SetupActions::SetupActions(Form1& window) : QObject(&window), window_(window)
+SetupActions::SetupActions(SetupHost& host, QWidget& window)
+    : QObject(&window), host_(host), window_(window)
 {
     setObjectName(QStringLiteral("setupActions"));
     buildFileItems();
@@ -155,19 +157,13 @@ SetupActions::SetupActions(Form1& window) : QObject(&window), window_(window)
 
 void SetupActions::buildFileItems()
 {
-    open_ = new QAction(tr("&Открыть установку…"), &window_);
-    open_->setObjectName(QStringLiteral("actionOpenSetup"));
-    open_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    open_->setStatusTip(tr("Открыть файл установки (.ondix) в поля ввода (Ctrl+O)"));
-    connect(open_, &QAction::triggered, this, &SetupActions::openChosenFile);
-    window_.addMenuItem(QStringLiteral("Файл"), open_);
+    open_ = makeAction(
+        this, "actionOpenSetup", tr("&Открыть установку…"), QKeySequence(Qt::CTRL | Qt::Key_O),
+        tr("Открыть файл установки (.ondix) в поля ввода (Ctrl+O)"), &SetupActions::openChosenFile);
 
-    save_ = new QAction(tr("&Сохранить установку…"), &window_);
-    save_->setObjectName(QStringLiteral("actionSaveSetup"));
-    save_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    save_->setStatusTip(tr("Сохранить поля ввода в файл установки (Ctrl+S)"));
-    connect(save_, &QAction::triggered, this, &SetupActions::saveChosenFile);
-    window_.addMenuItem(QStringLiteral("Файл"), save_);
+    save_ = makeAction(
+        this, "actionSaveSetup", tr("&Сохранить установку…"), QKeySequence(Qt::CTRL | Qt::Key_S),
+        tr("Сохранить поля ввода в файл установки (Ctrl+S)"), &SetupActions::saveChosenFile);
 
     recent_ = new QMenu(tr("&Недавние установки"), &window_);
     recent_->setObjectName(QStringLiteral("menuRecentSetups"));
@@ -175,10 +171,6 @@ void SetupActions::buildFileItems()
     clearRecent_ = new QAction(tr("О&чистить список"), this);
     clearRecent_->setObjectName(QStringLiteral("actionClearRecentSetups"));
     connect(clearRecent_, &QAction::triggered, this, [this] { setRecentFiles({}); });
-    window_.addMenuItem(QStringLiteral("Файл"), recent_->menuAction());
-    // Another copy of the program may have changed the list meanwhile.
-    connect(window_.menu(QStringLiteral("Файл")), &QMenu::aboutToShow, this,
-            &SetupActions::fillRecentMenu);
     fillRecentMenu();
 }
 
@@ -195,7 +187,6 @@ void SetupActions::buildScenarioMenu()
         item->setStatusTip(scenario.description);
         connect(item, &QAction::triggered, this, [this, scenario] { openScenario(scenario); });
     }
-    window_.addMenuItem(QStringLiteral("Эксперимент"), scenarioMenu_->menuAction());
 }
 
 void SetupActions::watchDrops(QWidget* widget)
@@ -208,18 +199,18 @@ void SetupActions::watchDrops(QWidget* widget)
 
 bool SetupActions::refusedDuringRun()
 {
-    if (!window_.runInProgress()) return false;
+    if (!host_.running()) return false;
     showMessageBox(&window_, texts::refusedDuringRun(), messages::title());
     return true;
 }
 
 void SetupActions::apply(const Setup& setup, const QString& status)
 {
-    window_.applySetup(setup);
+    host_.applySetup(setup);
     title_ = setup.title;
     description_ = setup.description;
     extensions_ = setup.extensions;
-    window_.showStatus(status);
+    host_.showStatus(status);
 }
 
 bool SetupActions::openFile(const QString& path)
@@ -253,7 +244,7 @@ bool SetupActions::openScenario(const Scenario& scenario)
     if (refusedDuringRun()) return false;
     apply(scenario.setup, scenario.description.isEmpty() ? scenario.title : scenario.description);
     // In the language of the program, as the menu shows it.
-    window_.showSetupText(scenario.title, scenario.description);
+    host_.showSetupText(scenario.title, scenario.description);
     lastFile_.clear();
     lastScenario_ = scenario.id;
     return true;
@@ -270,7 +261,7 @@ bool SetupActions::saveFile(const QString& path)
     lastFile_ = file;
     lastScenario_.clear();
     remember(file);
-    window_.showStatus(texts::saved(file));
+    host_.showStatus(texts::saved(file));
     return true;
 }
 
@@ -278,14 +269,14 @@ Setup SetupActions::heldSetup() const
 {
     Setup setup;
     for (const QString& box : setupInputBoxes())
-        setup.inputs.insert(box, window_.inputText(box));
-    setup.formula = window_.formulaMode();
+        setup.inputs.insert(box, host_.inputText(box));
+    setup.formula = host_.formula().mode;
     for (const QString& box : setupCheckBoxes())
-        setup.checks.insert(box, window_.checkValue(box) != 0);
-    setup.picture = window_.inputText(QStringLiteral("Text21"));
+        setup.checks.insert(box, host_.checkValue(box) != 0);
+    setup.picture = host_.inputText(QStringLiteral("Text21"));
     setup.title = title_;
     setup.description = description_;
-    setup.periods = window_.periods();
+    setup.periods = host_.periods();
     setup.extensions = extensions_;
     return setup;
 }
@@ -308,7 +299,7 @@ void SetupActions::saveChosenFile()
     // Empty, they are left out of the file.
     title_ = title.isEmpty() ? std::nullopt : std::optional(title);
     description_ = description.isEmpty() ? std::nullopt : std::optional(description);
-    window_.showSetupText(title, description);
+    host_.showSetupText(title, description);
     SetupFileQuestion question{SetupFileQuestion::Save, lastFolder(), {}};
     if (!lastFile_.isEmpty()) {
         question.folder = QFileInfo(lastFile_).path();

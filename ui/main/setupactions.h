@@ -17,7 +17,7 @@ class QWidget;
 
 namespace ondix {
 
-class Form1;
+class SetupHost;
 
 // What a file dialog for setups is asked.
 struct SetupFileQuestion
@@ -50,18 +50,19 @@ QString droppedSetupFile(const QMimeData* data);
 // The main window's setup commands: «Файл → Открыть установку…», «Сохранить
 // установку…», «Недавние установки», «Эксперимент → Сценарии», a .ondix file
 // dropped on the window. Made by the window, which owns it (its QObject
-// parent) and outlives nothing of it.
+// parent), outlives nothing of it and puts its items into its menus.
 //
-// It reaches the window through the window's boxes as the engine reads them
-// (inputText, formulaMode, checkValue), applySetup, runInProgress and
-// showStatus. Opening is refused while a run is in progress, since the run
-// reads its inputs from the boxes as it goes; saving is not.
+// It reaches the window's boxes and its status line through the host, and
+// opens its dialogs and message boxes over the window. Opening is refused
+// while a run is in progress, since the run reads its inputs from the boxes as
+// it goes; saving is not.
 class SetupActions : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit SetupActions(Form1& window);
+    // The host outlives every call of the commands.
+    SetupActions(SetupHost& host, QWidget& window);
 
     // Opens a setup file into the boxes, all or nothing: a file that does not
     // read gives one message box naming the file and the problem, and no box
@@ -94,9 +95,15 @@ public:
     void setFileChooser(SetupFileChooser chooser) { chooser_ = std::move(chooser); }
     void setDescriber(SetupDescriber describer) { describer_ = std::move(describer); }
 
+    // The items of the window's menus; the menus' parent is the window.
     QAction* openAction() const { return open_; }
+    QAction* saveAction() const { return save_; }
     QMenu* recentMenu() const { return recent_; }
     QMenu* scenarioMenu() const { return scenarioMenu_; }
+    // Fills the recent files' menu from the list remembered now, which
+    // another copy of the program may have changed: whenever the menu that
+    // holds it is about to show.
+    void fillRecentMenu();
 
 protected:
     // Drops of a .ondix file on the window or on any of its controls.
@@ -115,11 +122,11 @@ private:
     void remember(const QString& path);
     void forget(const QString& path);
     void setRecentFiles(const QStringList& files);
-    void fillRecentMenu();
     void rememberFolder(const QString& path);
     QString lastFolder() const;
 
-    Form1& window_;
+    SetupHost& host_;
+    QWidget& window_;
     SetupFileChooser chooser_ = &chooseSetupFile;
     SetupDescriber describer_ = &describeSetup;
     QAction* open_ = nullptr;
