@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/batch/optiontable.h"
 #include "engine/experimentstate.h"
 #include "engine/messagetext.h" // escapedForMessage
 #include "engine/setupfile.h"
@@ -62,6 +63,30 @@ struct CommandLine
     Language language = Language::Russian;
     QString error; // one line, for Kind::Error
 };
+
+// The options of each command, in the order of the usage: the experiment's,
+// the calculator's, and those of both (--lang). The sweep's are in
+// sweepoptions.h.
+using ExperimentOption = Option<ExperimentOptions>;
+OptionTable<ExperimentOptions> experimentOptions();
+OptionTable<CalculatorOptions> calculatorOptions();
+OptionTable<Language> commonOptions();
+
+// An experiment option as given on the command line, with its value.
+struct GivenOption
+{
+    const ExperimentOption* option;
+    QString value;
+};
+
+// The given options applied: every --setup file first, in the order given,
+// then the other options in theirs. A setup's refusal is in the given language
+// when the application exists (its translation needs one). Throws UsageError.
+void applyExperimentOptions(ExperimentOptions& options, const QList<GivenOption>& given,
+                            Language language);
+
+// --lang's value; throws UsageError.
+Language parseLanguage(const QString& value);
 
 // The arguments after the program name. Every --setup file is read and
 // applied first, in the order given, then the other options in theirs. A

@@ -532,6 +532,7 @@ int sweepMain(const QStringList& args, std::FILE* out, std::FILE* err)
 {
     const SweepCommandLine line = parseSweepCommandLine(args);
     if (line.kind == SweepCommandLine::Kind::Help) return printChecked(usageText(), out, err);
+    if (line.kind == SweepCommandLine::Kind::Version) return printChecked(versionText(), out, err);
     if (line.kind == SweepCommandLine::Kind::Error) {
         std::fprintf(err, "ondix-batch: %s (see --help)\n", line.error.toUtf8().constData());
         return 2;
