@@ -11,9 +11,9 @@ WholeNumber readWholeNumber(const QString& text)
     using Reading = WholeNumber::Reading;
     const bool negative = text.startsWith(u'-');
     const QStringView digits = QStringView(text).mid(negative ? 1 : 0);
-    const bool allDigits = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
-        return c >= u'0' && c <= u'9';
-    });
+    const bool allDigits =
+        !digits.isEmpty() &&
+        std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (!allDigits) return {Reading::NoNumber};
     if (negative) return {Reading::Negative};
     bool ok = false;

@@ -31,8 +31,7 @@ WholeNumber readWholeNumber(const QString& text);
 
 // One option of a command: a row of its table, from which its usage lines,
 // its reading and its place in a sweep all come.
-template <typename Options>
-struct Option
+template <typename Options> struct Option
 {
     const char* name;  // "--set"
     const char* value; // its value as the usage calls it ("BOX=TEXT"); nullptr for a flag
@@ -49,8 +48,7 @@ struct Option
     bool takesValue() const { return value != nullptr; }
 };
 
-template <typename Options>
-using OptionTable = std::span<const Option<Options>>;
+template <typename Options> using OptionTable = std::span<const Option<Options>>;
 
 // The option of that name, or null.
 template <typename Options>
@@ -66,8 +64,7 @@ const Option<Options>* findOption(OptionTable<Options> table, const QString& nam
 QString usageLines(const char* name, const char* value, const char* help);
 
 // The usage lines of a table's options, in its order.
-template <typename Options>
-QString usageLines(OptionTable<Options> table)
+template <typename Options> QString usageLines(OptionTable<Options> table)
 {
     QString text;
     for (const Option<Options>& option : table)
@@ -94,8 +91,7 @@ public:
     // The option's value, after its '=' or else the next argument, which it
     // then takes whatever it is; for a flag, the empty text, and an error when
     // a value is given after an '='.
-    template <typename Options>
-    QString valueOf(const Option<Options>& option)
+    template <typename Options> QString valueOf(const Option<Options>& option)
     {
         return option.takesValue() ? value() : noValue();
     }

@@ -200,7 +200,7 @@ public:
         }
         std::string rows;
         for (FormulaMode mode : options_.formulas) {
-            const std::string head = prefix + ',' + formulaName(mode).toStdString();
+            const std::string head = prefix + ',' + formulaToken(mode).toStdString();
             if (!unwritable.isEmpty()) {
                 rows += failureRow(head, QStringLiteral("the value ") + unwritable +
                                              QStringLiteral(" does not read back in this locale"));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/batch/batchoptions.h"
-#include "engine/setupfile.h" // formulaName, the names of the command line and the CSV
+#include "engine/setupfile.h" // formulaToken, the names of the command line and the CSV
 
 #include <QList>
 #include <QString>

@@ -244,7 +244,7 @@ TEST_F(ResultsTest, SeriesAndTableAreThePeriodTablesInEveryMode)
         w->tabs()->setCurrentIndex(0);
         EXPECT_EQ(w->plot()->formula(), m.formula);
         w->tabs()->setCurrentIndex(1);
-        EXPECT_TRUE(w->summary().startsWith("Периоды 1–4 по формуле " + formulaName(m.formula)));
+        EXPECT_TRUE(w->summary().startsWith("Периоды 1–4 по формуле " + formulaCaption(m.formula)));
         const PlotSeries& p = w->plot()->series();
         const PeriodTableModel& t = *w->tableModel();
         ASSERT_EQ(t.rowCount(), 4);
