@@ -9,8 +9,7 @@ namespace ondix {
 // make the angles Qn1 and Qn2 (degrees) with the line from the source to the
 // receiver; Vs is the speed of the signal. Each bracket is the cosine times
 // the speed, divided by Vs, subtracted from 1.
-inline Real dopplerFrequency(Real Qn1, Real V1, Real Qn2, Real V2, Real Vs, Real v0,
-                             Real degPerRad)
+inline Real dopplerFrequency(Real Qn1, Real V1, Real Qn2, Real V2, Real Vs, Real v0, Real degPerRad)
 {
     const Real c1 = cos(Qn1 / degPerRad);
     const Real c2 = cos(Qn2 / degPerRad);
