@@ -170,8 +170,13 @@ void applySetupOption(ExperimentOptions& o, const QString& name, const QString& 
         throw UsageError{error};
 }
 
+// Short names for the rows: the options and a text (the name or the value).
 using O = ExperimentOptions;
 using V = const QString&;
+
+// A sweep takes the options of a single run that set up its experiment, and
+// refuses those that mean nothing where each point is one Start in Auto mode
+// with no display and its numbers go to the CSV.
 
 const ExperimentOption experimentTable[] = {
     {.name = "--setup",
@@ -208,9 +213,6 @@ const ExperimentOption experimentTable[] = {
              "not together with --plus-k",
      .apply = [](O& o, V, V) { o.plusL = true, o.plusK = false; },
      .inSweep = true},
-    // The sweep refuses the options of a single run that mean nothing where
-    // each point is one Start in Auto mode with no display and its numbers go
-    // to the CSV.
     {.name = "--answers",
      .value = "SEQ",
      .help = "replies to the continue questions, y and n; then No",
@@ -443,6 +445,17 @@ void reportLostOutput(std::FILE* err, int error)
 {
     std::fprintf(err, "ondix-batch: cannot write standard output: %s\n",
                  error != 0 ? systemErrorText(error).toUtf8().constData() : "write error");
+}
+
+void reportUsageError(std::FILE* err, const QString& message)
+{
+    std::fprintf(err, "ondix-batch: %s (see --help)\n", message.toUtf8().constData());
+}
+
+int reportMissingTexts(std::FILE* err)
+{
+    std::fputs("ondix-batch: this build has no English texts\n", err);
+    return 1;
 }
 
 int printChecked(const QString& text, std::FILE* out, std::FILE* err)

@@ -122,6 +122,11 @@ QString versionText();
 // One line on err: standard output could not be written, and why (an errno
 // value, or 0 when none was set).
 void reportLostOutput(std::FILE* err, int error);
+// One line on err: the message of a UsageError, pointing to --help.
+void reportUsageError(std::FILE* err, const QString& message);
+// One line on err: this build lacks the translation that --lang asks for, so
+// the transcript cannot be given. Returns the exit status, 1.
+int reportMissingTexts(std::FILE* err);
 // text on out, checked like every other write to standard output: 0 when all
 // of it reached it, else 1 after reportLostOutput.
 int printChecked(const QString& text, std::FILE* out, std::FILE* err);

@@ -105,7 +105,7 @@ int parsePeriods(const QString& value)
     return int(n.value);
 }
 
-using V = const QString&;
+using V = const QString&; // a name or a value
 
 // A single run's option, given to the sweep, for the run of every point.
 void passToRun(SweepParse& p, V name, V value)

@@ -11,8 +11,7 @@ namespace ondix::batch {
 namespace {
 
 // The names of a table's options, in its order.
-template <typename Options>
-QStringList namesOf(OptionTable<Options> table)
+template <typename Options> QStringList namesOf(OptionTable<Options> table)
 {
     QStringList names;
     for (const Option<Options>& option : table)
@@ -135,9 +134,8 @@ struct RunOptions
     QSize sceneSize;
 
     explicit RunOptions(const ExperimentOptions& o)
-        : texts(o.texts), formula(o.formula), autoMode(o.autoMode), plusK(o.plusK),
-          plusL(o.plusL), stopAfter(o.stopAfter), periods(o.periods), sceneFile(o.sceneFile),
-          sceneSize(o.sceneSize)
+        : texts(o.texts), formula(o.formula), autoMode(o.autoMode), plusK(o.plusK), plusL(o.plusL),
+          stopAfter(o.stopAfter), periods(o.periods), sceneFile(o.sceneFile), sceneSize(o.sceneSize)
     {
     }
     bool operator==(const RunOptions&) const = default;
@@ -167,7 +165,8 @@ TEST(OptionTables, TheSweepTakesOrRefusesEachOptionOfASingleRunAsItsTableSays)
     qsizetype taken = 0, refused = 0;
     for (const ExperimentOption& option : experimentOptions()) {
         const QString name = QString::fromLatin1(option.name);
-        ASSERT_TRUE(!option.takesValue() || values.contains(name)) << "no value for " << option.name;
+        ASSERT_TRUE(!option.takesValue() || values.contains(name))
+            << "no value for " << option.name;
         if (own.contains(name)) continue;
         QStringList given{name};
         if (option.takesValue()) given.append(values.value(name));
@@ -175,7 +174,8 @@ TEST(OptionTables, TheSweepTakesOrRefusesEachOptionOfASingleRunAsItsTableSays)
         if (!option.inSweep) {
             ++refused;
             EXPECT_EQ(sweep.error, name + " is not a sweep option");
-            EXPECT_EQ(errorOf({"sweep", name + "=x", "--out", "a"}), name + " is not a sweep option");
+            EXPECT_EQ(errorOf({"sweep", name + "=x", "--out", "a"}),
+                      name + " is not a sweep option");
             continue;
         }
         ++taken;
@@ -230,17 +230,17 @@ TEST(OptionTables, LaterOptionsOverrideEarlierOnesAndRepeatedOnesAddUp)
 {
     const ExperimentOptions o =
         parseCommandLine({"--formula", "lorentz", "--set", "Text1=1", "--formula=shockwave",
-                          "--set", "Text1=2", "--stop-after", "5", "--stop-after", "6",
-                          "--plus-k", "--plus-k"})
+                          "--set", "Text1=2", "--stop-after", "5", "--stop-after", "6", "--plus-k",
+                          "--plus-k"})
             .experiment;
     EXPECT_EQ(o.formula, FormulaMode::ShockWave);
     EXPECT_EQ(o.texts, (BoxSettings{{"Text1", "1"}, {"Text1", "2"}}));
     EXPECT_EQ(o.stopAfter, 6);
     EXPECT_TRUE(o.plusK);
-    const SweepOptions s = parseSweepCommandLine({"--periods", "3", "--jobs", "2", "--periods",
-                                                  "4", "--jobs=5", "--lang", "en", "--lang=ru",
-                                                  "--out", "a", "--out", "b"})
-                               .options;
+    const SweepOptions s =
+        parseSweepCommandLine({"--periods", "3", "--jobs", "2", "--periods", "4", "--jobs=5",
+                               "--lang", "en", "--lang=ru", "--out", "a", "--out", "b"})
+            .options;
     EXPECT_EQ(s.periods, 4);
     EXPECT_EQ(s.jobs, 5);
     EXPECT_EQ(s.language, Language::Russian);
