@@ -177,7 +177,6 @@ using V = const QString&;
 // A sweep takes the options of a single run that set up its experiment, and
 // refuses those that mean nothing where each point is one Start in Auto mode
 // with no display and its numbers go to the CSV.
-
 const ExperimentOption experimentTable[] = {
     {.name = "--setup",
      .value = "FILE",
