@@ -90,6 +90,8 @@ TEST(PlotSeries, DifferenceIsInPercentOfTheObservedFrequencyUnlessItIsZero)
     for (std::size_t n = 0; n < std::size(cases); ++n)
         if (cases[n].shown) expected.append({double(n + 1), cases[n].percent});
     EXPECT_EQ(s.difference, expected);
+    // The exact experiment's difference by the same rule.
+    EXPECT_EQ(plotSeries(periods, periods).exactDifference, expected);
 }
 
 // A period whose records could not be cut for show: its angles, read before
