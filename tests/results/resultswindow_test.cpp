@@ -464,6 +464,37 @@ TEST_F(ResultsTest, ColumnsFitEveryRowAfterTheRowsAreReplaced)
                 << "column " << c << ", row " << r;
 }
 
+// A cell's text stands in the middle of its row: its ink is as far from the
+// cell's top as from its bottom, give or take the font's own margins.
+TEST_F(ResultsTest, CellTextIsCentredInItsRow)
+{
+    ResultsWindow* w = openResults();
+    w->tabs()->setCurrentIndex(1);
+    play(fiveCloses({}));
+    w->refresh();
+    QCoreApplication::processEvents();
+    QTableView* table = w->tableView();
+    table->clearSelection();
+    table->setCurrentIndex({});
+    const QModelIndex v1 = w->tableModel()->index(0, column("v1"));
+    table->scrollTo(v1);
+    const QRect cell = table->visualRect(v1);
+    ASSERT_GT(cell.height(), 8);
+    const QImage image = table->viewport()->grab().toImage();
+    ASSERT_TRUE(image.rect().contains(cell)) << "the cell out of view";
+    // The first and last lines of the cell with ink, inside its frame.
+    int first = -1, last = -1;
+    for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+        for (int x = cell.left() + 2; x < cell.right() - 1; ++x)
+            if (qGray(image.pixel(x, y)) < 100) {
+                if (first < 0) first = y;
+                last = y;
+            }
+    ASSERT_GE(first, 0) << "no text drawn";
+    EXPECT_GT(last - first, cell.height() / 3) << "the text cut short";
+    EXPECT_NEAR(first - cell.top(), cell.bottom() - last, 4) << first << ".." << last;
+}
+
 TEST_F(ResultsTest, ReportTabIsFixedPitchUnwrappedReadOnlyAndFinds)
 {
     ResultsWindow* w = openResults();
