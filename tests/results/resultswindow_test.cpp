@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QFontInfo>
@@ -92,6 +93,36 @@ TEST(PlotSeries, DifferenceIsInPercentOfTheObservedFrequencyUnlessItIsZero)
     EXPECT_EQ(s.difference, expected);
     // The exact experiment's difference by the same rule.
     EXPECT_EQ(plotSeries(periods, periods).exactDifference, expected);
+}
+
+// The markers of the observed frequency shrink on a plot of more than 50
+// periods, where full-size ones would run together: a circle of radius 3 (and
+// its 0.4 of edge) up to 50, of 1.8 beyond.
+TEST(FrequencyPlotMarkers, AreSmallerBeyondFiftyPeriods)
+{
+    const struct
+    {
+        int last;
+        const char *radius, *other;
+    } cases[] = {{50, " r=\"3.4\"", " r=\"2.2\""}, {51, " r=\"2.2\"", " r=\"3.4\""}};
+    for (const auto& c : cases) {
+        std::vector<PeriodValues> periods;
+        for (int i = 1; i <= c.last; ++i) {
+            PeriodValues& p = periods.emplace_back();
+            p.i = i;
+            p.v = 1 + 0.01 * i;
+            p.reached = PeriodValues::Step::v1n; // v only
+        }
+        guiApp();
+        FrequencyPlot plot;
+        plot.setPeriods(periods, FormulaChoice{});
+        QBuffer svg;
+        ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(plot.writeSvg(svg));
+        // One for each period, and the legend's.
+        EXPECT_EQ(svg.data().count(c.radius), c.last + 1) << c.last;
+        EXPECT_FALSE(svg.data().contains(c.other)) << c.last;
+    }
 }
 
 // A period whose records could not be cut for show: its angles, read before
