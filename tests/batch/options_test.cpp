@@ -74,6 +74,7 @@ TEST(BatchOptions, EveryExperimentOptionIsRead)
         parseCommandLine({"--scene", "s.svg", "--scene-size", "640x16384"}).experiment;
     EXPECT_EQ(scene.sceneFile, "s.svg");
     EXPECT_EQ(scene.sceneSize, QSize(640, 16384));
+    EXPECT_EQ(parseCommandLine({"--scene-size=1x1"}).experiment.sceneSize, QSize(1, 1));
 }
 
 TEST(BatchOptions, CountsReadEveryDigit)

@@ -214,6 +214,26 @@ TEST(SweepOptions, DefaultsAndEveryOptionAreRead)
               SweepCommandLine::Kind::Help);
 }
 
+// Each bound that BadUseIsOneMessage refuses one past is itself accepted.
+TEST(SweepOptions, TheBoundsThemselvesAreAccepted)
+{
+    const QList<QStringList> cases = {
+        {"--periods", "2"},
+        {"--periods", "99"},
+        {"--jobs", "1"},
+        {"--shard", "3/4"},
+        {"--vary", "Text3=0:1:1"},
+        // 3037000499 squared, 9223372030926249001, is just below the largest
+        // count of points, 9223372036854775807.
+        {"--vary", "Text3=0:1:3037000499", "--vary", "Text4=0:1:3037000499"},
+    };
+    for (const QStringList& args : cases) {
+        const SweepCommandLine line = parseSweepCommandLine(args + QStringList{"--out", "a"});
+        EXPECT_EQ(line.kind, SweepCommandLine::Kind::Sweep)
+            << args.join(' ').toStdString() << ": " << line.error.toStdString();
+    }
+}
+
 TEST(SweepOptions, BadUseIsOneMessage)
 {
     const struct
