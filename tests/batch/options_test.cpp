@@ -248,6 +248,7 @@ TEST(BatchOptions, BadUsageIsAnErrorWithAMessage)
         {"--scene-size", "1280*720"},
         {"--scene-size", "+12x5"},
         {"--scene-size", "16385x10"},
+        {"--scene-size", "10x16385"},
         {"--scene", "a.png", "--canvas", "a.png"},
         {"--run", "start,stop"},
         {"--run", "start,,continue"},
