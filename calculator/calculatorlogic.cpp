@@ -1,5 +1,6 @@
 #include "calculator/calculatorlogic.h"
 
+#include "engine/doppler.h"
 #include "engine/experimentstate.h"
 #include "engine/messages.h"
 #include "engine/numbertext.h"
@@ -83,7 +84,7 @@ QStringList calculatorInputBoxes()
 
 void LoadCalculator(CalculatorState& s)
 {
-    s.Pi = 3.14159265359; // the program's 12-digit constant, as in the main window
+    s.Pi = programPi;
     s.degPerRad = 180 / s.Pi;
 }
 
@@ -161,8 +162,7 @@ CalculatorOutcome CalculateFrequency(CalculatorState& s, const BoxTexts& boxes,
         s.Alfa = DirectionAngle(s.X1 - s.X2, s.Y1 - s.Y2, s.degPerRad);
         s.Qn1 = s.Alfa - s.QV1;
         s.Qn2 = s.Alfa - s.QV2;
-        s.v1 = (1 - cos(s.Qn1 / s.degPerRad) * s.V1 / s.Vs) * s.v0 /
-               (1 - cos(s.Qn2 / s.degPerRad) * s.V2 / s.Vs);
+        s.v1 = dopplerFrequency(s.Qn1, s.V1, s.Qn2, s.V2, s.Vs, s.v0, s.degPerRad);
         // Written only now, so that a failure leaves the result boxes as they were.
         write(out, QStringLiteral("Text13"), s.v1);
         write(out, QStringLiteral("Text14"), s.R);

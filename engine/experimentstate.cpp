@@ -4,9 +4,7 @@ namespace ondix {
 
 void ExperimentState::setConstants()
 {
-    // The 12-digit literal, not the full-precision pi: every angle of the
-    // program is built from it.
-    Pi = 3.14159265359;
+    Pi = programPi;
     roundFactor = 1000000;
     degPerRad = 180 / Pi;
 }

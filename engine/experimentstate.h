@@ -83,6 +83,10 @@ struct ExperimentState : PeriodTables
     void setConstants();
 };
 
+// The program's pi, the 12-digit literal and not the full-precision value:
+// every angle of the experiment and of the calculator is built from it.
+inline constexpr double programPi = 3.14159265359;
+
 // The angle in degrees, in [0, 360), of the vector (x, y) to the X axis.
 Real DirectionAngle(Real x, Real y, Real degPerRad);
 

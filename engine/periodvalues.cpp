@@ -1,18 +1,16 @@
 #include "engine/periodvalues.h"
 
+#include "engine/doppler.h"
 #include "engine/numbertext.h"
 
 namespace ondix {
 
 namespace {
 
-// The received frequency by the Doppler formula for the angles of period j:
-// each bracket is the cosine times the speed, divided by Vs, subtracted from 1.
+// The received frequency by the Doppler formula for the angles of period j.
 Real doppler(const ExperimentState& s, std::int32_t j)
 {
-    const Real c1 = cos(s.Qn1(j) / s.degPerRad);
-    const Real c2 = cos(s.Qn2(j) / s.degPerRad);
-    return ((1 - c1 * s.V1 / s.Vs) * s.v0) / (1 - c2 * s.V2 / s.Vs);
+    return dopplerFrequency(s.Qn1(j), s.V1, s.Qn2(j), s.V2, s.Vs, s.v0, s.degPerRad);
 }
 
 // The shock-wave factors W1 (receiver) and W2 (source) for the angles of period j.

@@ -126,7 +126,7 @@ const QStringList& setupCheckBoxes()
     return boxes;
 }
 
-QString formulaName(FormulaMode mode)
+QString formulaToken(FormulaMode mode)
 {
     switch (mode) {
     case FormulaMode::ShockWave:
@@ -142,7 +142,7 @@ QString formulaName(FormulaMode mode)
 std::optional<FormulaMode> formulaFromName(const QString& name)
 {
     for (FormulaMode mode : {FormulaMode::ShockWave, FormulaMode::Retarded, FormulaMode::Lorentz})
-        if (name == formulaName(mode)) return mode;
+        if (name == formulaToken(mode)) return mode;
     return std::nullopt;
 }
 
@@ -578,7 +578,7 @@ QByteArray writeSetup(const Setup& setup)
     if (!inputs.isEmpty()) top.append({QStringLiteral("inputs"), objectText(inputs, 2)});
 
     if (setup.formula)
-        top.append({QStringLiteral("formula"), jsonString(formulaName(*setup.formula))});
+        top.append({QStringLiteral("formula"), jsonString(formulaToken(*setup.formula))});
 
     Members checks;
     for (const QString& box : setupCheckBoxes())

@@ -95,7 +95,7 @@ SetupReading readSetup(const QByteArray& bytes);
 QByteArray writeSetup(const Setup& setup);
 
 // The formula's name in a file: "shockwave", "retarded", "lorentz".
-QString formulaName(FormulaMode mode);
+QString formulaToken(FormulaMode mode);
 // The mode of that name, if any.
 std::optional<FormulaMode> formulaFromName(const QString& name);
 

@@ -1,6 +1,6 @@
 #include "app/batch/batchoptions.h"
 
-#include "app/batch/sweepoptions.h"
+#include "app/batch/sweepoptions.h" // sweepUsageText
 #include "calculator/calculatorlogic.h"
 #include "engine/defaults.h"
 #include "engine/numbertext.h"
@@ -18,12 +18,6 @@
 namespace ondix::batch {
 
 namespace {
-
-// A usage error: its one-line message.
-struct UsageError
-{
-    QString message;
-};
 
 // Where a file name leads: the canonical path of an existing file, else the
 // real path of its folder with the name in it, else the cleaned absolute path.
@@ -74,22 +68,20 @@ QString parseAnswers(const QString& value)
 
 std::int64_t parseCount(const QString& option, const QString& value)
 {
-    const bool negative = value.startsWith(u'-');
-    const QString digits = negative ? value.mid(1) : value;
-    bool allDigits = !digits.isEmpty();
-    for (QChar c : digits)
-        allDigits = allDigits && c >= u'0' && c <= u'9';
-    if (!allDigits)
-        throw UsageError{option + QStringLiteral(" needs a whole number, got ") +
-                         quotedArgument(value)};
-    if (negative)
+    const WholeNumber n = readWholeNumber(value);
+    switch (n.reading) {
+    case WholeNumber::Reading::Number:
+        return n.value;
+    case WholeNumber::Reading::Negative:
         throw UsageError{option + QStringLiteral(" cannot be negative, got ") +
                          quotedArgument(value)};
-    bool ok = false;
-    const qlonglong n = digits.toLongLong(&ok);
-    if (!ok)
+    case WholeNumber::Reading::TooLarge:
         throw UsageError{option + QStringLiteral(" is too large, got ") + quotedArgument(value)};
-    return n;
+    case WholeNumber::Reading::NoNumber:
+        break;
+    }
+    throw UsageError{option + QStringLiteral(" needs a whole number, got ") +
+                     quotedArgument(value)};
 }
 
 // A comma list of names; the empty text is the empty list.
@@ -139,26 +131,6 @@ bool lookupCalculatorItem(const QString& name, CalculatorItem& item)
     return false;
 }
 
-bool isFlag(bool calculator, const QString& name)
-{
-    static const QStringList experimentFlags = {
-        QStringLiteral("--auto"), QStringLiteral("--plus-k"), QStringLiteral("--plus-l"),
-        QStringLiteral("--outputs"), QStringLiteral("--state")};
-    static const QStringList calculatorFlags = {QStringLiteral("--state")};
-    return (calculator ? calculatorFlags : experimentFlags).contains(name);
-}
-
-bool takesValue(bool calculator, const QString& name)
-{
-    static const QStringList experimentValued = {
-        QStringLiteral("--set"),        QStringLiteral("--formula"),   QStringLiteral("--answers"),
-        QStringLiteral("--stop-after"), QStringLiteral("--run"),       QStringLiteral("--tables"),
-        QStringLiteral("--canvas"),     QStringLiteral("--setup"),     QStringLiteral("--periods"),
-        QStringLiteral("--scene"),      QStringLiteral("--scene-size")};
-    static const QStringList calculatorValued = {QStringLiteral("--set"), QStringLiteral("--do")};
-    return (calculator ? calculatorValued : experimentValued).contains(name);
-}
-
 std::int32_t parsePeriods(const QString& option, const QString& value)
 {
     const std::int64_t n = parseCount(option, value);
@@ -192,87 +164,132 @@ QString requireNonEmpty(const QString& option, const QString& value)
     return value;
 }
 
-void applyExperimentOption(ExperimentOptions& o, const QString& name, const QString& value)
+void applySetupOption(ExperimentOptions& o, const QString& name, const QString& value)
 {
-    if (name == u"--set")
-        o.texts.append(parseSetting(value, setupInputBoxes()));
-    else if (name == u"--formula")
-        o.formula = parseFormula(value);
-    else if (name == u"--auto")
-        o.autoMode = true;
-    else if (name == u"--plus-k")
-        o.plusK = true, o.plusL = false; // over a setup's +L
-    else if (name == u"--plus-l")
-        o.plusL = true, o.plusK = false;
-    else if (name == u"--answers")
-        o.answers = parseAnswers(value);
-    else if (name == u"--stop-after")
-        o.stopAfter = parseCount(name, value);
-    else if (name == u"--periods")
-        o.periods = parsePeriods(name, value);
-    else if (name == u"--run")
-        o.actions = parseList<RunAction>(name, value, lookupAction);
-    else if (name == u"--outputs")
-        o.outputs = true;
-    else if (name == u"--state")
-        o.state = true;
-    else if (name == u"--tables")
-        o.tablesFile = requireNonEmpty(name, value);
-    else if (name == u"--canvas")
-        o.canvasFile = requireNonEmpty(name, value);
-    else if (name == u"--scene")
-        o.sceneFile = requireNonEmpty(name, value);
-    else if (name == u"--scene-size")
-        o.sceneSize = parseSize(name, value);
-    else
-        throw UsageError{QStringLiteral("unknown option ") + quotedArgument(name)};
+    if (const QString error = applySetupFile(requireNonEmpty(name, value), o); !error.isEmpty())
+        throw UsageError{error};
 }
 
-void applyCalculatorOption(CalculatorOptions& o, const QString& name, const QString& value)
-{
-    if (name == u"--set")
-        o.texts.append(parseSetting(value, calculatorInputBoxes()));
-    else if (name == u"--do")
-        o.items = parseList<CalculatorItem>(name, value, lookupCalculatorItem);
-    else if (name == u"--state")
-        o.state = true;
-    else
-        throw UsageError{QStringLiteral("unknown option ") + quotedArgument(name) +
-                         QStringLiteral(" for calc")};
-}
+// Short names for the rows: the options and a text (the name or the value).
+using O = ExperimentOptions;
+using V = const QString&;
 
-Language parseLanguage(const QString& value)
-{
-    if (const std::optional<Language> language = languageFromCode(value)) return *language;
-    throw UsageError{QStringLiteral("unknown language ") + quotedArgument(value) +
-                     QStringLiteral(" (ru or en)")};
-}
+// A sweep takes the options of a single run that set up its experiment, and
+// refuses those that mean nothing where each point is one Start in Auto mode
+// with no display and its numbers go to the CSV.
+const ExperimentOption experimentTable[] = {
+    {.name = "--setup",
+     .value = "FILE",
+     .help = "apply a setup file (.ondix) first: its texts, formula\n"
+             "and check boxes, which the options below override;\n"
+             "repeatable, later files override earlier ones",
+     .apply = applySetupOption,
+     .inSweep = true,
+     .first = true},
+    {.name = "--set",
+     .value = "BOX=TEXT",
+     .help = "text of an input box: Text1..Text12, Text19 (repeatable)",
+     .apply = [](O& o, V, V value) { o.texts.append(parseSetting(value, setupInputBoxes())); },
+     .inSweep = true},
+    {.name = "--formula",
+     .value = "MODE",
+     .help = "shockwave, retarded (default) or lorentz",
+     .apply = [](O& o, V, V value) { o.formula = parseFormula(value); },
+     .inSweep = true},
+    {.name = "--auto",
+     .value = nullptr,
+     .help = "check Auto (Check1)",
+     .apply = [](O& o, V, V) { o.autoMode = true; },
+     .inSweep = true},
+    {.name = "--plus-k",
+     .value = nullptr,
+     .help = "check +K (Check2), clearing a setup's +L",
+     .apply = [](O& o, V, V) { o.plusK = true, o.plusL = false; }, // over a setup's +L
+     .inSweep = true},
+    {.name = "--plus-l",
+     .value = nullptr,
+     .help = "check +L (Check3), clearing a setup's +K;\n"
+             "not together with --plus-k",
+     .apply = [](O& o, V, V) { o.plusL = true, o.plusK = false; },
+     .inSweep = true},
+    {.name = "--answers",
+     .value = "SEQ",
+     .help = "replies to the continue questions, y and n; then No",
+     .apply = [](O& o, V, V value) { o.answers = parseAnswers(value); }},
+    {.name = "--stop-after",
+     .value = "N",
+     .help = "in every run, press Stop after step N of that run;\n"
+             "0: never (default 10000000)",
+     .apply = [](O& o, V name, V value) { o.stopAfter = parseCount(name, value); },
+     .inSweep = true},
+    // The sweep has a --periods of its own.
+    {.name = "--periods",
+     .value = "N",
+     .help = "end the run at the close of period N, 2..99, as at\n"
+             "the close of period 99 (default: a setup's periods,\n"
+             "else 99)",
+     .apply = [](O& o, V name, V value) { o.periods = parsePeriods(name, value); }},
+    {.name = "--run",
+     .value = "ACTIONS",
+     .help = "comma list of start, continue, nc0 (default start)",
+     .apply = [](O& o, V name,
+                 V value) { o.actions = parseList<RunAction>(name, value, lookupAction); }},
+    {.name = "--outputs",
+     .value = nullptr,
+     .help = "also record output-box writes and frames",
+     .apply = [](O& o, V, V) { o.outputs = true; }},
+    {.name = "--state",
+     .value = nullptr,
+     .help = "print the final state",
+     .apply = [](O& o, V, V) { o.state = true; }},
+    {.name = "--tables",
+     .value = "FILE",
+     .help = "write the per-period tables as CSV",
+     .apply = [](O& o, V name, V value) { o.tablesFile = requireNonEmpty(name, value); }},
+    {.name = "--canvas",
+     .value = "FILE",
+     .help = "save the animation canvas as BMP",
+     .apply = [](O& o, V name, V value) { o.canvasFile = requireNonEmpty(name, value); }},
+    {.name = "--scene",
+     .value = "FILE",
+     .help = "save the scene window's picture of the end of the\n"
+             "runs, PNG, or SVG for a name ending in .svg",
+     .apply = [](O& o, V name, V value) { o.sceneFile = requireNonEmpty(name, value); },
+     .inSweep = true},
+    {.name = "--scene-size",
+     .value = "WxH",
+     .help = "its size in pixels (default 1280x720)",
+     .apply = [](O& o, V name, V value) { o.sceneSize = parseSize(name, value); },
+     .inSweep = true},
+};
 
-using Given = QList<std::pair<QString, QString>>; // option name, value
+const Option<CalculatorOptions> calculatorTable[] = {
+    {.name = "--set",
+     .value = "BOX=TEXT",
+     .help = "initial text of a box: Text1..Text12 (repeatable)",
+     .apply = [](CalculatorOptions& o, V,
+                 V value) { o.texts.append(parseSetting(value, calculatorInputBoxes())); }},
+    {.name = "--do",
+     .value = "ITEMS",
+     .help = "comma list of cartesian, polar, lorentz, retarded,\n"
+             "1 (Command1), 2 (Command2)",
+     .apply =
+         [](CalculatorOptions& o, V name, V value) {
+             o.items = parseList<CalculatorItem>(name, value, lookupCalculatorItem);
+         }},
+    {.name = "--state",
+     .value = nullptr,
+     .help = "print the final calculator state",
+     .apply = [](CalculatorOptions& o, V, V) { o.state = true; }},
+};
 
-// The setups first, whatever their place on the line, then the rest in order.
-// A setup's refusal is in the language of the transcript (installed only while
-// the setups are read, and only where the application exists).
-void applyExperimentOptions(ExperimentOptions& o, const Given& given, Language language)
-{
-    {
-        const LanguageTexts texts(language);
-        for (const auto& [name, value] : given)
-            if (name == u"--setup")
-                if (const QString error = applySetupFile(requireNonEmpty(name, value), o);
-                    !error.isEmpty())
-                    throw UsageError{error};
-    }
-    qsizetype plusK = 0, plusL = 0;
-    for (const auto& [name, value] : given) {
-        if (name == u"--setup") continue;
-        applyExperimentOption(o, name, value);
-        plusK += name == u"--plus-k";
-        plusL += name == u"--plus-l";
-    }
-    if (plusK > 0 && plusL > 0)
-        throw UsageError{QStringLiteral("--plus-k and --plus-l exclude each other")};
-}
+const Option<Language> commonTable[] = {
+    {.name = "--lang",
+     .value = "ru|en",
+     .help = "the language of the program's texts: ru (default)\n"
+             "or en; numbers follow the locale in either",
+     .apply = [](Language& language, V, V value) { language = parseLanguage(value); }},
+};
 
 void parseInto(CommandLine& line, const QStringList& args)
 {
@@ -284,40 +301,30 @@ void parseInto(CommandLine& line, const QStringList& args)
         ++i;
     }
     const bool calculator = line.kind == CommandLine::Kind::Calculator;
-    Given given;
-    for (; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == u"--help" || arg == u"--version") {
-            line.kind = arg == u"--help" ? CommandLine::Kind::Help : CommandLine::Kind::Version;
+    // The calculator's options are taken as they come, the experiment's once
+    // all are read.
+    QList<GivenOption> given;
+    ArgumentReader reader(args, i);
+    while (reader.next()) {
+        if (reader.argument() == u"--help" || reader.argument() == u"--version") {
+            line.kind = reader.argument() == u"--help" ? CommandLine::Kind::Help
+                                                       : CommandLine::Kind::Version;
             return;
         }
-        if (!arg.startsWith(u"--"))
-            throw UsageError{QStringLiteral("unexpected argument ") + quotedArgument(arg)};
-        // Both "--name value" and "--name=value".
-        const qsizetype eq = arg.indexOf(u'=');
-        const QString name = eq < 0 ? arg : arg.left(eq);
-        QString value;
-        // Both subcommands take it.
-        const bool language = name == u"--lang";
-        if (language || takesValue(calculator, name)) {
-            if (eq >= 0)
-                value = arg.mid(eq + 1);
-            else if (i + 1 < args.size())
-                value = args[++i];
-            else
-                throw UsageError{name + QStringLiteral(" needs a value")};
-        } else if (!isFlag(calculator, name)) {
-            throw UsageError{QStringLiteral("unknown option ") + quotedArgument(name) +
-                             (calculator ? QStringLiteral(" for calc") : QString())};
-        } else if (eq >= 0) {
-            throw UsageError{name + QStringLiteral(" takes no value")};
+        const QString& name = reader.name();
+        if (const Option<Language>* common = findOption(commonOptions(), name)) {
+            common->apply(line.language, name, reader.valueOf(*common));
+        } else if (calculator) {
+            const Option<CalculatorOptions>* option = findOption(calculatorOptions(), name);
+            if (!option)
+                throw UsageError{QStringLiteral("unknown option ") + quotedArgument(name) +
+                                 QStringLiteral(" for calc")};
+            option->apply(line.calculator, name, reader.valueOf(*option));
+        } else {
+            const ExperimentOption* option = findOption(experimentOptions(), name);
+            if (!option) throw UsageError{QStringLiteral("unknown option ") + quotedArgument(name)};
+            given.append({option, reader.valueOf(*option)});
         }
-        if (language)
-            line.language = parseLanguage(value);
-        else if (calculator)
-            applyCalculatorOption(line.calculator, name, value);
-        else
-            given.append({name, value});
     }
     applyExperimentOptions(line.experiment, given, line.language);
     const ExperimentOptions& o = line.experiment;
@@ -333,6 +340,48 @@ void parseInto(CommandLine& line, const QStringList& args)
 }
 
 } // namespace
+
+OptionTable<ExperimentOptions> experimentOptions()
+{
+    return experimentTable;
+}
+
+OptionTable<CalculatorOptions> calculatorOptions()
+{
+    return calculatorTable;
+}
+
+OptionTable<Language> commonOptions()
+{
+    return commonTable;
+}
+
+Language parseLanguage(const QString& value)
+{
+    if (const std::optional<Language> language = languageFromCode(value)) return *language;
+    throw UsageError{QStringLiteral("unknown language ") + quotedArgument(value) +
+                     QStringLiteral(" (ru or en)")};
+}
+
+void applyExperimentOptions(ExperimentOptions& o, const QList<GivenOption>& given,
+                            Language language)
+{
+    {
+        const LanguageTexts texts(language);
+        for (const auto& [option, value] : given)
+            if (option->first) option->apply(o, QLatin1String(option->name), value);
+    }
+    qsizetype plusK = 0, plusL = 0;
+    for (const auto& [option, value] : given) {
+        if (option->first) continue;
+        const QString name = QLatin1String(option->name);
+        option->apply(o, name, value);
+        plusK += name == u"--plus-k";
+        plusL += name == u"--plus-l";
+    }
+    if (plusK > 0 && plusL > 0)
+        throw UsageError{QStringLiteral("--plus-k and --plus-l exclude each other")};
+}
 
 QString quotedArgument(const QString& text)
 {
@@ -397,6 +446,17 @@ void reportLostOutput(std::FILE* err, int error)
                  error != 0 ? systemErrorText(error).toUtf8().constData() : "write error");
 }
 
+void reportUsageError(std::FILE* err, const QString& message)
+{
+    std::fprintf(err, "ondix-batch: %s (see --help)\n", message.toUtf8().constData());
+}
+
+int reportMissingTexts(std::FILE* err)
+{
+    std::fputs("ondix-batch: this build has no English texts\n", err);
+    return 1;
+}
+
 int printChecked(const QString& text, std::FILE* out, std::FILE* err)
 {
     errno = 0;
@@ -425,40 +485,12 @@ QString usageText()
                "every interaction to standard output. Numbers in box texts are read and\n"
                "written in the user's locale (LANG, LC_ALL).\n"
                "\n"
-               "Options of both:\n"
-               "  --lang ru|en         the language of the program's texts: ru (default)\n"
-               "                       or en; numbers follow the locale in either\n"
-               "\n"
-               "Experiment options:\n"
-               "  --setup FILE         apply a setup file (.ondix) first: its texts, formula\n"
-               "                       and check boxes, which the options below override;\n"
-               "                       repeatable, later files override earlier ones\n"
-               "  --set BOX=TEXT       text of an input box: Text1..Text12, Text19 (repeatable)\n"
-               "  --formula MODE       shockwave, retarded (default) or lorentz\n"
-               "  --auto               check Auto (Check1)\n"
-               "  --plus-k             check +K (Check2), clearing a setup's +L\n"
-               "  --plus-l             check +L (Check3), clearing a setup's +K;\n"
-               "                       not together with --plus-k\n"
-               "  --answers SEQ        replies to the continue questions, y and n; then No\n"
-               "  --stop-after N       in every run, press Stop after step N of that run;\n"
-               "                       0: never (default 10000000)\n"
-               "  --periods N          end the run at the close of period N, 2..99, as at\n"
-               "                       the close of period 99 (default: a setup's periods,\n"
-               "                       else 99)\n"
-               "  --run ACTIONS        comma list of start, continue, nc0 (default start)\n"
-               "  --outputs            also record output-box writes and frames\n"
-               "  --state              print the final state\n"
-               "  --tables FILE        write the per-period tables as CSV\n"
-               "  --canvas FILE        save the animation canvas as BMP\n"
-               "  --scene FILE         save the scene window's picture of the end of the\n"
-               "                       runs, PNG, or SVG for a name ending in .svg\n"
-               "  --scene-size WxH     its size in pixels (default 1280x720)\n"
-               "\n"
-               "Calculator options (after calc):\n"
-               "  --set BOX=TEXT       initial text of a box: Text1..Text12 (repeatable)\n"
-               "  --do ITEMS           comma list of cartesian, polar, lorentz, retarded,\n"
-               "                       1 (Command1), 2 (Command2)\n"
-               "  --state              print the final calculator state\n"
+               "Options of both:\n") +
+           usageLines(commonOptions()) + QStringLiteral("\nExperiment options:\n") +
+           usageLines(experimentOptions()) +
+           QStringLiteral("\nCalculator options (after calc):\n") +
+           usageLines(calculatorOptions()) +
+           QStringLiteral(
                "\n"
                "Exit status: 0 when the script is done, 1 when an output file or standard\n"
                "output cannot be written, 2 on bad usage (--tables and --canvas naming one\n"

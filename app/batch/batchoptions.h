@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/batch/optiontable.h"
 #include "engine/experimentstate.h"
 #include "engine/messagetext.h" // escapedForMessage
 #include "engine/setupfile.h"
@@ -63,6 +64,30 @@ struct CommandLine
     QString error; // one line, for Kind::Error
 };
 
+// The options of each command, in the order of the usage: the experiment's,
+// the calculator's, and those of both (--lang). The sweep's are in
+// sweepoptions.h.
+using ExperimentOption = Option<ExperimentOptions>;
+OptionTable<ExperimentOptions> experimentOptions();
+OptionTable<CalculatorOptions> calculatorOptions();
+OptionTable<Language> commonOptions();
+
+// An experiment option as given on the command line, with its value.
+struct GivenOption
+{
+    const ExperimentOption* option;
+    QString value;
+};
+
+// The given options applied: every --setup file first, in the order given,
+// then the other options in theirs. A setup's refusal is in the given language
+// when the application exists (its translation needs one). Throws UsageError.
+void applyExperimentOptions(ExperimentOptions& options, const QList<GivenOption>& given,
+                            Language language);
+
+// --lang's value; throws UsageError.
+Language parseLanguage(const QString& value);
+
 // The arguments after the program name. Every --setup file is read and
 // applied first, in the order given, then the other options in theirs. A
 // setup's refusal is in the language of --lang when the application exists
@@ -97,6 +122,11 @@ QString versionText();
 // One line on err: standard output could not be written, and why (an errno
 // value, or 0 when none was set).
 void reportLostOutput(std::FILE* err, int error);
+// One line on err: the message of a UsageError, pointing to --help.
+void reportUsageError(std::FILE* err, const QString& message);
+// One line on err: this build lacks the translation that --lang asks for, so
+// the transcript cannot be given. Returns the exit status, 1.
+int reportMissingTexts(std::FILE* err);
 // text on out, checked like every other write to standard output: 0 when all
 // of it reached it, else 1 after reportLostOutput.
 int printChecked(const QString& text, std::FILE* out, std::FILE* err);

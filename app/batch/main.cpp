@@ -19,11 +19,6 @@ using ondix::LanguageTexts;
 
 namespace {
 
-void usageError(const QString& message)
-{
-    std::fprintf(stderr, "ondix-batch: %s (see --help)\n", message.toUtf8().constData());
-}
-
 // The bytes of an argument as a message shows them: ASCII with the escapes of
 // escapedForMessage, every other byte as \xHH.
 QString bytesForMessage(const char* bytes)
@@ -47,9 +42,10 @@ std::optional<QStringList> argumentsAsText(int argc, char** argv)
         QStringDecoder decode(QStringDecoder::System);
         QString arg = decode(QByteArrayView(argv[i]));
         if (decode.hasError()) {
-            usageError(
+            reportUsageError(
+                stderr,
                 QStringLiteral("argument %1 is not valid text in the locale's encoding: ").arg(i) +
-                bytesForMessage(argv[i]));
+                    bytesForMessage(argv[i]));
             return std::nullopt;
         }
         args.append(std::move(arg));
@@ -63,13 +59,6 @@ int finish(int status, bool written, int error)
 {
     if (written) return status;
     reportLostOutput(stderr, error);
-    return 1;
-}
-
-// A build without its translation cannot give the transcript asked for.
-int missingTexts()
-{
-    std::fputs("ondix-batch: this build has no English texts\n", stderr);
     return 1;
 }
 
@@ -123,11 +112,11 @@ int main(int argc, char** argv)
         return printChecked(line.kind == CommandLine::Kind::Help ? usageText() : versionText(),
                             stdout, stderr);
     case CommandLine::Kind::Error:
-        usageError(line.error);
+        reportUsageError(stderr, line.error);
         return 2;
     case CommandLine::Kind::Calculator: {
         const LanguageTexts texts(line.language);
-        if (!texts.installed()) return missingTexts();
+        if (!texts.installed()) return reportMissingTexts(stderr);
         Transcript transcript(stdout);
         const int status = runCalculatorScript(line.calculator, transcript);
         return finish(status, transcript);
@@ -137,7 +126,7 @@ int main(int argc, char** argv)
     }
 
     const LanguageTexts texts(line.language);
-    if (!texts.installed()) return missingTexts();
+    if (!texts.installed()) return reportMissingTexts(stderr);
     Transcript transcript(stdout);
     const int status = runExperimentScript(line.experiment, transcript, stderr);
     return finish(status, transcript);

@@ -200,7 +200,7 @@ public:
         }
         std::string rows;
         for (FormulaMode mode : options_.formulas) {
-            const std::string head = prefix + ',' + formulaName(mode).toStdString();
+            const std::string head = prefix + ',' + formulaToken(mode).toStdString();
             if (!unwritable.isEmpty()) {
                 rows += failureRow(head, QStringLiteral("the value ") + unwritable +
                                              QStringLiteral(" does not read back in this locale"));
@@ -532,17 +532,15 @@ int sweepMain(const QStringList& args, std::FILE* out, std::FILE* err)
 {
     const SweepCommandLine line = parseSweepCommandLine(args);
     if (line.kind == SweepCommandLine::Kind::Help) return printChecked(usageText(), out, err);
+    if (line.kind == SweepCommandLine::Kind::Version) return printChecked(versionText(), out, err);
     if (line.kind == SweepCommandLine::Kind::Error) {
-        std::fprintf(err, "ondix-batch: %s (see --help)\n", line.error.toUtf8().constData());
+        reportUsageError(err, line.error);
         return 2;
     }
     const SweepOptions& options = line.options;
     // The failure column in the language of --lang.
     const LanguageTexts texts(options.language);
-    if (!texts.installed()) {
-        std::fputs("ondix-batch: this build has no English texts\n", err);
-        return 1;
-    }
+    if (!texts.installed()) return reportMissingTexts(err);
     SweepOutput output(options.outFile, out);
     if (!output) {
         std::fprintf(err, "%s\n", output.failureLine().toUtf8().constData());

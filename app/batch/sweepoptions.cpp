@@ -9,31 +9,6 @@ namespace ondix::batch {
 
 namespace {
 
-// Options of a single run that mean nothing in a sweep, where each point is one
-// Start in Auto mode with no display and its numbers go to the CSV.
-const QStringList singleRunOnly = {QStringLiteral("--answers"), QStringLiteral("--run"),
-                                   QStringLiteral("--outputs"), QStringLiteral("--state"),
-                                   QStringLiteral("--tables"),  QStringLiteral("--canvas")};
-
-const QStringList sweepValued = {QStringLiteral("--vary"),     QStringLiteral("--out"),
-                                 QStringLiteral("--jobs"),     QStringLiteral("--shard"),
-                                 QStringLiteral("--formulas"), QStringLiteral("--periods")};
-
-struct UsageError
-{
-    QString message;
-};
-
-// Decimal digits only; false when empty, signed, not digits or too large.
-bool readWholeNumber(const QString& text, std::int64_t& n)
-{
-    const QByteArray digits = text.toLatin1();
-    // from_chars alone would take a minus sign.
-    if (digits.isEmpty() || digits[0] < '0' || digits[0] > '9') return false;
-    const auto [end, ec] = std::from_chars(digits.begin(), digits.end(), n);
-    return ec == std::errc() && end == digits.end();
-}
-
 // A FROM or TO: the C form with a point ("0.25", "1e-3"), or the user's locale
 // form ("0,25" under a decimal comma). Finite only.
 bool readRangeNumber(const QString& text, double& v)
@@ -69,7 +44,9 @@ VaryRange parseVary(const QString& value)
     if (!readRangeNumber(parts[1], r.to))
         throw UsageError{QStringLiteral("TO") + what + QStringLiteral(" is no number: ") +
                          quotedArgument(parts[1])};
-    if (!readWholeNumber(parts[2], r.count) || r.count < 1)
+    const WholeNumber count = readWholeNumber(parts[2]);
+    r.count = count.value;
+    if (!count.isNumber() || r.count < 1)
         throw UsageError{QStringLiteral("COUNT") + what +
                          QStringLiteral(" must be a whole number of at least 1, got ") +
                          quotedArgument(parts[2])};
@@ -81,23 +58,24 @@ VaryRange parseVary(const QString& value)
 
 std::int64_t parsePositive(const QString& option, const QString& value)
 {
-    std::int64_t n = 0;
-    if (!readWholeNumber(value, n) || n < 1)
+    const WholeNumber n = readWholeNumber(value);
+    if (!n.isNumber() || n.value < 1)
         throw UsageError{option + QStringLiteral(" needs a whole number of at least 1, got ") +
                          quotedArgument(value)};
-    return n;
+    return n.value;
 }
 
 void parseShard(SweepOptions& o, const QString& value)
 {
     const QStringList parts = value.split(u'/');
-    std::int64_t index = 0, count = 0;
-    if (parts.size() != 2 || !readWholeNumber(parts[0], index) ||
-        !readWholeNumber(parts[1], count) || count < 1 || index >= count)
+    const WholeNumber index = readWholeNumber(parts.value(0));
+    const WholeNumber count = readWholeNumber(parts.value(1));
+    if (parts.size() != 2 || !index.isNumber() || !count.isNumber() || count.value < 1 ||
+        index.value >= count.value)
         throw UsageError{QStringLiteral("--shard needs I/N with 0 <= I < N, got ") +
                          quotedArgument(value)};
-    o.shardIndex = index;
-    o.shardCount = count;
+    o.shardIndex = index.value;
+    o.shardCount = count.value;
 }
 
 QList<FormulaMode> parseFormulas(const QString& value)
@@ -119,37 +97,85 @@ QList<FormulaMode> parseFormulas(const QString& value)
 
 int parsePeriods(const QString& value)
 {
-    std::int64_t n = 0;
-    if (!readWholeNumber(value, n) || n < 2 || n > maxSweepPeriods)
+    const WholeNumber n = readWholeNumber(value);
+    if (!n.isNumber() || n.value < 2 || n.value > maxSweepPeriods)
         throw UsageError{QStringLiteral("--periods needs a whole number from 2 to ") +
                          QString::number(maxSweepPeriods) + QStringLiteral(", got ") +
                          quotedArgument(value)};
-    return int(n);
+    return int(n.value);
 }
 
-void applySweepOption(SweepOptions& o, const QString& name, const QString& value)
+using V = const QString&; // a name or a value
+
+// A single run's option, given to the sweep, for the run of every point.
+void passToRun(SweepParse& p, V name, V value)
 {
-    if (name == u"--vary") {
-        const VaryRange r = parseVary(value);
-        for (const VaryRange& other : o.ranges)
-            if (other.box == r.box) throw UsageError{r.box + QStringLiteral(" is varied twice")};
-        o.ranges.append(r);
-    } else if (name == u"--out") {
-        if (value.isEmpty()) throw UsageError{QStringLiteral("--out needs a file name")};
-        o.outFile = value;
-    } else if (name == u"--jobs") {
-        const std::int64_t n = parsePositive(name, value);
-        if (n > 4096)
-            throw UsageError{QStringLiteral("--jobs is too large, got ") + quotedArgument(value)};
-        o.jobs = int(n);
-    } else if (name == u"--shard") {
-        parseShard(o, value);
-    } else if (name == u"--formulas") {
-        o.formulas = parseFormulas(value);
-    } else {
-        o.periods = parsePeriods(value);
-    }
+    p.run.append({findOption(experimentOptions(), name), value});
 }
+
+const Option<SweepParse> sweepTable[] = {
+    {.name = "--vary",
+     .value = "BOX=FROM:TO:COUNT",
+     .help = "COUNT values of an input box from FROM to TO,\n"
+             "both included (repeatable; points are numbered from 0,\n"
+             "the first --vary varying slowest)",
+     .apply =
+         [](SweepParse& p, V, V value) {
+             const VaryRange r = parseVary(value);
+             for (const VaryRange& other : p.options.ranges)
+                 if (other.box == r.box)
+                     throw UsageError{r.box + QStringLiteral(" is varied twice")};
+             p.options.ranges.append(r);
+         }},
+    {.name = "--out",
+     .value = "FILE",
+     .help = "the CSV file (required), replaced whole when the sweep\n"
+             "ends; - writes it to standard output",
+     .apply =
+         [](SweepParse& p, V, V value) {
+             if (value.isEmpty()) throw UsageError{QStringLiteral("--out needs a file name")};
+             p.options.outFile = value;
+         }},
+    {.name = "--jobs",
+     .value = "N",
+     .help = "worker threads (default: every core)",
+     .apply =
+         [](SweepParse& p, V name, V value) {
+             const std::int64_t n = parsePositive(name, value);
+             if (n > 4096)
+                 throw UsageError{QStringLiteral("--jobs is too large, got ") +
+                                  quotedArgument(value)};
+             p.options.jobs = int(n);
+         }},
+    {.name = "--shard",
+     .value = "I/N",
+     .help = "only the points whose number is I modulo N",
+     .apply = [](SweepParse& p, V, V value) { parseShard(p.options, value); }},
+    {.name = "--formulas",
+     .value = "LIST",
+     .help = "comma list of retarded, lorentz, shockwave\n"
+             "(default: the one of --formula)",
+     .apply = [](SweepParse& p, V, V value) { p.options.formulas = parseFormulas(value); }},
+    {.name = "--periods",
+     .value = "P",
+     .help = "run to the close of period P, 2..99 (default 20)",
+     .apply = [](SweepParse& p, V, V value) { p.options.periods = parsePeriods(value); }},
+    {.name = "--stop-after",
+     .value = "N",
+     .help = "a run without that close by step N fails\n"
+             "(default 10000000; 0: never)",
+     .apply = passToRun},
+    {.name = "--lang",
+     .value = "ru|en",
+     .help = "the language of the program's messages in the failure\n"
+             "column (default ru)",
+     .apply = [](SweepParse& p, V, V value) { p.options.language = parseLanguage(value); }},
+    {.name = "--exact",
+     .value = nullptr,
+     .help = "every point in closed form only, without stepping:\n"
+             "the exact values in v, v1n, v1k, v1 too",
+     .apply = [](SweepParse& p, V, V) { p.options.exact = true; }},
+};
 
 // The grid's number of points must be a count the sweep can number.
 void checkGridSize(const QList<VaryRange>& ranges)
@@ -162,46 +188,28 @@ void checkGridSize(const QList<VaryRange>& ranges)
 
 void parseInto(SweepCommandLine& line, const QStringList& args)
 {
-    SweepOptions& o = line.options;
-    o.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
-    // The experiment options go to the single run's parser, each with the
-    // argument after it unless that is an option itself.
-    QStringList experimentArgs;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == u"--help") {
-            line.kind = SweepCommandLine::Kind::Help;
+    SweepParse p;
+    p.options.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+    ArgumentReader reader(args, 0);
+    while (reader.next()) {
+        if (reader.argument() == u"--help" || reader.argument() == u"--version") {
+            line.kind = reader.argument() == u"--help" ? SweepCommandLine::Kind::Help
+                                                       : SweepCommandLine::Kind::Version;
             return;
         }
-        if (!arg.startsWith(u"--"))
-            throw UsageError{QStringLiteral("unexpected argument ") + quotedArgument(arg)};
-        if (arg == u"--exact") {
-            o.exact = true;
+        const QString& name = reader.name();
+        if (const Option<SweepParse>* own = findOption(sweepOptions(), name)) {
+            own->apply(p, name, reader.valueOf(*own));
             continue;
         }
-        const qsizetype eq = arg.indexOf(u'=');
-        const QString name = eq < 0 ? arg : arg.left(eq);
-        if (singleRunOnly.contains(name))
-            throw UsageError{name + QStringLiteral(" is not a sweep option")};
-        if (!sweepValued.contains(name)) {
-            experimentArgs.append(arg);
-            if (eq < 0 && i + 1 < args.size() && !args[i + 1].startsWith(u"--"))
-                experimentArgs.append(args[++i]);
-            continue;
-        }
-        QString value;
-        if (eq >= 0)
-            value = arg.mid(eq + 1);
-        else if (i + 1 < args.size())
-            value = args[++i];
-        else
-            throw UsageError{name + QStringLiteral(" needs a value")};
-        applySweepOption(o, name, value);
+        const ExperimentOption* run = findOption(experimentOptions(), name);
+        if (!run) throw UsageError{QStringLiteral("unknown option ") + quotedArgument(name)};
+        if (!run->inSweep) throw UsageError{name + QStringLiteral(" is not a sweep option")};
+        p.run.append({run, reader.valueOf(*run)});
     }
-    const CommandLine experiment = parseCommandLine(experimentArgs);
-    if (experiment.kind == CommandLine::Kind::Error) throw UsageError{experiment.error};
-    o.experiment = experiment.experiment;
-    o.language = experiment.language;
+    SweepOptions& o = line.options;
+    o = p.options;
+    applyExperimentOptions(o.experiment, p.run, o.language);
     o.experiment.autoMode = true;
     if (o.formulas.isEmpty()) o.formulas = {o.experiment.formula};
     if (o.outFile.isEmpty()) throw UsageError{QStringLiteral("sweep needs --out FILE.csv")};
@@ -223,30 +231,21 @@ SweepCommandLine parseSweepCommandLine(const QStringList& args)
     return line;
 }
 
+OptionTable<SweepParse> sweepOptions()
+{
+    return sweepTable;
+}
+
 QString sweepUsageText()
 {
     return QStringLiteral(
-        "Sweep options (after sweep; with --set, --formula, --plus-k, --plus-l):\n"
-        "  Every grid point and formula is one run in Auto mode with no display\n"
-        "  (Text10 = 0) to the close of period P; its periods 1..P-1 go to the CSV.\n"
-        "  --vary BOX=FROM:TO:COUNT  COUNT values of an input box from FROM to TO,\n"
-        "                       both included (repeatable; points are numbered from 0,\n"
-        "                       the first --vary varying slowest)\n"
-        "  --out FILE           the CSV file (required), replaced whole when the sweep\n"
-        "                       ends; - writes it to standard output\n"
-        "  --jobs N             worker threads (default: every core)\n"
-        "  --shard I/N          only the points whose number is I modulo N\n"
-        "  --formulas LIST      comma list of retarded, lorentz, shockwave\n"
-        "                       (default: the one of --formula)\n"
-        "  --periods P          run to the close of period P, 2..99 (default 20)\n"
-        "  --stop-after N       a run without that close by step N fails\n"
-        "                       (default 10000000; 0: never)\n"
-        "  --lang ru|en         the language of the program's messages in the failure\n"
-        "                       column (default ru)\n"
-        "  --exact              every point in closed form only, without stepping:\n"
-        "                       the exact values in v, v1n, v1k, v1 too\n"
-        "  Ctrl+C keeps the rows of the points finished in order; exit status 130.\n"
-        "  A failure (a write error, no worker thread) keeps the old file; status 1.\n");
+               "Sweep options (after sweep; with --set, --formula, --plus-k, --plus-l):\n"
+               "  Every grid point and formula is one run in Auto mode with no display\n"
+               "  (Text10 = 0) to the close of period P; its periods 1..P-1 go to the CSV.\n") +
+           usageLines(sweepOptions()) +
+           QStringLiteral(
+               "  Ctrl+C keeps the rows of the points finished in order; exit status 130.\n"
+               "  A failure (a write error, no worker thread) keeps the old file; status 1.\n");
 }
 
 } // namespace ondix::batch

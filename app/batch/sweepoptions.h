@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/batch/batchoptions.h"
-#include "engine/setupfile.h" // formulaName, the names of the command line and the CSV
+#include "engine/setupfile.h" // formulaToken, the names of the command line and the CSV
 
 #include <QList>
 #include <QString>
@@ -44,11 +44,24 @@ inline constexpr int maxSweepPeriods = 99;
 
 struct SweepCommandLine
 {
-    enum class Kind { Sweep, Help, Error };
+    enum class Kind { Sweep, Help, Version, Error };
     Kind kind = Kind::Sweep;
     SweepOptions options;
     QString error; // one line, for Kind::Error
 };
+
+// What the sweep's options apply to while they are read: its own options, and
+// the single run's options it passes on to every point, applied once all are
+// read, as the single run applies them.
+struct SweepParse
+{
+    SweepOptions options;
+    QList<GivenOption> run;
+};
+
+// The sweep's options, in the order of the usage. Of the single run's options
+// it takes those the single run's table marks inSweep, and refuses the others.
+OptionTable<SweepParse> sweepOptions();
 
 // The arguments after "sweep".
 SweepCommandLine parseSweepCommandLine(const QStringList& args);

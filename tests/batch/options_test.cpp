@@ -74,6 +74,7 @@ TEST(BatchOptions, EveryExperimentOptionIsRead)
         parseCommandLine({"--scene", "s.svg", "--scene-size", "640x16384"}).experiment;
     EXPECT_EQ(scene.sceneFile, "s.svg");
     EXPECT_EQ(scene.sceneSize, QSize(640, 16384));
+    EXPECT_EQ(parseCommandLine({"--scene-size=1x1"}).experiment.sceneSize, QSize(1, 1));
 }
 
 TEST(BatchOptions, CountsReadEveryDigit)
@@ -247,6 +248,7 @@ TEST(BatchOptions, BadUsageIsAnErrorWithAMessage)
         {"--scene-size", "1280*720"},
         {"--scene-size", "+12x5"},
         {"--scene-size", "16385x10"},
+        {"--scene-size", "10x16385"},
         {"--scene", "a.png", "--canvas", "a.png"},
         {"--run", "start,stop"},
         {"--run", "start,,continue"},
@@ -277,6 +279,48 @@ TEST(BatchOptions, BadUsageIsAnErrorWithAMessage)
         EXPECT_EQ(line.kind, Kind::Error) << args.join(' ').toStdString();
         EXPECT_FALSE(line.error.isEmpty());
         EXPECT_FALSE(line.error.contains(u'\n'));
+    }
+}
+
+// Each message names the option and echoes what was wrong with it.
+TEST(BatchOptions, UsageErrorsSayWhatIsWrong)
+{
+    const struct
+    {
+        QStringList args;
+        const char* error;
+    } cases[] = {
+        {{"--bogus=1"}, "unknown option '--bogus'"},
+        {{"calc", "--auto"}, "unknown option '--auto' for calc"},
+        {{"stray"}, "unexpected argument 'stray'"},
+        {{"--auto=1"}, "--auto takes no value"},
+        {{"--answers"}, "--answers needs a value"},
+        {{"--set", "Text1"}, "--set needs BOX=TEXT, got 'Text1'"},
+        {{"--set", "=5"}, "unknown box ''"},
+        {{"calc", "--set", "Text19=1"}, "unknown box 'Text19'"},
+        {{"--formula", "Lorentz"}, "unknown formula 'Lorentz'"},
+        {{"--answers", "yes"}, "--answers takes only y and n, got 'yes'"},
+        {{"--stop-after", "1.5"}, "--stop-after needs a whole number, got '1.5'"},
+        {{"--stop-after", "-"}, "--stop-after needs a whole number, got '-'"},
+        {{"--stop-after", "-19"}, "--stop-after cannot be negative, got '-19'"},
+        {{"--stop-after", "9223372036854775808"},
+         "--stop-after is too large, got '9223372036854775808'"},
+        {{"--periods", "1"}, "--periods must be from 2 to 99, got '1'"},
+        {{"--periods", "100"}, "--periods must be from 2 to 99, got '100'"},
+        {{"--periods", "x"}, "--periods needs a whole number, got 'x'"},
+        {{"--scene-size", "0x5"}, "--scene-size needs WxH, each from 1 to 16384, got '0x5'"},
+        {{"--tables="}, "--tables needs a file name"},
+        {{"--setup", ""}, "--setup needs a file name"},
+        {{"--run", "start,stop"}, "unknown item 'stop' in --run"},
+        {{"calc", "--do", "1,,2"}, "unknown item '' in --do"},
+        {{"--plus-l", "--plus-k"}, "--plus-k and --plus-l exclude each other"},
+        {{"--tables", "a", "--canvas", "a"}, "--tables and --canvas name the same file 'a'"},
+        {{"--scene", "a", "--canvas", "./a"}, "--scene and --canvas name the same file 'a'"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parseCommandLine(c.args);
+        EXPECT_EQ(line.kind, Kind::Error) << c.args.join(' ').toStdString();
+        EXPECT_EQ(line.error, QString::fromUtf8(c.error)) << c.args.join(' ').toStdString();
     }
 }
 

@@ -46,6 +46,23 @@ TEST(BatchProgram, HelpShowsTheOptions)
         EXPECT_TRUE(r.out.contains(option)) << option;
 }
 
+TEST(BatchProgram, HelpAndVersionAreTheSameAfterEveryCommand)
+{
+    const Result help = runProgram({"--help"});
+    const Result version = runProgram({"--version"});
+    EXPECT_TRUE(version.out.startsWith("ondix-batch ")) << version.out.toStdString();
+    EXPECT_EQ(version.out.count('\n'), 1);
+    for (const char* command : {"experiment", "calc", "sweep"}) {
+        for (const auto& [option, expected] :
+             {std::pair{"--help", &help}, {"--version", &version}}) {
+            const Result r = runProgram({command, option});
+            EXPECT_EQ(r.status, 0) << command << ' ' << option;
+            EXPECT_EQ(r.out, expected->out) << command << ' ' << option;
+            EXPECT_EQ(r.err, "") << command << ' ' << option;
+        }
+    }
+}
+
 TEST(BatchProgram, BadUsageWritesOneLineToStandardError)
 {
     const QList<QStringList> cases = {

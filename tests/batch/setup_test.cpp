@@ -144,7 +144,7 @@ QStringList equivalentOptions(const Setup& setup)
     QStringList args;
     for (auto it = setup.inputs.begin(); it != setup.inputs.end(); ++it)
         args << "--set" << it.key() + u'=' + it.value();
-    if (setup.formula) args << "--formula" << formulaName(*setup.formula);
+    if (setup.formula) args << "--formula" << formulaToken(*setup.formula);
     if (setup.checks.value("Check1")) args << "--auto";
     if (setup.checks.value("Check2")) args << "--plus-k";
     if (setup.checks.value("Check3")) args << "--plus-l";

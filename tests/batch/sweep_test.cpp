@@ -214,6 +214,27 @@ TEST(SweepOptions, DefaultsAndEveryOptionAreRead)
               SweepCommandLine::Kind::Help);
 }
 
+// Each bound that BadUseIsOneMessage refuses one past is itself accepted.
+TEST(SweepOptions, TheBoundsThemselvesAreAccepted)
+{
+    const QList<QStringList> cases = {
+        {"--periods", "2"},
+        {"--periods", "99"},
+        {"--jobs", "1"},
+        {"--shard", "3/4"},
+        {"--vary", "Text3=0:1:1"},
+        {"--vary", "Text3=0:1e308:2"},
+        // 3037000499 squared, 9223372030926249001, is just below the largest
+        // count of points, 9223372036854775807.
+        {"--vary", "Text3=0:1:3037000499", "--vary", "Text4=0:1:3037000499"},
+    };
+    for (const QStringList& args : cases) {
+        const SweepCommandLine line = parseSweepCommandLine(args + QStringList{"--out", "a"});
+        EXPECT_EQ(line.kind, SweepCommandLine::Kind::Sweep)
+            << args.join(' ').toStdString() << ": " << line.error.toStdString();
+    }
+}
+
 TEST(SweepOptions, BadUseIsOneMessage)
 {
     const struct
@@ -239,6 +260,8 @@ TEST(SweepOptions, BadUseIsOneMessage)
         {{"--vary", "Text3"}, "--vary needs BOX=FROM:TO:COUNT"},
         {{"--vary", "Text3=0:1:2:3"}, "--vary needs BOX=FROM:TO:COUNT"},
         {{"--vary", "Text3=-1e308:1e308:3"}, "the range of --vary Text3 is too wide"},
+        // Two steps of 1e308 go past the largest double, one does not.
+        {{"--vary", "Text3=0:1e308:3"}, "the range of --vary Text3 is too wide"},
         {{"--vary", "Text3=0:1:2", "--vary", "Text3=0:1:3"}, "Text3 is varied twice"},
         {{"--vary", "Text3=0:1:100000000", "--vary", "Text4=0:1:100000000", "--vary",
           "Text1=0:1:1000000000"},

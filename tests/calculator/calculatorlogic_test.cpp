@@ -287,6 +287,32 @@ TEST_F(CalculatorLogic, FasterSourceTakesRoot1UnlessItIsNegative)
     }
 }
 
+// A root1 of exactly zero is not negative: it is the delay, whatever root2 is.
+// It comes where the source is as fast as the signal but for the last digit
+// of Vs: a is so small that b * b - 4 * a * c rounds to b * b, and the root's
+// numerator -b + sqrt(b * b) is 0 while root2's is -2b.
+TEST_F(CalculatorLogic, ARoot1OfZeroIsTheDelay)
+{
+    texts["Text3"] = "-89";
+    texts["Text4"] = "-22";
+    texts["Text1"] = "80";
+    texts["Text2"] = "57";
+    setCartesian(texts);
+    texts["Text8"] = "17";
+    texts["Text9"] = "17";
+    texts["Text7"] = "24,041630560342618"; // just above sqrt(17 * 17 + 17 * 17)
+    const CalculatorOutcome out = CalculateFrequency(s, texts, CalculatorFormula::Retarded);
+    ASSERT_TRUE(out.message.isEmpty()) << out.message.toStdString();
+    EXPECT_EQ(s.root1.value(), 0);
+    EXPECT_LT(s.a.value(), 0);
+    EXPECT_EQ(s.root2.value(), s.b.value() / s.a.value());
+    EXPECT_EQ(s.tau.value(), 0);
+    // The source is not moved: the signal leaves it now.
+    EXPECT_EQ(s.X2.value(), 80);
+    EXPECT_EQ(s.Y2.value(), 57);
+    EXPECT_EQ(textOf(out, "Text16"), "0");
+}
+
 TEST_F(CalculatorLogic, BeforeAnySetCoordinatesBothPointsAreTheOrigin)
 {
     for (CalculatorFormula formula : {CalculatorFormula::Lorentz, CalculatorFormula::Retarded}) {

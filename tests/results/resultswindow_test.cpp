@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QFontInfo>
@@ -90,6 +91,38 @@ TEST(PlotSeries, DifferenceIsInPercentOfTheObservedFrequencyUnlessItIsZero)
     for (std::size_t n = 0; n < std::size(cases); ++n)
         if (cases[n].shown) expected.append({double(n + 1), cases[n].percent});
     EXPECT_EQ(s.difference, expected);
+    // The exact experiment's difference by the same rule.
+    EXPECT_EQ(plotSeries(periods, periods).exactDifference, expected);
+}
+
+// The markers of the observed frequency shrink on a plot of more than 50
+// periods, where full-size ones would run together: a circle of radius 3 (and
+// its 0.4 of edge) up to 50, of 1.8 beyond.
+TEST(FrequencyPlotMarkers, AreSmallerBeyondFiftyPeriods)
+{
+    const struct
+    {
+        int last;
+        const char *radius, *other;
+    } cases[] = {{50, " r=\"3.4\"", " r=\"2.2\""}, {51, " r=\"2.2\"", " r=\"3.4\""}};
+    for (const auto& c : cases) {
+        std::vector<PeriodValues> periods;
+        for (int i = 1; i <= c.last; ++i) {
+            PeriodValues& p = periods.emplace_back();
+            p.i = i;
+            p.v = 1 + 0.01 * i;
+            p.reached = PeriodValues::Step::v1n; // v only
+        }
+        guiApp();
+        FrequencyPlot plot;
+        plot.setPeriods(periods, FormulaChoice{});
+        QBuffer svg;
+        ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(plot.writeSvg(svg));
+        // One for each period, and the legend's.
+        EXPECT_EQ(svg.data().count(c.radius), c.last + 1) << c.last;
+        EXPECT_FALSE(svg.data().contains(c.other)) << c.last;
+    }
 }
 
 // A period whose records could not be cut for show: its angles, read before
@@ -244,7 +277,7 @@ TEST_F(ResultsTest, SeriesAndTableAreThePeriodTablesInEveryMode)
         w->tabs()->setCurrentIndex(0);
         EXPECT_EQ(w->plot()->formula(), m.formula);
         w->tabs()->setCurrentIndex(1);
-        EXPECT_TRUE(w->summary().startsWith("Периоды 1–4 по формуле " + formulaName(m.formula)));
+        EXPECT_TRUE(w->summary().startsWith("Периоды 1–4 по формуле " + formulaCaption(m.formula)));
         const PlotSeries& p = w->plot()->series();
         const PeriodTableModel& t = *w->tableModel();
         ASSERT_EQ(t.rowCount(), 4);
@@ -460,6 +493,37 @@ TEST_F(ResultsTest, ColumnsFitEveryRowAfterTheRowsAreReplaced)
             // With a margin of a few pixels on each side.
             EXPECT_GE(header->sectionSize(c), fm.horizontalAdvance(t->cellText(r, c)) + 8)
                 << "column " << c << ", row " << r;
+}
+
+// A cell's text stands in the middle of its row: its ink is as far from the
+// cell's top as from its bottom, give or take the font's own margins.
+TEST_F(ResultsTest, CellTextIsCentredInItsRow)
+{
+    ResultsWindow* w = openResults();
+    w->tabs()->setCurrentIndex(1);
+    play(fiveCloses({}));
+    w->refresh();
+    QCoreApplication::processEvents();
+    QTableView* table = w->tableView();
+    table->clearSelection();
+    table->setCurrentIndex({});
+    const QModelIndex v1 = w->tableModel()->index(0, column("v1"));
+    table->scrollTo(v1);
+    const QRect cell = table->visualRect(v1);
+    ASSERT_GT(cell.height(), 8);
+    const QImage image = table->viewport()->grab().toImage();
+    ASSERT_TRUE(image.rect().contains(cell)) << "the cell out of view";
+    // The first and last lines of the cell with ink, inside its frame.
+    int first = -1, last = -1;
+    for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+        for (int x = cell.left() + 2; x < cell.right() - 1; ++x)
+            if (qGray(image.pixel(x, y)) < 100) {
+                if (first < 0) first = y;
+                last = y;
+            }
+    ASSERT_GE(first, 0) << "no text drawn";
+    EXPECT_GT(last - first, cell.height() / 3) << "the text cut short";
+    EXPECT_NEAR(first - cell.top(), cell.bottom() - last, 4) << first << ".." << last;
 }
 
 TEST_F(ResultsTest, ReportTabIsFixedPitchUnwrappedReadOnlyAndFinds)

@@ -297,7 +297,7 @@ TEST(SetupWriting, EveryFormulaHasItsName)
                  {FormulaMode::Retarded, "retarded"},
                  {FormulaMode::Lorentz, "lorentz"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(formulaName(c.mode), c.name);
+        EXPECT_EQ(formulaToken(c.mode), c.name);
         ondix::Setup s;
         s.formula = c.mode;
         EXPECT_EQ(readSetup(writeSetup(s)).setup->formula, c.mode) << c.name;

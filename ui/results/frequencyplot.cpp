@@ -15,7 +15,7 @@
 
 namespace ondix {
 
-QString formulaName(FormulaChoice formula)
+QString formulaCaption(FormulaChoice formula)
 {
     switch (formula.mode) {
     case FormulaMode::Retarded:
@@ -228,7 +228,7 @@ private:
               });
         //: %1: the formula's name, as its option shows it.
         entry(QCoreApplication::translate("ondix::FrequencyPlot", "v1 — по формуле %1")
-                  .arg(formulaName(formula_)),
+                  .arg(formulaCaption(formula_)),
               [&](const QRectF& r) {
                   lineSample(r, computedColour, 2.5);
                   if (lastPeriod_ <= 40) marker(r.center(), computedColour, true);

@@ -14,7 +14,7 @@ namespace ondix {
 
 // The formula's name as its option button and box show it: "Кварена",
 // "Лоренца", "Фрелана", "Фрелана +К", "Фрелана +Л".
-QString formulaName(FormulaChoice formula);
+QString formulaCaption(FormulaChoice formula);
 
 // The curves of the plot, one point (period i, value) for each period whose
 // value has been computed.

@@ -278,7 +278,7 @@ QString ResultsWindow::summary() const
     const std::vector<PeriodValues>& p = periods();
     const bool failed = !p.empty() && p.back().failed();
     const int whole = int(p.size()) - (failed ? 1 : 0);
-    const QString formula = formulaName(formula_);
+    const QString formula = formulaCaption(formula_);
     QString text;
     if (whole == 0)
         text = failed ? tr("Нет периодов с законченным приемом по формуле %1").arg(formula)
