@@ -1,8 +1,8 @@
 #include "app/batch/batchoptions.h"
 #include "app/batch/optiontable.h"
 #include "app/batch/sweepoptions.h"
+#include "tests/support/temporaryfolder.h"
 
-#include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -148,13 +148,9 @@ TEST(OptionTables, TheSweepTakesOrRefusesEachOptionOfASingleRunAsItsTableSays)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString setup = dir.filePath("s.ondix");
-    {
-        QFile file(setup);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(R"({"format": "ondix-setup", "version": 1, "inputs": {"Text3": "7"},
+    const QString setup = ondixtest::writeFile(
+        dir, "s.ondix", R"({"format": "ondix-setup", "version": 1, "inputs": {"Text3": "7"},
                        "formula": "lorentz", "checks": {"Check3": true}})");
-    }
     // A valid value of each option that takes one.
     const QHash<QString, QString> values = {
         {"--setup", setup},   {"--set", "Text1=5"},       {"--formula", "shockwave"},
