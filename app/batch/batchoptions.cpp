@@ -2,7 +2,6 @@
 
 #include "app/batch/sweepoptions.h"
 #include "calculator/calculatorlogic.h"
-#include "engine/defaults.h"
 #include "engine/numbertext.h"
 #include "engine/safefile.h" // systemErrorText
 
@@ -46,15 +45,23 @@ bool sameFile(const QString& a, const QString& b)
     return fileIdentity(a) == fileIdentity(b);
 }
 
-std::pair<QString, QString> parseSetting(const QString& value, const QStringList& boxes)
+// BOX=TEXT, BOX one of the names the lookup knows.
+template <typename Box, typename Lookup>
+std::pair<Box, QString> parseSetting(const QString& value, Lookup lookup)
 {
     const qsizetype eq = value.indexOf(u'=');
     if (eq < 0)
         throw UsageError{QStringLiteral("--set needs BOX=TEXT, got ") + quotedArgument(value)};
-    const QString box = value.left(eq);
-    if (!boxes.contains(box))
-        throw UsageError{QStringLiteral("unknown box ") + quotedArgument(box)};
-    return {box, value.mid(eq + 1)};
+    const QString name = value.left(eq);
+    const std::optional<Box> box = lookup(name);
+    if (!box) throw UsageError{QStringLiteral("unknown box ") + quotedArgument(name)};
+    return {*box, value.mid(eq + 1)};
+}
+
+std::optional<QString> calculatorBoxNamed(const QString& name)
+{
+    if (calculatorInputBoxes().contains(name)) return name;
+    return std::nullopt;
 }
 
 FormulaMode parseFormula(const QString& value)
@@ -195,15 +202,15 @@ QString requireNonEmpty(const QString& option, const QString& value)
 void applyExperimentOption(ExperimentOptions& o, const QString& name, const QString& value)
 {
     if (name == u"--set")
-        o.texts.append(parseSetting(value, setupInputBoxes()));
+        o.texts.append(parseSetting<InputBox>(value, inputBoxCalled));
     else if (name == u"--formula")
-        o.formula = parseFormula(value);
+        o.formula.mode = parseFormula(value);
     else if (name == u"--auto")
-        o.autoMode = true;
+        o.formula.setChecked(CheckBox::Check1, true);
     else if (name == u"--plus-k")
-        o.plusK = true, o.plusL = false; // over a setup's +L
+        o.formula.setChecked(CheckBox::Check2, true); // over a setup's +L
     else if (name == u"--plus-l")
-        o.plusL = true, o.plusK = false;
+        o.formula.setChecked(CheckBox::Check3, true);
     else if (name == u"--answers")
         o.answers = parseAnswers(value);
     else if (name == u"--stop-after")
@@ -231,7 +238,7 @@ void applyExperimentOption(ExperimentOptions& o, const QString& name, const QStr
 void applyCalculatorOption(CalculatorOptions& o, const QString& name, const QString& value)
 {
     if (name == u"--set")
-        o.texts.append(parseSetting(value, calculatorInputBoxes()));
+        o.texts.append(parseSetting<QString>(value, calculatorBoxNamed));
     else if (name == u"--do")
         o.items = parseList<CalculatorItem>(name, value, lookupCalculatorItem);
     else if (name == u"--state")
@@ -341,19 +348,10 @@ QString quotedArgument(const QString& text)
 
 void applySetup(const Setup& setup, ExperimentOptions& options)
 {
-    for (const QString& box : setupInputBoxes())
-        if (setup.inputs.contains(box)) options.texts.append({box, setup.inputs.value(box)});
-    if (setup.formula) options.formula = *setup.formula;
+    for (auto it = setup.inputs.begin(); it != setup.inputs.end(); ++it)
+        options.texts.append({it.key(), it.value()});
+    setup.applyTo(options.formula);
     if (setup.periods) options.periods = setup.periods;
-    const auto check = [&setup](const char* box, bool& value) {
-        const auto it = setup.checks.find(QString::fromLatin1(box));
-        if (it != setup.checks.end()) value = *it;
-    };
-    check("Check1", options.autoMode);
-    check("Check2", options.plusK);
-    check("Check3", options.plusL);
-    if (setup.checks.value(QStringLiteral("Check2"))) options.plusL = false;
-    if (setup.checks.value(QStringLiteral("Check3"))) options.plusK = false;
 }
 
 QString applySetupFile(const QString& path, ExperimentOptions& options)
@@ -366,9 +364,9 @@ QString applySetupFile(const QString& path, ExperimentOptions& options)
 bool runDraws(const ExperimentOptions& options)
 {
     if (!options.canvasFile.isEmpty() || !options.sceneFile.isEmpty()) return true;
-    QString nc0 = defaultInputTexts().value(QStringLiteral("Text10"));
+    QString nc0 = defaultInputText(InputBox::Text10);
     for (const auto& [box, text] : options.texts)
-        if (box == u"Text10") nc0 = text;
+        if (box == InputBox::Text10) nc0 = text;
     try {
         // Every press reads NC0 from the same text: displays come when it is
         // above 0; one that does not read as an integer ends the run unrun.
@@ -433,7 +431,9 @@ QString usageText()
                "  --setup FILE         apply a setup file (.ondix) first: its texts, formula\n"
                "                       and check boxes, which the options below override;\n"
                "                       repeatable, later files override earlier ones\n"
-               "  --set BOX=TEXT       text of an input box: Text1..Text12, Text19 (repeatable)\n"
+               "  --set BOX=TEXT       text of an input box (repeatable): Text1..Text12,\n"
+               "                       Text19, or its symbol X1n, X2n, VX1, VX2, Y1n, Y2n,\n"
+               "                       VY1, VY2, dt, NC0, v0, Vs, scale (in that order)\n"
                "  --formula MODE       shockwave, retarded (default) or lorentz\n"
                "  --auto               check Auto (Check1)\n"
                "  --plus-k             check +K (Check2), clearing a setup's +L\n"

@@ -54,15 +54,16 @@ VaryRange parseVary(const QString& value)
     const qsizetype eq = value.indexOf(u'=');
     if (eq < 0) throw malformed;
     VaryRange r;
-    r.box = value.left(eq);
+    const QString name = value.left(eq);
+    const std::optional<InputBox> box = inputBoxCalled(name);
+    if (!box) throw UsageError{QStringLiteral("--vary: unknown box ") + quotedArgument(name)};
+    r.box = *box;
     // Every input box but Text10 (NC0), which is 0 in every point: no display.
-    if (r.box == u"Text10")
-        throw UsageError{QStringLiteral("Text10 is 0 in every sweep point and cannot be varied")};
-    if (!setupInputBoxes().contains(r.box))
-        throw UsageError{QStringLiteral("--vary: unknown box ") + quotedArgument(r.box)};
+    if (r.box == InputBox::Text10)
+        throw UsageError{name + QStringLiteral(" is 0 in every sweep point and cannot be varied")};
     const QStringList parts = value.mid(eq + 1).split(u':');
     if (parts.size() != 3) throw malformed;
-    const QString what = QStringLiteral(" of --vary ") + r.box;
+    const QString what = QStringLiteral(" of --vary ") + name;
     if (!readRangeNumber(parts[0], r.from))
         throw UsageError{QStringLiteral("FROM") + what + QStringLiteral(" is no number: ") +
                          quotedArgument(parts[0])};
@@ -132,7 +133,8 @@ void applySweepOption(SweepOptions& o, const QString& name, const QString& value
     if (name == u"--vary") {
         const VaryRange r = parseVary(value);
         for (const VaryRange& other : o.ranges)
-            if (other.box == r.box) throw UsageError{r.box + QStringLiteral(" is varied twice")};
+            if (other.box == r.box)
+                throw UsageError{inputBoxName(r.box) + QStringLiteral(" is varied twice")};
         o.ranges.append(r);
     } else if (name == u"--out") {
         if (value.isEmpty()) throw UsageError{QStringLiteral("--out needs a file name")};
@@ -202,8 +204,8 @@ void parseInto(SweepCommandLine& line, const QStringList& args)
     if (experiment.kind == CommandLine::Kind::Error) throw UsageError{experiment.error};
     o.experiment = experiment.experiment;
     o.language = experiment.language;
-    o.experiment.autoMode = true;
-    if (o.formulas.isEmpty()) o.formulas = {o.experiment.formula};
+    o.experiment.formula.setChecked(CheckBox::Check1, true);
+    if (o.formulas.isEmpty()) o.formulas = {o.experiment.formula.mode};
     if (o.outFile.isEmpty()) throw UsageError{QStringLiteral("sweep needs --out FILE.csv")};
     checkGridSize(o.ranges);
 }
@@ -229,8 +231,9 @@ QString sweepUsageText()
         "Sweep options (after sweep; with --set, --formula, --plus-k, --plus-l):\n"
         "  Every grid point and formula is one run in Auto mode with no display\n"
         "  (Text10 = 0) to the close of period P; its periods 1..P-1 go to the CSV.\n"
-        "  --vary BOX=FROM:TO:COUNT  COUNT values of an input box from FROM to TO,\n"
-        "                       both included (repeatable; points are numbered from 0,\n"
+        "  --vary BOX=FROM:TO:COUNT  COUNT values of an input box (named as for --set;\n"
+        "                       its CSV column is named Text..) from FROM to TO, both\n"
+        "                       included (repeatable; points are numbered from 0,\n"
         "                       the first --vary varying slowest)\n"
         "  --out FILE           the CSV file (required), replaced whole when the sweep\n"
         "                       ends; - writes it to standard output\n"

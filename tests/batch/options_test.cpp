@@ -18,8 +18,9 @@ TEST(BatchOptions, DefaultsAreTheWindowAtStart)
         ASSERT_EQ(line.kind, Kind::Experiment);
         const ExperimentOptions& o = line.experiment;
         EXPECT_TRUE(o.texts.isEmpty());
-        EXPECT_EQ(o.formula, FormulaMode::Retarded);
-        EXPECT_FALSE(o.autoMode || o.plusK || o.plusL || o.outputs || o.state);
+        EXPECT_EQ(o.formula.mode, FormulaMode::Retarded);
+        EXPECT_FALSE(o.formula.check1 || o.formula.check2 || o.formula.check3 || o.outputs ||
+                     o.state);
         EXPECT_TRUE(o.answers.isEmpty());
         EXPECT_EQ(o.stopAfter, 10000000);
         EXPECT_EQ(o.periods, std::nullopt);
@@ -55,11 +56,12 @@ TEST(BatchOptions, EveryExperimentOptionIsRead)
                                                "2"});
     ASSERT_EQ(line.kind, Kind::Experiment) << line.error.toStdString();
     const ExperimentOptions& o = line.experiment;
-    const BoxSettings texts = {{"Text1", "1,5"}, {"Text19", "0"}, {"Text9", "a=b"}};
+    const InputSettings texts = {
+        {InputBox::Text1, "1,5"}, {InputBox::Text19, "0"}, {InputBox::Text9, "a=b"}};
     EXPECT_EQ(o.texts, texts);
-    EXPECT_EQ(o.formula, FormulaMode::ShockWave);
-    EXPECT_TRUE(o.autoMode && o.plusL && o.outputs && o.state);
-    EXPECT_FALSE(o.plusK);
+    EXPECT_EQ(o.formula.mode, FormulaMode::ShockWave);
+    EXPECT_TRUE(o.formula.check1 && o.formula.check3 && o.outputs && o.state);
+    EXPECT_FALSE(o.formula.check2);
     EXPECT_EQ(o.answers, "yyn");
     EXPECT_EQ(o.stopAfter, 0);
     EXPECT_EQ(o.actions,
@@ -111,7 +113,8 @@ TEST(BatchOptions, FormulaNamesSelectTheOptionButtons)
                  {"retarded", FormulaMode::Retarded},
                  {"lorentz", FormulaMode::Lorentz}};
     for (const auto& c : cases)
-        EXPECT_EQ(parseCommandLine({"--formula", c.name}).experiment.formula, c.mode) << c.name;
+        EXPECT_EQ(parseCommandLine({"--formula", c.name}).experiment.formula.mode, c.mode)
+            << c.name;
 }
 
 TEST(BatchOptions, EmptyListsMeanNoAction)

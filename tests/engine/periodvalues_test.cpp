@@ -42,12 +42,10 @@ struct FiveCloses
 {
     explicit FiveCloses(FormulaChoice f, const char* sourceVY = "0") : host(s)
     {
-        host.inputs["Text10"] = "0";
-        host.inputs["Text8"] = sourceVY;
-        host.mode = f.mode;
-        host.checks["Check2"] = f.check2 ? 1 : 0;
-        host.checks["Check3"] = f.check3 ? 1 : 0;
-        host.answers = {replyYes, replyYes, replyYes, replyYes};
+        host.inputs[InputBox::Text10] = "0";
+        host.inputs[InputBox::Text8] = sourceVY;
+        host.formula = f;
+        host.answers = {Reply::Yes, Reply::Yes, Reply::Yes, Reply::Yes};
         StartExperiment(s, host);
     }
     ExperimentState s = loadedState();
@@ -148,9 +146,7 @@ struct Failing
 
     Failing(const ExperimentState& s, FormulaChoice f) : reported(s), host(reported)
     {
-        host.mode = f.mode;
-        host.checks["Check2"] = f.check2 ? 1 : 0;
-        host.checks["Check3"] = f.check3 ? 1 : 0;
+        host.formula = f;
         BuildReport(reported, host);
         rows = EvaluatePeriods(s, f);
     }
@@ -262,21 +258,16 @@ TEST(EvaluatePeriods, CoversThePeriodsWhoseReceptionHasEnded)
 }
 
 // The report asks the host for the formula once for each period, and in the
-// shock wave for the two boxes before the formula.
+// shock wave for the two boxes (+К, +Л) once more before the formula.
 class ReadingHost : public ScriptedHost
 {
 public:
     using ScriptedHost::ScriptedHost;
     QStringList reads;
-    FormulaMode formulaMode() override
+    FormulaChoice formulaChoice() override
     {
-        reads << "mode";
-        return ScriptedHost::formulaMode();
-    }
-    int checkValue(const QString& box) override
-    {
-        reads << box;
-        return ScriptedHost::checkValue(box);
+        reads << "choice";
+        return ScriptedHost::formulaChoice();
     }
     void printOnReport(double x, double y, const QString& text) override
     {
@@ -299,20 +290,20 @@ TEST(BuildReport, AsksForTheFormulaAsItEvaluates)
         QStringList reads;
     };
     const Case cases[] = {
-        {FormulaMode::Retarded, false, {"mode", "print", "mode", "print", "print"}},
+        {FormulaMode::Retarded, false, {"choice", "print", "choice", "print", "print"}},
         {FormulaMode::ShockWave,
          false,
-         {"mode", "Check2", "Check3", "print", "mode", "Check2", "Check3", "print", "print"}},
+         {"choice", "choice", "print", "choice", "choice", "print", "print"}},
         // The boxes are asked before the square-root form, which then fails.
         {FormulaMode::ShockWave,
          true,
-         {"mode", "Check2", "Check3", "print", "mode", "Check2", "Check3", "message"}},
+         {"choice", "choice", "print", "choice", "choice", "message"}},
     };
     for (const Case& c : cases) {
         ExperimentState s = recordedState();
         if (c.failAtTheEndOfPeriod2) s.V1 = 30, s.Qn1(1) = 0, s.Qn1(2) = 0, s.Qn1(3) = 90;
         ReadingHost host(s);
-        host.mode = c.mode;
+        host.formula.mode = c.mode;
         BuildReport(s, host);
         EXPECT_EQ(host.reads, c.reads);
     }

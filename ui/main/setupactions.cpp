@@ -1,7 +1,6 @@
 #include "ui/main/setupactions.h"
 
 #include "engine/messages.h"
-#include "engine/replies.h"
 #include "ui/common/messagebox.h"
 #include "ui/main/form1.h"
 
@@ -237,7 +236,7 @@ bool SetupActions::openPath(const QString& path, OnFailure failure)
             showMessageBox(&window_, reading.error, messages::title());
         else if (askYesNoBox(&window_,
                              reading.error + QStringLiteral("\n\n") + texts::forgetQuestion(),
-                             messages::title()) == replyYes)
+                             messages::title()) == Reply::Yes)
             forget(file);
         return false;
     }
@@ -277,12 +276,13 @@ bool SetupActions::saveFile(const QString& path)
 Setup SetupActions::heldSetup() const
 {
     Setup setup;
-    for (const QString& box : setupInputBoxes())
-        setup.inputs.insert(box, window_.inputText(box));
-    setup.formula = window_.formulaMode();
-    for (const QString& box : setupCheckBoxes())
-        setup.checks.insert(box, window_.checkValue(box) != 0);
-    setup.picture = window_.inputText(QStringLiteral("Text21"));
+    for (const InputBoxRow& row : inputBoxes)
+        setup.inputs.insert(row.box, window_.inputText(row.box));
+    const FormulaChoice choice = window_.formulaChoice();
+    setup.formula = choice.mode;
+    for (CheckBox box : checkBoxes)
+        setup.checks.insert(box, choice.checked(box));
+    setup.picture = window_.pictureText();
     setup.title = title_;
     setup.description = description_;
     setup.periods = window_.periods();
@@ -323,7 +323,7 @@ void SetupActions::saveChosenFile()
         // The dialog asked about the name as typed, not about this one.
         path += suffix;
         if (QFileInfo::exists(path) &&
-            askYesNoBox(&window_, texts::replaceQuestion(path), messages::title()) != replyYes)
+            askYesNoBox(&window_, texts::replaceQuestion(path), messages::title()) != Reply::Yes)
             return;
     }
     rememberFolder(path);
