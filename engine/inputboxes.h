@@ -18,7 +18,19 @@ namespace ondix {
 
 // The input boxes, in the order of their control names (a setup file's order).
 enum class InputBox {
-    Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10, Text11, Text12, Text19
+    Text1,
+    Text2,
+    Text3,
+    Text4,
+    Text5,
+    Text6,
+    Text7,
+    Text8,
+    Text9,
+    Text10,
+    Text11,
+    Text12,
+    Text19
 };
 inline constexpr std::size_t inputBoxCount = 13;
 

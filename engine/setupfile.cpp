@@ -338,17 +338,17 @@ void checkVersion(const QJsonObject& top)
 
 void readInputs(const QJsonObject& inputs, Setup& setup)
 {
-    QMap<InputBox, QString> namedAs;
     for (auto it = inputs.begin(); it != inputs.end(); ++it) {
         const std::optional<InputBox> box = inputBoxCalled(it.key());
         if (!box)
             throw Refusal{QCoreApplication::translate("SetupFile", "неизвестное поле ввода %1")
                               .arg(quoted(it.key()))};
-        if (namedAs.contains(*box))
+        // The file named it by its control name and by its symbol.
+        if (setup.inputs.contains(*box))
             throw Refusal{
                 QCoreApplication::translate("SetupFile", "поле ввода %1 указано дважды: %2 и %3")
-                    .arg(inputBoxName(*box), quoted(namedAs.value(*box)), quoted(it.key()))};
-        namedAs.insert(*box, it.key());
+                    .arg(inputBoxName(*box), quoted(inputBoxName(*box)),
+                         quoted(inputBoxSymbol(*box)))};
         setup.inputs.insert(*box, boxNumberText(stringMember(it.key(), it.value())));
     }
 }

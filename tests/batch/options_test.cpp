@@ -78,6 +78,32 @@ TEST(BatchOptions, EveryExperimentOptionIsRead)
     EXPECT_EQ(scene.sceneSize, QSize(640, 16384));
 }
 
+// --set takes a box by its control name or by the symbol of its caption
+// (tooltip), as the window shows them.
+TEST(BatchOptions, SetTakesTheSymbolOfABox)
+{
+    const std::pair<const char*, InputBox> symbols[] = {
+        {"X1n", InputBox::Text1},   {"X2n", InputBox::Text2}, {"VX1", InputBox::Text3},
+        {"VX2", InputBox::Text4},   {"Y1n", InputBox::Text5}, {"Y2n", InputBox::Text6},
+        {"VY1", InputBox::Text7},   {"VY2", InputBox::Text8}, {"dt", InputBox::Text9},
+        {"NC0", InputBox::Text10},  {"v0", InputBox::Text11}, {"Vs", InputBox::Text12},
+        {"scale", InputBox::Text19}};
+    for (const auto& [symbol, box] : symbols) {
+        const CommandLine line =
+            parseCommandLine({"--set", QString::fromLatin1(symbol) + QStringLiteral("=7,5")});
+        ASSERT_EQ(line.kind, Kind::Experiment) << symbol << ": " << line.error.toStdString();
+        EXPECT_EQ(line.experiment.texts, (InputSettings{{box, "7,5"}})) << symbol;
+    }
+    // A symbol and a control name of one box: the later text wins, as for one name.
+    EXPECT_EQ(parseCommandLine({"--set", "dt=1E-4", "--set", "Text9=2E-4"}).experiment.texts,
+              (InputSettings{{InputBox::Text9, "1E-4"}, {InputBox::Text9, "2E-4"}}));
+    // The usage names every symbol, in the order of the control names.
+    QStringList listed;
+    for (const InputBoxRow& row : inputBoxes)
+        listed << QString::fromLatin1(row.symbol);
+    EXPECT_TRUE(usageText().simplified().contains(listed.join(QStringLiteral(", "))));
+}
+
 TEST(BatchOptions, CountsReadEveryDigit)
 {
     const struct
@@ -227,6 +253,10 @@ TEST(BatchOptions, BadUsageIsAnErrorWithAMessage)
         {"--set", "Text13=1"},
         {"--set", "Text20=1"},
         {"--set", "text1=1"},
+        {"--set", "DT=1"},
+        {"--set", "x1n=1"},
+        {"--set", "Label68=1"},
+        {"calc", "--set", "dt=1"},
         {"--formula", "Lorentz"},
         {"--formula"},
         {"--answers", "yes"},

@@ -111,6 +111,28 @@ TEST_F(BatchSetup, LaterSetupsOverrideEarlierOnes)
     EXPECT_FALSE(o.formula.check3); // b's +K clears a's +L
 }
 
+// A setup naming its boxes by their symbols runs as one naming them by their
+// control names; one box named both ways is refused.
+TEST_F(BatchSetup, SymbolsInASetupNameTheirBoxes)
+{
+    const QString symbols = setupFile("symbols.ondix", R"("inputs": {"dt": "2E-3", "NC0": "500",
+        "VX2": "12.5"}, "checks": {"Check1": true})");
+    const QString names = setupFile("names.ondix", R"("inputs": {"Text9": "2E-3",
+        "Text10": "500", "Text4": "12.5"}, "checks": {"Check1": true})");
+    const QStringList run = {"--stop-after", "20000", "--outputs", "--state"};
+    const ExperimentScript bySymbols(QStringList{"--setup", symbols} + run);
+    const ExperimentScript byNames(QStringList{"--setup", names} + run);
+    EXPECT_EQ(bySymbols.lines(), byNames.lines());
+    EXPECT_GT(bySymbols.lines().size(), 100);
+    EXPECT_EQ(bySymbols.state().dt.value(), 2E-3);
+    EXPECT_EQ(bySymbols.state().VX2.value(), 12.5);
+
+    const QString both = setupFile("both.ondix", R"("inputs": {"Text9": "1E-3", "dt": "2E-3"})");
+    EXPECT_EQ(parseCommandLine({"--setup", both}).error,
+              "Не удалось открыть установку «" + QDir::toNativeSeparators(both) +
+                  "»: поле ввода Text9 указано дважды: \"Text9\" и \"dt\"");
+}
+
 TEST_F(BatchSetup, BadSetupIsAUsageErrorNamingTheFile)
 {
     const QString unknown = setupFile("unknown.ondix", R"("foo": 1)");

@@ -241,6 +241,12 @@ TEST(SweepOptions, BadUseIsOneMessage)
         {{"--vary", "Text3=0:1:2:3"}, "--vary needs BOX=FROM:TO:COUNT"},
         {{"--vary", "Text3=-1e308:1e308:3"}, "the range of --vary Text3 is too wide"},
         {{"--vary", "Text3=0:1:2", "--vary", "Text3=0:1:3"}, "Text3 is varied twice"},
+        // A symbol names the box of its control name.
+        {{"--vary", "VX1=0:1:2", "--vary", "Text3=0:1:3"}, "Text3 is varied twice"},
+        {{"--vary", "dt=1e-3:2e-3:2", "--vary", "dt=1e-3:2e-3:3"}, "Text9 is varied twice"},
+        {{"--vary", "NC0=0:1:2"}, "NC0 is 0 in every sweep point and cannot be varied"},
+        {{"--vary", "DT=0:1:2"}, "--vary: unknown box 'DT'"},
+        {{"--vary", "dt=x:1:2"}, "FROM of --vary dt is no number: 'x'"},
         {{"--vary", "Text3=0:1:100000000", "--vary", "Text4=0:1:100000000", "--vary",
           "Text1=0:1:1000000000"},
          "the grid has too many points"},
@@ -283,6 +289,20 @@ TEST(SweepOptions, BadUseIsOneMessage)
     EXPECT_EQ(noFile.error, "sweep needs --out FILE.csv");
     EXPECT_EQ(parseSweepCommandLine({"--out", ""}).error, "--out needs a file name");
     EXPECT_EQ(parseSweepCommandLine({"--out", "a", "--vary"}).error, "--vary needs a value");
+}
+
+// A box named by its symbol is varied as by its control name, and the CSV
+// names it by the control name, as a reader of older files expects.
+TEST(Sweep, ASymbolVariesTheBoxOfItsControlName)
+{
+    const QStringList rest = {"--periods", "3", "--formulas", "retarded,shockwave"};
+    const SweepRun bySymbol =
+        runInMemory(QStringList{"--vary", "dt=1E-3:4E-3:3", "--vary", "Vs=20:30:2"} + rest);
+    const SweepRun byName =
+        runInMemory(QStringList{"--vary", "Text9=1E-3:4E-3:3", "--vary", "Text12=20:30:2"} + rest);
+    EXPECT_TRUE(linesOf(bySymbol.csv).value(0).startsWith("point,Text9,Text12,formula,"));
+    EXPECT_EQ(linesOf(bySymbol.csv).size(), 1 + 6 * 2 * 2);
+    EXPECT_EQ(bySymbol.csv, byName.csv);
 }
 
 // ---- the rows

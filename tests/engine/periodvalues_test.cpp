@@ -257,6 +257,42 @@ TEST(EvaluatePeriods, CoversThePeriodsWhoseReceptionHasEnded)
     EXPECT_TRUE(EvaluatePeriods(s, {}).empty());
 }
 
+// +К and +Л exclude each other: checking one clears the other; clearing one,
+// or checking Auto, leaves the rest as it was.
+TEST(FormulaChoice, CheckingPlusKOrPlusLClearsTheOther)
+{
+    struct Case
+    {
+        FormulaChoice before;
+        CheckBox box;
+        bool on;
+        FormulaChoice after;
+    };
+    const FormulaMode S = FormulaMode::ShockWave;
+    const Case cases[] = {
+        {{S, false, true, false}, CheckBox::Check2, true, {S, true, false, false}},
+        {{S, true, false, false}, CheckBox::Check3, true, {S, false, true, false}},
+        {{S, true, false, true}, CheckBox::Check2, false, {S, false, false, true}},
+        {{S, false, true, false}, CheckBox::Check3, false, {S, false, false, false}},
+        {{S, false, false, false}, CheckBox::Check2, true, {S, true, false, false}},
+        {{S, false, true, false}, CheckBox::Check2, false, {S, false, true, false}},
+        {{S, true, false, false}, CheckBox::Check3, false, {S, true, false, false}},
+        {{S, true, false, false}, CheckBox::Check1, true, {S, true, false, true}},
+        {{S, false, true, true}, CheckBox::Check1, false, {S, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        FormulaChoice choice = c.before;
+        choice.setChecked(c.box, c.on);
+        EXPECT_EQ(choice, c.after) << checkBoxName(c.box).toStdString() << " " << c.on;
+        EXPECT_TRUE(choice.consistent());
+        for (CheckBox box : checkBoxes)
+            EXPECT_EQ(choice.checked(box), box == CheckBox::Check1   ? c.after.check1
+                                           : box == CheckBox::Check2 ? c.after.check2
+                                                                     : c.after.check3);
+    }
+    EXPECT_FALSE((FormulaChoice{S, true, true, false}).consistent());
+}
+
 // The report asks the host for the formula once for each period, and in the
 // shock wave for the two boxes (+К, +Л) once more before the formula.
 class ReadingHost : public ScriptedHost

@@ -794,6 +794,29 @@ TEST_F(Form1Test, OpeningTextsFollowTheLocaleOfTheirOpening)
     EXPECT_EQ(later.inputText(InputBox::Text9), QStringLiteral("1E-3"));
 }
 
+// The symbol of each input box is the one its window shows: the caption
+// beside the box where it is a symbol, else the head of its tooltip; the
+// scale's tooltip has words only, and its state field is `scale`.
+TEST_F(Form1Test, EachBoxsSymbolIsItsCaptionOrTooltip)
+{
+    for (const InputBoxRow& row : ondix::inputBoxes) {
+        const QLineEdit* edit = box(row.name);
+        const QString symbol = QString::fromLatin1(row.symbol);
+        if (row.box == InputBox::Text19) {
+            EXPECT_EQ(symbol, "scale");
+            EXPECT_TRUE(edit->toolTip().startsWith(QStringLiteral("Масштаб рисунка:")));
+            continue;
+        }
+        EXPECT_TRUE(edit->toolTip().startsWith(symbol + u':'))
+            << row.name << ": " << edit->toolTip().toStdString();
+        const QLabel* caption = nullptr;
+        for (const QLabel* label : form->clientArea()->findChildren<QLabel*>())
+            if (label->buddy() == edit) caption = label;
+        ASSERT_TRUE(caption) << row.name;
+        if (row.box <= InputBox::Text8) EXPECT_EQ(caption->text(), symbol) << row.name;
+    }
+}
+
 TEST_F(Form1Test, EveryBoxTheEngineAsksForIsABoxOfTheWindow)
 {
     // Runs that reach every read and write of the host: displays, period

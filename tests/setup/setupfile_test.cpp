@@ -348,6 +348,44 @@ TEST(SetupReading, AcceptsWhatAFileMayHold)
     }
 }
 
+// An input box may be named by its symbol; the file is written back with the
+// control names, in their order, so that an older reader still reads it.
+TEST(SetupReading, SymbolsNameTheirBoxesAndAreWrittenBackAsControlNames)
+{
+    const UserLocale user(russian);
+    const SetupReading r = readSetup(withMembers(
+        R"("inputs": {"scale": "4", "dt": "2E-3", "Text5": "1.5", "X1n": "86.5", "NC0": "7",
+                      "VX1": "-2", "v0": "0.3", "Vs": "25", "X2n": "1", "Y2n": "2",
+                      "VX2": "3", "VY1": "4", "VY2": "5"})"));
+    ASSERT_TRUE(r.setup) << r.error.toStdString();
+    const QMap<InputBox, QString> expected = {
+        {InputBox::Text1, "86,5"}, {InputBox::Text2, "1"},    {InputBox::Text3, "-2"},
+        {InputBox::Text4, "3"},    {InputBox::Text5, "1,5"},  {InputBox::Text6, "2"},
+        {InputBox::Text7, "4"},    {InputBox::Text8, "5"},    {InputBox::Text9, "2E-3"},
+        {InputBox::Text10, "7"},   {InputBox::Text11, "0,3"}, {InputBox::Text12, "25"},
+        {InputBox::Text19, "4"}};
+    EXPECT_EQ(r.setup->inputs, expected);
+    EXPECT_EQ(writeSetup(*r.setup), "{\n"
+                                    "  \"format\": \"ondix-setup\",\n"
+                                    "  \"version\": 1,\n"
+                                    "  \"inputs\": {\n"
+                                    "    \"Text1\": \"86.5\",\n"
+                                    "    \"Text2\": \"1\",\n"
+                                    "    \"Text3\": \"-2\",\n"
+                                    "    \"Text4\": \"3\",\n"
+                                    "    \"Text5\": \"1.5\",\n"
+                                    "    \"Text6\": \"2\",\n"
+                                    "    \"Text7\": \"4\",\n"
+                                    "    \"Text8\": \"5\",\n"
+                                    "    \"Text9\": \"2E-3\",\n"
+                                    "    \"Text10\": \"7\",\n"
+                                    "    \"Text11\": \"0.3\",\n"
+                                    "    \"Text12\": \"25\",\n"
+                                    "    \"Text19\": \"4\"\n"
+                                    "  }\n"
+                                    "}\n");
+}
+
 TEST(SetupReading, OtherProgramsObjectsAreKept)
 {
     const QJsonObject other{{"anything", QJsonArray{1, QJsonObject{{"deep", QJsonValue()}}}}};
@@ -400,6 +438,13 @@ TEST(SetupReading, EveryBadFileIsRefusedWithItsReason)
         {withMembers("\"formula\": \"doppler\""), "неизвестный режим \"doppler\""},
         {withMembers("\"formula\": \"Lorentz\""), "неизвестный режим \"Lorentz\""},
         {withMembers("\"formula\": 2"), "член \"formula\" должен быть строкой"},
+        // One box under its symbol and its control name, in either order.
+        {withMembers("\"inputs\": {\"dt\": \"1\", \"Text9\": \"2\"}"),
+         "поле ввода Text9 указано дважды: \"Text9\" и \"dt\""},
+        {withMembers("\"inputs\": {\"Text19\": \"1\", \"Text1\": \"2\", \"scale\": \"3\"}"),
+         "поле ввода Text19 указано дважды: \"Text19\" и \"scale\""},
+        {withMembers("\"inputs\": {\"DT\": \"1\"}"), "неизвестное поле ввода \"DT\""},
+        {withMembers("\"inputs\": {\"dt\": 1}"), "член \"dt\" должен быть строкой"},
         {withMembers("\"checks\": [true]"), "член \"checks\" должен быть объектом"},
         {withMembers("\"checks\": {\"Check4\": true}"), "неизвестный флажок \"Check4\""},
         {withMembers("\"checks\": {\"Check1\": 1}"), "член \"Check1\" должен быть true или false"},
