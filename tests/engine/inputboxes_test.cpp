@@ -37,8 +37,8 @@ TEST(InputBoxes, NamesAndSymbolsFindTheirBoxesAndNothingElseDoes)
     QStringList outputs;
     for (OutputBox box : outputBoxes)
         outputs << outputBoxName(box);
-    EXPECT_EQ(outputs, (QStringList{"Text13", "Text14", "Text15", "Text16", "Text17", "Text18",
-                                    "Text20"}));
+    EXPECT_EQ(outputs,
+              (QStringList{"Text13", "Text14", "Text15", "Text16", "Text17", "Text18", "Text20"}));
 }
 
 // The host that records which boxes the start reads, in order.
@@ -59,8 +59,8 @@ public:
 TEST(InputBoxes, EachBoxFeedsItsFieldInTheReadingOrder)
 {
     const QList<InputBox> order = {
-        InputBox::Text1,  InputBox::Text5,  InputBox::Text3,  InputBox::Text7, InputBox::Text2,
-        InputBox::Text6,  InputBox::Text4,  InputBox::Text8,  InputBox::Text9, InputBox::Text19,
+        InputBox::Text1,  InputBox::Text5,  InputBox::Text3, InputBox::Text7, InputBox::Text2,
+        InputBox::Text6,  InputBox::Text4,  InputBox::Text8, InputBox::Text9, InputBox::Text19,
         InputBox::Text12, InputBox::Text11, InputBox::Text10};
     EXPECT_EQ(QList<InputBox>(inputReadingOrder.begin(), inputReadingOrder.end()), order);
 
@@ -98,7 +98,7 @@ TEST(InputBoxes, EachBoxFeedsItsFieldInTheReadingOrder)
         EXPECT_EQ((s.*f.field).value(), f.value) << inputBox(f.box).name;
     EXPECT_EQ(s.NC0, 10);
 
-    const QStringList defaults = {"86,60254", "0",  "6",   "10", "50",  "0", "0",
+    const QStringList defaults = {"86,60254", "0",    "6",  "10",  "50", "0", "0",
                                   "0",        "1E-3", "20", "0,2", "20", "5"};
     const InputTexts texts = defaultInputTexts();
     for (std::size_t i = 0; i < inputBoxCount; ++i)

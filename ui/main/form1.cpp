@@ -316,8 +316,8 @@ Form1::Form1(QWidget* parent)
       results_(windows_.add([this] {
           return new ResultsWindow(
               state_, printedReport_, [this] { return formulaChoice(); },
+              // The formula of now, its Auto box included.
               [this](FormulaChoice formula, std::int32_t periods) {
-                  formula.check1 = Check1->isChecked();
                   return ExactRun(startTexts_, formula, periods);
               });
       })),

@@ -53,7 +53,7 @@ QString droppedSetupFile(const QMimeData* data);
 // parent) and outlives nothing of it.
 //
 // It reaches the window through the window's boxes as the engine reads them
-// (inputText, formulaMode, checkValue), applySetup, runInProgress and
+// (inputText, formulaChoice, pictureText), applySetup, runInProgress and
 // showStatus. Opening is refused while a run is in progress, since the run
 // reads its inputs from the boxes as it goes; saving is not.
 class SetupActions : public QObject
