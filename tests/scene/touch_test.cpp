@@ -109,6 +109,28 @@ TEST(SceneTouch, ADropWritesTheBoxesThatPutTheBodyWhereItWasDropped)
     }
 }
 
+// A receiver ten times as fast as the signal, coming at the source: of the
+// two periods that place it, the drop takes the shorter, and Start puts it
+// where it was dropped.
+TEST(SceneTouch, AReceiverFasterThanTheSignalLandsWhereItWasDropped)
+{
+    InputTexts inputs = defaultInputTexts();
+    inputs[InputBox::Text2] = "0", inputs[InputBox::Text6] = "0";
+    inputs[InputBox::Text3] = "-200", inputs[InputBox::Text7] = "0";
+    inputs[InputBox::Text4] = "0", inputs[InputBox::Text8] = "0";
+    const auto in = readStartInputs([&](InputBox box) { return inputs[box]; });
+    ASSERT_TRUE(in);
+    const QPointF at(100, 0);
+    const std::optional<BoxTexts> texts = dragTexts(*in, Handle::Receiver, at, 0.01);
+    ASSERT_TRUE(texts);
+    for (const auto& [box, text] : *texts)
+        inputs[box] = text;
+    // |100 - 200 Tc| = 20 Tc: Tc = 100/220 (X1n = 9,09) or 100/180 (X1n = -11,11);
+    // the shorter one is the first front's arrival.
+    EXPECT_NEAR(readNumber(inputs[InputBox::Text1]).value(), 100 - 200 * (100 / 220.0), 0.01);
+    EXPECT_LE(distance(startedWith(inputs).receiver, at), 0.05);
+}
+
 // A conditional period shorter than a second (the receiver 8 m from the
 // source) still lets the source's arrow be dragged, to the very place.
 TEST(SceneTouch, TheSourceArrowFollowsADropUnderAShortConditionalPeriod)
