@@ -64,20 +64,29 @@ std::optional<Frequencies> lastFrequencies(const ExperimentState& s, FormulaChoi
 
 const std::vector<StartInputBox>& startInputBoxes()
 {
-    static const std::vector<StartInputBox> boxes = {
-        {"Text1", &StartInputs::X1n}, {"Text5", &StartInputs::Y1n}, {"Text3", &StartInputs::VX1},
-        {"Text7", &StartInputs::VY1}, {"Text2", &StartInputs::X2n}, {"Text6", &StartInputs::Y2n},
-        {"Text4", &StartInputs::VX2}, {"Text8", &StartInputs::VY2}, {"Text12", &StartInputs::Vs},
-        {"Text11", &StartInputs::v0}};
+    // The table's rows of these fields, in its reading order.
+    static const std::vector<StartInputBox> boxes = [] {
+        const std::pair<Real ExperimentState::*, double StartInputs::*> fields[] = {
+            {&ExperimentState::X1, &StartInputs::X1n},  {&ExperimentState::Y1, &StartInputs::Y1n},
+            {&ExperimentState::VX1, &StartInputs::VX1}, {&ExperimentState::VY1, &StartInputs::VY1},
+            {&ExperimentState::X2, &StartInputs::X2n},  {&ExperimentState::Y2, &StartInputs::Y2n},
+            {&ExperimentState::VX2, &StartInputs::VX2}, {&ExperimentState::VY2, &StartInputs::VY2},
+            {&ExperimentState::Vs, &StartInputs::Vs},   {&ExperimentState::v0, &StartInputs::v0}};
+        std::vector<StartInputBox> list;
+        for (InputBox box : inputReadingOrder)
+            for (const auto& [state, start] : fields)
+                if (inputBox(box).number == state) list.push_back({box, start});
+        return list;
+    }();
     return boxes;
 }
 
-std::optional<StartInputs> readStartInputs(const std::function<QString(const QString&)>& text)
+std::optional<StartInputs> readStartInputs(const std::function<QString(InputBox)>& text)
 {
     try {
         StartInputs in;
         for (const StartInputBox& b : startInputBoxes())
-            in.*b.field = readNumber(text(QString::fromLatin1(b.box))).value();
+            in.*b.field = readNumber(text(b.box)).value();
         return in;
     } catch (const Failure&) {
         return std::nullopt;

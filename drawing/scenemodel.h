@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/experimentstate.h"
+#include "engine/inputboxes.h"
 #include "engine/periodvalues.h"
 
 #include <QPointF>
@@ -75,14 +76,14 @@ struct StartInputs
 // Each of those inputs and its box, in the engine's reading order.
 struct StartInputBox
 {
-    const char* box;
+    InputBox box;
     double StartInputs::*field;
 };
 const std::vector<StartInputBox>& startInputBoxes();
 
-// The boxes' texts by name (Text1, Text5, ...) read as the engine reads them;
-// nothing when one of them is no number.
-std::optional<StartInputs> readStartInputs(const std::function<QString(const QString&)>& text);
+// The boxes' texts read as the engine reads them; nothing when one of them is
+// no number.
+std::optional<StartInputs> readStartInputs(const std::function<QString(InputBox)>& text);
 
 // Where the inputs put the bodies at t = 0, by the engine's own arithmetic:
 // the conditional period Tc from the input positions, the receiver moved back

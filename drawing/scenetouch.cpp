@@ -71,7 +71,7 @@ std::optional<BoxTexts> dragTexts(const StartInputs& in, Handle handle, QPointF 
     switch (handle) {
     case Handle::Source:
         source = {rounded(at.x(), step), rounded(at.y(), step)};
-        texts = {{"Text2", text(source.x())}, {"Text6", text(source.y())}};
+        texts = {{InputBox::Text2, text(source.x())}, {InputBox::Text6, text(source.y())}};
         break;
     case Handle::Receiver:
         receiver = at;
@@ -80,8 +80,8 @@ std::optional<BoxTexts> dragTexts(const StartInputs& in, Handle handle, QPointF 
         if (!(now.Tc > 0)) return std::nullopt;
         const double vs = velocityStep(step, now.Tc);
         sourceV = (at - source) / now.Tc;
-        return BoxTexts{{"Text4", text(rounded(sourceV.x(), vs))},
-                        {"Text8", text(rounded(sourceV.y(), vs))}};
+        return BoxTexts{{InputBox::Text4, text(rounded(sourceV.x(), vs))},
+                        {InputBox::Text8, text(rounded(sourceV.y(), vs))}};
     }
     case Handle::ReceiverVelocity: {
         // The arrow's tip is where the receiver stands one Tc after t = 0:
@@ -96,16 +96,16 @@ std::optional<BoxTexts> dragTexts(const StartInputs& in, Handle handle, QPointF 
         // The rounded velocity moves the start a little; the boxes follow it.
         const std::optional<QPointF> held = receiverBoxes(receiver, receiverV, source, in.Vs);
         if (!held) return std::nullopt;
-        return BoxTexts{{"Text1", text(rounded(held->x(), step))},
-                        {"Text3", text(receiverV.x())},
-                        {"Text5", text(rounded(held->y(), step))},
-                        {"Text7", text(receiverV.y())}};
+        return BoxTexts{{InputBox::Text1, text(rounded(held->x(), step))},
+                        {InputBox::Text3, text(receiverV.x())},
+                        {InputBox::Text5, text(rounded(held->y(), step))},
+                        {InputBox::Text7, text(receiverV.y())}};
     }
     }
     const std::optional<QPointF> boxes = receiverBoxes(receiver, receiverV, source, in.Vs);
     if (!boxes) return std::nullopt;
-    texts.prepend({"Text1", text(rounded(boxes->x(), step))});
-    texts.insert(1, {"Text5", text(rounded(boxes->y(), step))});
+    texts.prepend({InputBox::Text1, text(rounded(boxes->x(), step))});
+    texts.insert(1, {InputBox::Text5, text(rounded(boxes->y(), step))});
     return texts;
 }
 
@@ -113,7 +113,7 @@ StartInputs withTexts(StartInputs in, const BoxTexts& texts)
 {
     for (const auto& [box, value] : texts)
         for (const StartInputBox& b : startInputBoxes())
-            if (box == QLatin1String(b.box)) in.*b.field = readNumber(value).value();
+            if (box == b.box) in.*b.field = readNumber(value).value();
     return in;
 }
 

@@ -17,7 +17,7 @@ namespace ondix::scene {
 // (the distance it covers in one conditional period).
 enum class Handle { Source, Receiver, SourceVelocity, ReceiverVelocity };
 
-using BoxTexts = QList<std::pair<QString, QString>>; // box, text; in box order
+using BoxTexts = QList<std::pair<InputBox, QString>>; // box, text; in box order
 
 // The step that positions are rounded to at a zoom of `metresPerPixel`: the
 // power of ten nearest above three pixels, so that a drag lands on round

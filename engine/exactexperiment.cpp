@@ -99,12 +99,11 @@ void recordArrival(ExperimentState& s, const FormulaChoice& formula, std::int32_
 
 // Fronts 1..fronts from their emission to their arrival; 0, or the first
 // front that never arrives.
-std::int32_t solveFronts(ExperimentState& s, const FormulaChoice& formula, bool autoMode,
-                         std::int32_t fronts)
+std::int32_t solveFronts(ExperimentState& s, const FormulaChoice& formula, std::int32_t fronts)
 {
     // In Auto on the fixed schedule the loop looks for front j only once front
     // j - 1 has arrived, which may be after front j has reached the receiver.
-    const bool afterPrevious = autoMode && formula.mode != FormulaMode::ShockWave;
+    const bool afterPrevious = formula.check1 && formula.mode != FormulaMode::ShockWave;
     Real previous = 0;
     for (std::int32_t j = 1; j <= fronts; ++j) {
         const Real te = s.Tn2(j);
@@ -124,38 +123,28 @@ std::int32_t solveFronts(ExperimentState& s, const FormulaChoice& formula, bool 
 class GivenInputs final : public ExperimentHost
 {
 public:
-    GivenInputs(const QHash<QString, QString>& texts, FormulaChoice formula, bool autoMode)
-        : texts_(texts), formula_(formula), autoMode_(autoMode)
+    GivenInputs(const InputTexts& texts, FormulaChoice formula) : texts_(texts), formula_(formula)
     {
     }
-    QString inputText(const QString& box) override { return texts_.value(box); }
-    void setOutputText(const QString&, const QString&) override {}
-    FormulaMode formulaMode() override { return formula_.mode; }
-    int checkValue(const QString& box) override
-    {
-        if (box == u"Check1") return autoMode_ ? 1 : 0;
-        if (box == u"Check2") return formula_.check2 ? 1 : 0;
-        if (box == u"Check3") return formula_.check3 ? 1 : 0;
-        return 0;
-    }
-    int askYesNo(const QString&, const QString&) override { return replyNo; }
+    QString inputText(InputBox box) override { return texts_[box]; }
+    void setOutputText(OutputBox, const QString&) override {}
+    FormulaChoice formulaChoice() override { return formula_; }
+    Reply askYesNo(const QString&, const QString&) override { return Reply::No; }
     void showMessage(const QString&, const QString&) override {}
     int pumpEvents() override { return 1; }
     void printOnReport(const ReportPart&, const QString&) override {}
     void DrawFrame() override {}
 
 private:
-    const QHash<QString, QString>& texts_;
+    const InputTexts& texts_;
     FormulaChoice formula_;
-    bool autoMode_;
 };
 
 } // namespace
 
-ExactExperiment ExactRun(const QHash<QString, QString>& texts, FormulaChoice formula, bool autoMode,
-                         std::int32_t periods)
+ExactExperiment ExactRun(const InputTexts& texts, FormulaChoice formula, std::int32_t periods)
 {
-    GivenInputs host(texts, formula, autoMode);
+    GivenInputs host(texts, formula);
     return ExactRun(host, periods);
 }
 
@@ -164,20 +153,18 @@ ExactExperiment ExactRun(ExperimentHost& host, std::int32_t periods)
     ExactExperiment run;
     ExperimentState& s = run.s;
     s.setConstants();
-    QString box;
+    InputBox box = InputBox::Text1;
     try {
         ReadInputs(s, host, box);
     } catch (const Failure&) {
         run.failure = messages::input();
         return run;
     }
-    const FormulaChoice formula{host.formulaMode(), host.checkValue(QStringLiteral("Check2")) == 1,
-                                host.checkValue(QStringLiteral("Check3")) == 1};
-    const bool autoMode = host.checkValue(QStringLiteral("Check1")) == 1;
+    const FormulaChoice formula = host.formulaChoice();
     try {
         PrepareExperiment(s);
         const std::int32_t fronts = checkedAdd(periods, 1);
-        if (const std::int32_t never = solveFronts(s, formula, autoMode, fronts); never != 0) {
+        if (const std::int32_t never = solveFronts(s, formula, fronts); never != 0) {
             run.failure = messages::frontNeverArrives(never);
             return run;
         }

@@ -3,7 +3,6 @@
 #include "engine/experimenthost.h"
 #include "engine/periodvalues.h"
 
-#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -50,8 +49,7 @@ struct ExactExperiment
 ExactExperiment ExactRun(ExperimentHost& host, std::int32_t periods);
 
 // The same for input texts that stand apart from any window (the boxes as a
-// start read them): the thirteen texts by box name, the formula and Auto.
-ExactExperiment ExactRun(const QHash<QString, QString>& texts, FormulaChoice formula, bool autoMode,
-                         std::int32_t periods);
+// start read them): the thirteen texts, the formula and its check boxes.
+ExactExperiment ExactRun(const InputTexts& texts, FormulaChoice formula, std::int32_t periods);
 
 } // namespace ondix

@@ -64,36 +64,22 @@ QString legendRest(Real QV1, Real QV2)
 
 } // namespace
 
-void ReadInputs(ExperimentState& s, ExperimentHost& host, QString& box)
+void ReadInputs(ExperimentState& s, ExperimentHost& host, InputBox& box)
 {
     const NumberReader read;
-    auto number = [&](const char* name) {
-        box = QString::fromLatin1(name);
-        return read.number(host.inputText(box));
-    };
-    s.X1 = number("Text1");
-    s.Y1 = number("Text5");
-    s.VX1 = number("Text3");
-    s.VY1 = number("Text7");
-    s.X2 = number("Text2");
-    s.Y2 = number("Text6");
-    s.VX2 = number("Text4");
-    s.VY2 = number("Text8");
-    // A step, a signal speed or a transmitter frequency of zero or less is no
-    // experiment: with dt <= 0 time never advances and the run never ends, with
-    // Vs <= 0 no front ever grows. Refused as a text that is no number, before
-    // it is stored.
-    auto positive = [&](const char* name) {
-        const Real x = number(name);
-        if (!(x > 0)) fail();
-        return x;
-    };
-    s.dt = positive("Text9");
-    s.scale = number("Text19");
-    s.Vs = positive("Text12");
-    s.v0 = positive("Text11");
-    box = QStringLiteral("Text10");
-    s.NC0 = read.integer(host.inputText(box));
+    for (InputBox next : inputReadingOrder) {
+        box = next;
+        const InputBoxRow& row = inputBox(box);
+        const QString text = host.inputText(box);
+        if (row.reading == Reading::Integer) {
+            s.NC0 = read.integer(text);
+            continue;
+        }
+        const Real x = read.number(text);
+        // Refused as a text that is no number, before it is stored.
+        if (row.reading == Reading::Positive && !(x > 0)) fail();
+        s.*row.number = x;
+    }
 }
 
 namespace {
@@ -184,20 +170,20 @@ void setUp(ExperimentState& s, ExperimentHost& host)
     velocityDirections(s);
     if (legend) host.printOnReport(ReportPart::legendRest(), legendRest(s.QV1, s.QV2));
     directionEntries(s);
-    host.setOutputText(QStringLiteral("Text20"), integerText(s.k));
+    host.setOutputText(OutputBox::Text20, integerText(s.k));
     schedule(s);
 }
 
 // The display: the current values into the output boxes, then the frame.
 void display(ExperimentState& s, ExperimentHost& host)
 {
-    host.setOutputText(QStringLiteral("Text13"), numberText(s.X1));
-    host.setOutputText(QStringLiteral("Text15"), numberText(s.Y1));
-    host.setOutputText(QStringLiteral("Text14"), numberText(s.X2));
-    host.setOutputText(QStringLiteral("Text16"), numberText(s.Y2));
+    host.setOutputText(OutputBox::Text13, numberText(s.X1));
+    host.setOutputText(OutputBox::Text15, numberText(s.Y1));
+    host.setOutputText(OutputBox::Text14, numberText(s.X2));
+    host.setOutputText(OutputBox::Text16, numberText(s.Y2));
     s.stepCount = 0;
-    host.setOutputText(QStringLiteral("Text17"), numberText(s.t));
-    host.setOutputText(QStringLiteral("Text18"), numberText(s.R));
+    host.setOutputText(OutputBox::Text17, numberText(s.t));
+    host.setOutputText(OutputBox::Text18, numberText(s.R));
     host.DrawFrame();
 }
 
@@ -221,7 +207,7 @@ void closePeriod(ExperimentState& s, ExperimentHost& host)
     s.Xk2(s.k) = s.X2;
     s.Yk2(s.k) = s.Y2;
 
-    if (host.formulaMode() == FormulaMode::ShockWave) {
+    if (host.formulaChoice().mode == FormulaMode::ShockWave) {
         // The next period starts now, from where the bodies are.
         s.Tn1(s.k) = s.t;
         s.Xn1(s.k) = s.X1;
@@ -231,21 +217,20 @@ void closePeriod(ExperimentState& s, ExperimentHost& host)
         s.Yn2(after()) = s.Y2;
     }
 
-    const FormulaMode mode = host.formulaMode();
+    const FormulaMode mode = host.formulaChoice().mode;
     if (mode == FormulaMode::Retarded) {
         s.Q(s.k) = retardedAngle(s);
     } else {
         // Source and receiver at the same moment Tn1(k).
         s.Q(s.k) =
             DirectionAngle(s.Xn1(s.k) - s.Xn2(after()), s.Yn1(s.k) - s.Yn2(after()), s.degPerRad);
-        if (mode == FormulaMode::ShockWave && host.checkValue(QStringLiteral("Check2")) == 1)
+        if (mode == FormulaMode::ShockWave && host.formulaChoice().check2)
             s.Q(s.k) = retardedAngle(s);
     }
     s.Qn1(s.k) = s.Q(s.k) - s.QV1;
     s.Qn2(s.k) = s.Q(s.k) - s.QV2;
 
-    if (host.formulaMode() != FormulaMode::ShockWave &&
-        host.checkValue(QStringLiteral("Check1")) == 0) {
+    if (host.formulaChoice().mode != FormulaMode::ShockWave && !host.formulaChoice().check1) {
         // Jump to the scheduled start of period k + 1, forward or back.
         s.tGap = s.t - s.tPrev;
         s.t = (s.Tc + s.t) - s.tGap;
@@ -256,17 +241,17 @@ void closePeriod(ExperimentState& s, ExperimentHost& host)
         s.Y2 = s.Yn2(after());
     }
 
-    s.answer = replyYes;
+    s.answer = replyCode(Reply::Yes);
     // The tables end at the last period, a setup's story may end earlier,
     // and a run to the next close ends at any: no question.
     if (s.k == lastPeriod || s.k == host.closingPeriod() || s.stopAtNextClose)
-        s.answer = replyNo;
-    else if (host.checkValue(QStringLiteral("Check1")) == 0)
-        s.answer = host.askYesNo(messages::continueQuestion(), messages::title());
-    if (s.answer != replyYes) s.stopRequested = 1;
+        s.answer = replyCode(Reply::No);
+    else if (!host.formulaChoice().check1)
+        s.answer = replyCode(host.askYesNo(messages::continueQuestion(), messages::title()));
+    if (s.answer != replyCode(Reply::Yes)) s.stopRequested = 1;
     s.lastClosed = s.k;
     if (s.stopRequested == 0) s.k = after();
-    host.setOutputText(QStringLiteral("Text20"), integerText(s.k));
+    host.setOutputText(OutputBox::Text20, integerText(s.k));
     s.arrived = 0;
     s.Rw = 0;
     s.RwPrev = 0;
@@ -278,8 +263,7 @@ void closePeriod(ExperimentState& s, ExperimentHost& host)
 // wave nor manual mode. Read afresh at every call, as the window may change it.
 bool autoSchedule(ExperimentHost& host)
 {
-    return host.formulaMode() != FormulaMode::ShockWave &&
-           host.checkValue(QStringLiteral("Check1")) == 1;
+    return host.formulaChoice().mode != FormulaMode::ShockWave && host.formulaChoice().check1;
 }
 
 // The wavefront's growth. In Auto mode on the fixed schedule a wavefront leaves
@@ -426,7 +410,7 @@ bool mayStartRun(const ExperimentState& s, ExperimentHost& host)
 void StartExperiment(ExperimentState& s, ExperimentHost& host)
 {
     if (!mayStartRun(s, host)) return;
-    QString box;
+    InputBox box = InputBox::Text1;
     try {
         ReadInputs(s, host, box);
     } catch (const Failure&) {
@@ -468,11 +452,11 @@ namespace {
 bool rereadNC0(ExperimentState& s, ExperimentHost& host)
 {
     try {
-        s.NC0 = readInteger(host.inputText(QStringLiteral("Text10")));
+        s.NC0 = readInteger(host.inputText(InputBox::Text10));
         return true;
     } catch (const Failure&) {
         host.showMessage(messages::input(), messages::title());
-        host.selectInput(QStringLiteral("Text10"));
+        host.selectInput(InputBox::Text10);
         return false;
     }
 }
@@ -494,7 +478,7 @@ bool resumePeriod(ExperimentState& s, ExperimentHost& host)
         host.runBroken();
         return false;
     }
-    host.setOutputText(QStringLiteral("Text20"), integerText(s.k));
+    host.setOutputText(OutputBox::Text20, integerText(s.k));
     return true;
 }
 

@@ -7,10 +7,10 @@ namespace ondix {
 // The Click of Command1: reads the inputs, sets up the experiment, runs it.
 void StartExperiment(ExperimentState& s, ExperimentHost& host);
 
-// The input phase of the start: the thirteen boxes in their reading order,
-// each stored as soon as read. `box` names the box being read, so that a
+// The input phase of the start: the thirteen boxes in their reading order
+// (inputReadingOrder), each stored as soon as read. `box` names the box being read, so that a
 // failure (Failure thrown) can hand it back to the user.
-void ReadInputs(ExperimentState& s, ExperimentHost& host, QString& box);
+void ReadInputs(ExperimentState& s, ExperimentHost& host, InputBox& box);
 
 // The computing phase of the start without the legend and the output box:
 // the fixed quantities, the cleared tables with the fixed schedule and the

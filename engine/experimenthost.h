@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/experimentstate.h"
+#include "engine/inputboxes.h"
 #include "engine/limits.h"
-#include "engine/replies.h"
+#include "engine/periodvalues.h"
 #include "engine/reportpart.h"
 
 #include <QString>
@@ -12,22 +13,20 @@ namespace ondix {
 
 // What the engine needs from the main window. The window implements it on its
 // controls; a test or the batch runner implements it with plain values.
-// Box names are the controls' names: "Text1".."Text21", "Check1".."Check3".
 class ExperimentHost
 {
 public:
     virtual ~ExperimentHost() = default;
 
-    // The current text of an input box (Text1..Text12, Text19).
-    virtual QString inputText(const QString& box) = 0;
-    // Replaces the text of an output box (Text13..Text18, Text20).
-    virtual void setOutputText(const QString& box, const QString& text) = 0;
-    // Read afresh at every call.
-    virtual FormulaMode formulaMode() = 0;
-    // 0 unchecked, 1 checked; read afresh at every call.
-    virtual int checkValue(const QString& box) = 0;
-    // A modal Yes/No question: replyYes or replyNo.
-    virtual int askYesNo(const QString& prompt, const QString& title) = 0;
+    // The current text of an input box.
+    virtual QString inputText(InputBox box) = 0;
+    // Replaces the text of an output box.
+    virtual void setOutputText(OutputBox box, const QString& text) = 0;
+    // The option button and the three check boxes as they are now; read
+    // afresh at every call, as the user may change them during a run.
+    virtual FormulaChoice formulaChoice() = 0;
+    // A modal Yes/No question.
+    virtual Reply askYesNo(const QString& prompt, const QString& title) = 0;
     // A modal message with an OK button.
     virtual void showMessage(const QString& prompt, const QString& title) = 0;
     // Runs every pending event of every window (nested handlers included) and
@@ -64,7 +63,7 @@ public:
     virtual void runBroken() {}
     // After the input message: the box whose text could not be read, so that
     // the user can correct it (a window focuses it with its text selected).
-    virtual void selectInput(const QString& box) { (void)box; }
+    virtual void selectInput(InputBox box) { (void)box; }
     // A short note on what just happened, for a status line; a host without
     // one ignores it.
     virtual void showStatus(const QString& text) { (void)text; }

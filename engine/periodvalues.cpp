@@ -131,4 +131,34 @@ std::vector<PeriodValues> EvaluatePeriods(const ExperimentState& s, FormulaChoic
     return rows;
 }
 
+bool FormulaChoice::checked(CheckBox box) const
+{
+    switch (box) {
+    case CheckBox::Check1:
+        return check1;
+    case CheckBox::Check2:
+        return check2;
+    case CheckBox::Check3:
+        return check3;
+    }
+    return false;
+}
+
+void FormulaChoice::setChecked(CheckBox box, bool on)
+{
+    switch (box) {
+    case CheckBox::Check1:
+        check1 = on;
+        break;
+    case CheckBox::Check2:
+        check2 = on;
+        if (on) check3 = false;
+        break;
+    case CheckBox::Check3:
+        check3 = on;
+        if (on) check2 = false;
+        break;
+    }
+}
+
 } // namespace ondix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/experimentstate.h"
+#include "engine/inputboxes.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,12 +23,21 @@ public:
     virtual bool dopplerReplacesShockWave() = 0;
 };
 
-// A formula chosen once: the option button and the two boxes.
+// The choice of formula as the window's controls hold it: the option button,
+// +К (Check2), +Л (Check3) and Auto (Check1).
 struct FormulaChoice
 {
     FormulaMode mode = FormulaMode::Retarded;
     bool check2 = false; // +К
     bool check3 = false; // +Л
+    bool check1 = false; // Auto
+
+    bool checked(CheckBox box) const;
+    // Checks or clears a box. +К and +Л exclude each other: checking one
+    // clears the other.
+    void setChecked(CheckBox box, bool on);
+    // Whether the choice keeps that rule.
+    bool consistent() const { return !(check2 && check3); }
 
     friend bool operator==(const FormulaChoice&, const FormulaChoice&) = default;
 };

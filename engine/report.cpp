@@ -29,12 +29,11 @@ class HostFormula final : public FormulaSource
 {
 public:
     explicit HostFormula(ExperimentHost& host) : host_(host) {}
-    FormulaMode mode() override { return host_.formulaMode(); }
+    FormulaMode mode() override { return host_.formulaChoice().mode; }
     bool dopplerReplacesShockWave() override
     {
-        const bool check2 = host_.checkValue(QStringLiteral("Check2")) == 1;
-        const bool check3 = host_.checkValue(QStringLiteral("Check3")) == 1;
-        return check2 || check3;
+        const FormulaChoice choice = host_.formulaChoice();
+        return choice.check2 || choice.check3;
     }
 
 private:

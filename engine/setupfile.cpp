@@ -108,22 +108,11 @@ QString boxNumberText(const QString& storedText)
     return text;
 }
 
-const QStringList& setupInputBoxes()
+void Setup::applyTo(FormulaChoice& choice) const
 {
-    static const QStringList boxes = {
-        QStringLiteral("Text1"),  QStringLiteral("Text2"),  QStringLiteral("Text3"),
-        QStringLiteral("Text4"),  QStringLiteral("Text5"),  QStringLiteral("Text6"),
-        QStringLiteral("Text7"),  QStringLiteral("Text8"),  QStringLiteral("Text9"),
-        QStringLiteral("Text10"), QStringLiteral("Text11"), QStringLiteral("Text12"),
-        QStringLiteral("Text19")};
-    return boxes;
-}
-
-const QStringList& setupCheckBoxes()
-{
-    static const QStringList boxes = {QStringLiteral("Check1"), QStringLiteral("Check2"),
-                                      QStringLiteral("Check3")};
-    return boxes;
+    if (formula) choice.mode = *formula;
+    for (auto it = checks.begin(); it != checks.end(); ++it)
+        choice.setChecked(it.key(), it.value());
 }
 
 QString formulaToken(FormulaMode mode)
@@ -350,24 +339,35 @@ void checkVersion(const QJsonObject& top)
 void readInputs(const QJsonObject& inputs, Setup& setup)
 {
     for (auto it = inputs.begin(); it != inputs.end(); ++it) {
-        if (!setupInputBoxes().contains(it.key()))
+        const std::optional<InputBox> box = inputBoxCalled(it.key());
+        if (!box)
             throw Refusal{QCoreApplication::translate("SetupFile", "неизвестное поле ввода %1")
                               .arg(quoted(it.key()))};
-        setup.inputs.insert(it.key(), boxNumberText(stringMember(it.key(), it.value())));
+        // The file named it by its control name and by its symbol.
+        if (setup.inputs.contains(*box))
+            throw Refusal{
+                QCoreApplication::translate("SetupFile", "поле ввода %1 указано дважды: %2 и %3")
+                    .arg(inputBoxName(*box), quoted(inputBoxName(*box)),
+                         quoted(inputBoxSymbol(*box)))};
+        setup.inputs.insert(*box, boxNumberText(stringMember(it.key(), it.value())));
     }
 }
 
 void readChecks(const QJsonObject& checks, Setup& setup)
 {
+    FormulaChoice asRead;
     for (auto it = checks.begin(); it != checks.end(); ++it) {
-        if (!setupCheckBoxes().contains(it.key()))
+        const std::optional<CheckBox> box = checkBoxNamed(it.key());
+        if (!box)
             throw Refusal{QCoreApplication::translate("SetupFile", "неизвестный флажок %1")
                               .arg(quoted(it.key()))};
         if (!it.value().isBool()) throw Refusal{typeRefusal(it.key(), mustBeBoolean)};
-        setup.checks.insert(it.key(), it.value().toBool());
+        setup.checks.insert(*box, it.value().toBool());
+        // Each as the file says, without the clearing a click does.
+        if (*box == CheckBox::Check2) asRead.check2 = it.value().toBool();
+        if (*box == CheckBox::Check3) asRead.check3 = it.value().toBool();
     }
-    if (setup.checks.value(QStringLiteral("Check2")) &&
-        setup.checks.value(QStringLiteral("Check3")))
+    if (!asRead.consistent())
         throw Refusal{QCoreApplication::translate(
             "SetupFile", "флажки «+К» (Check2) и «+Л» (Check3) не могут быть отмечены вместе")};
 }
@@ -572,18 +572,16 @@ QByteArray writeSetup(const Setup& setup)
         top.append({QStringLiteral("description"), jsonString(*setup.description)});
 
     Members inputs;
-    for (const QString& box : setupInputBoxes())
-        if (setup.inputs.contains(box))
-            inputs.append({box, jsonString(storedNumberText(setup.inputs.value(box)))});
+    for (auto it = setup.inputs.begin(); it != setup.inputs.end(); ++it)
+        inputs.append({inputBoxName(it.key()), jsonString(storedNumberText(it.value()))});
     if (!inputs.isEmpty()) top.append({QStringLiteral("inputs"), objectText(inputs, 2)});
 
     if (setup.formula)
         top.append({QStringLiteral("formula"), jsonString(formulaToken(*setup.formula))});
 
     Members checks;
-    for (const QString& box : setupCheckBoxes())
-        if (setup.checks.contains(box))
-            checks.append({box, setup.checks.value(box) ? "true" : "false"});
+    for (auto it = setup.checks.begin(); it != setup.checks.end(); ++it)
+        checks.append({checkBoxName(it.key()), it.value() ? "true" : "false"});
     if (!checks.isEmpty()) top.append({QStringLiteral("checks"), objectText(checks, 2)});
 
     if (setup.picture) top.append({QStringLiteral("picture"), jsonString(*setup.picture)});

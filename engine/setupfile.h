@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/experimentstate.h"
+#include "engine/inputboxes.h"
 #include "engine/limits.h"
+#include "engine/periodvalues.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -14,19 +16,13 @@
 // experiment. UTF-8 JSON, {"format": "ondix-setup", "version": 1, ...}.
 namespace ondix {
 
-// The input boxes a setup may hold, in the order a file lists them.
-const QStringList& setupInputBoxes(); // Text1..Text12, Text19
-const QStringList& setupCheckBoxes(); // Check1..Check3
-
 // A setup as the boxes show it: input texts in the user's locale. Whatever is
-// absent leaves its control as it is. Check2 and Check3 exclude each other: a
-// setup that checks one clears the other when applied, as the window does
-// when the user checks one.
+// absent leaves its control as it is.
 struct Setup
 {
-    QMap<QString, QString> inputs; // a subset of setupInputBoxes(), box -> text
+    QMap<InputBox, QString> inputs; // box -> text
     std::optional<FormulaMode> formula;
-    QMap<QString, bool> checks;     // a subset of setupCheckBoxes(), box -> checked
+    QMap<CheckBox, bool> checks;    // box -> checked
     std::optional<QString> picture; // the text of Text21
     std::optional<QString> title;
     std::optional<QString> description;
@@ -35,6 +31,11 @@ struct Setup
     // Members named "x-..." of the file's top object, each an object that
     // other programs own: kept as read and written back, never interpreted.
     QJsonObject extensions;
+
+    // The setup's formula and check boxes over a choice, as the window shows
+    // them: each check box it holds is checked or cleared in turn, so that
+    // one it checks clears the other of +К and +Л.
+    void applyTo(FormulaChoice& choice) const;
 
     friend bool operator==(const Setup&, const Setup&) = default;
 };
@@ -82,16 +83,18 @@ QString boxNumberText(const QString& storedText);
 // missing or other "format", a "version" that is not a whole number 1 (a
 // larger one with a message of its own), a member of the wrong type, an
 // unknown box, check box, formula or member (except "x-..." objects at the top
-// level), Check2 and Check3 both true. Input texts come back as box texts for
-// QLocale() (boxNumberText).
+// level), one input box named both by its control name and its symbol, Check2
+// and Check3 both true. An input box is named by its control name ("Text9")
+// or its symbol ("dt"). Input texts come back as box texts for QLocale()
+// (boxNumberText).
 SetupReading readSetup(const QByteArray& bytes);
 
 // The setup as a file: UTF-8 JSON, indented by two blanks, LF line ends,
-// members in a fixed order (format, version, title, description, inputs in the
-// order of setupInputBoxes(), formula, checks, picture, periods, then the
-// extensions by name); absent members and empty maps are left out. Input texts are stored
-// by storedNumberText. Boxes outside setupInputBoxes() and setupCheckBoxes(),
-// and extensions not named "x-..." or not objects, are not written.
+// members in a fixed order (format, version, title, description, inputs by
+// their control names in the order of the boxes, formula, checks, picture,
+// periods, then the extensions by name); absent members and empty maps are
+// left out. Input texts are stored by storedNumberText. Extensions not named
+// "x-..." or not objects are not written.
 QByteArray writeSetup(const Setup& setup);
 
 // The formula's name in a file: "shockwave", "retarded", "lorentz".

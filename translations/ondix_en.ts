@@ -537,6 +537,10 @@
         <translation>unknown input box %1</translation>
     </message>
     <message>
+        <source>поле ввода %1 указано дважды: %2 и %3</source>
+        <translation>input box %1 is given twice: %2 and %3</translation>
+    </message>
+    <message>
         <source>неизвестный флажок %1</source>
         <translation>unknown check box %1</translation>
     </message>

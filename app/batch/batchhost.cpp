@@ -16,39 +16,32 @@ BatchHost::BatchHost(ExperimentState& state, DrawingSurface& canvas,
       inputs_(defaultInputTexts())
 {
     for (const auto& [box, text] : options_.texts)
-        inputs_.insert(box, text);
+        inputs_[box] = text;
 }
 
-QString BatchHost::inputText(const QString& box)
+QString BatchHost::inputText(InputBox box)
 {
-    return inputs_.value(box);
+    return inputs_[box];
 }
 
-void BatchHost::setOutputText(const QString& box, const QString& text)
+void BatchHost::setOutputText(OutputBox box, const QString& text)
 {
-    if (options_.outputs) transcript_.line(QStringLiteral("output ") + box + u' ' + text);
+    if (options_.outputs)
+        transcript_.line(QStringLiteral("output ") + outputBoxName(box) + u' ' + text);
 }
 
-FormulaMode BatchHost::formulaMode()
+FormulaChoice BatchHost::formulaChoice()
 {
     return options_.formula;
 }
 
-int BatchHost::checkValue(const QString& box)
+Reply BatchHost::askYesNo(const QString& prompt, const QString& title)
 {
-    if (box == u"Check1") return options_.autoMode ? 1 : 0;
-    if (box == u"Check2") return options_.plusK ? 1 : 0;
-    if (box == u"Check3") return options_.plusL ? 1 : 0;
-    return 0;
-}
-
-int BatchHost::askYesNo(const QString& prompt, const QString& title)
-{
-    int reply = replyNo;
+    Reply reply = Reply::No;
     if (answersUsed_ < options_.answers.size())
-        reply = options_.answers[answersUsed_++] == u'y' ? replyYes : replyNo;
+        reply = options_.answers[answersUsed_++] == u'y' ? Reply::Yes : Reply::No;
     transcript_.line(QStringLiteral("ask ") + title + QStringLiteral(": ") + prompt +
-                     QStringLiteral(" -> ") + QString::number(reply));
+                     QStringLiteral(" -> ") + QString::number(replyCode(reply)));
     return reply;
 }
 

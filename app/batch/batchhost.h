@@ -4,10 +4,9 @@
 #include "app/batch/transcript.h"
 #include "drawing/drawingsurface.h"
 #include "drawing/scene.h"
-#include "engine/defaults.h"
 #include "engine/experimenthost.h"
+#include "engine/inputboxes.h"
 
-#include <QHash>
 #include <cstdint>
 
 namespace ondix::batch {
@@ -25,11 +24,10 @@ public:
     // A button is pressed: a new run begins and its steps count from 1.
     void beginRun() { stepsInRun_ = 0; }
 
-    QString inputText(const QString& box) override;
-    void setOutputText(const QString& box, const QString& text) override;
-    FormulaMode formulaMode() override;
-    int checkValue(const QString& box) override;
-    int askYesNo(const QString& prompt, const QString& title) override;
+    QString inputText(InputBox box) override;
+    void setOutputText(OutputBox box, const QString& text) override;
+    FormulaChoice formulaChoice() override;
+    Reply askYesNo(const QString& prompt, const QString& title) override;
     void showMessage(const QString& prompt, const QString& title) override;
     int pumpEvents() override;
     std::int64_t idlePumps() override;
@@ -44,7 +42,7 @@ private:
     FrameLayers frameLayers_; // what the next frame draws alike
     const ExperimentOptions& options_;
     Transcript& transcript_;
-    QHash<QString, QString> inputs_;
+    InputTexts inputs_;
     qsizetype answersUsed_ = 0;
     std::int64_t stepsInRun_ = 0;
 };

@@ -2,7 +2,6 @@
 
 #include "app/batch/sweepoptions.h" // sweepUsageText
 #include "calculator/calculatorlogic.h"
-#include "engine/defaults.h"
 #include "engine/numbertext.h"
 #include "engine/safefile.h" // systemErrorText
 
@@ -40,15 +39,23 @@ bool sameFile(const QString& a, const QString& b)
     return fileIdentity(a) == fileIdentity(b);
 }
 
-std::pair<QString, QString> parseSetting(const QString& value, const QStringList& boxes)
+// BOX=TEXT, BOX one of the names the lookup knows.
+template <typename Box, typename Lookup>
+std::pair<Box, QString> parseSetting(const QString& value, Lookup lookup)
 {
     const qsizetype eq = value.indexOf(u'=');
     if (eq < 0)
         throw UsageError{QStringLiteral("--set needs BOX=TEXT, got ") + quotedArgument(value)};
-    const QString box = value.left(eq);
-    if (!boxes.contains(box))
-        throw UsageError{QStringLiteral("unknown box ") + quotedArgument(box)};
-    return {box, value.mid(eq + 1)};
+    const QString name = value.left(eq);
+    const std::optional<Box> box = lookup(name);
+    if (!box) throw UsageError{QStringLiteral("unknown box ") + quotedArgument(name)};
+    return {*box, value.mid(eq + 1)};
+}
+
+std::optional<QString> calculatorBoxNamed(const QString& name)
+{
+    if (calculatorInputBoxes().contains(name)) return name;
+    return std::nullopt;
 }
 
 FormulaMode parseFormula(const QString& value)
@@ -188,29 +195,32 @@ const ExperimentOption experimentTable[] = {
      .first = true},
     {.name = "--set",
      .value = "BOX=TEXT",
-     .help = "text of an input box: Text1..Text12, Text19 (repeatable)",
-     .apply = [](O& o, V, V value) { o.texts.append(parseSetting(value, setupInputBoxes())); },
+     .help = "text of an input box (repeatable): Text1..Text12,\n"
+             "Text19, or its symbol X1n, X2n, VX1, VX2, Y1n, Y2n,\n"
+             "VY1, VY2, dt, NC0, v0, Vs, scale (in that order)",
+     .apply = [](O& o, V,
+                 V value) { o.texts.append(parseSetting<InputBox>(value, inputBoxCalled)); },
      .inSweep = true},
     {.name = "--formula",
      .value = "MODE",
      .help = "shockwave, retarded (default) or lorentz",
-     .apply = [](O& o, V, V value) { o.formula = parseFormula(value); },
+     .apply = [](O& o, V, V value) { o.formula.mode = parseFormula(value); },
      .inSweep = true},
     {.name = "--auto",
      .value = nullptr,
      .help = "check Auto (Check1)",
-     .apply = [](O& o, V, V) { o.autoMode = true; },
+     .apply = [](O& o, V, V) { o.formula.setChecked(CheckBox::Check1, true); },
      .inSweep = true},
     {.name = "--plus-k",
      .value = nullptr,
      .help = "check +K (Check2), clearing a setup's +L",
-     .apply = [](O& o, V, V) { o.plusK = true, o.plusL = false; }, // over a setup's +L
+     .apply = [](O& o, V, V) { o.formula.setChecked(CheckBox::Check2, true); }, // over a setup's +L
      .inSweep = true},
     {.name = "--plus-l",
      .value = nullptr,
      .help = "check +L (Check3), clearing a setup's +K;\n"
              "not together with --plus-k",
-     .apply = [](O& o, V, V) { o.plusL = true, o.plusK = false; },
+     .apply = [](O& o, V, V) { o.formula.setChecked(CheckBox::Check3, true); },
      .inSweep = true},
     {.name = "--answers",
      .value = "SEQ",
@@ -268,7 +278,7 @@ const Option<CalculatorOptions> calculatorTable[] = {
      .value = "BOX=TEXT",
      .help = "initial text of a box: Text1..Text12 (repeatable)",
      .apply = [](CalculatorOptions& o, V,
-                 V value) { o.texts.append(parseSetting(value, calculatorInputBoxes())); }},
+                 V value) { o.texts.append(parseSetting<QString>(value, calculatorBoxNamed)); }},
     {.name = "--do",
      .value = "ITEMS",
      .help = "comma list of cartesian, polar, lorentz, retarded,\n"
@@ -390,19 +400,10 @@ QString quotedArgument(const QString& text)
 
 void applySetup(const Setup& setup, ExperimentOptions& options)
 {
-    for (const QString& box : setupInputBoxes())
-        if (setup.inputs.contains(box)) options.texts.append({box, setup.inputs.value(box)});
-    if (setup.formula) options.formula = *setup.formula;
+    for (auto it = setup.inputs.begin(); it != setup.inputs.end(); ++it)
+        options.texts.append({it.key(), it.value()});
+    setup.applyTo(options.formula);
     if (setup.periods) options.periods = setup.periods;
-    const auto check = [&setup](const char* box, bool& value) {
-        const auto it = setup.checks.find(QString::fromLatin1(box));
-        if (it != setup.checks.end()) value = *it;
-    };
-    check("Check1", options.autoMode);
-    check("Check2", options.plusK);
-    check("Check3", options.plusL);
-    if (setup.checks.value(QStringLiteral("Check2"))) options.plusL = false;
-    if (setup.checks.value(QStringLiteral("Check3"))) options.plusK = false;
 }
 
 QString applySetupFile(const QString& path, ExperimentOptions& options)
@@ -415,9 +416,9 @@ QString applySetupFile(const QString& path, ExperimentOptions& options)
 bool runDraws(const ExperimentOptions& options)
 {
     if (!options.canvasFile.isEmpty() || !options.sceneFile.isEmpty()) return true;
-    QString nc0 = defaultInputTexts().value(QStringLiteral("Text10"));
+    QString nc0 = defaultInputText(InputBox::Text10);
     for (const auto& [box, text] : options.texts)
-        if (box == u"Text10") nc0 = text;
+        if (box == InputBox::Text10) nc0 = text;
     try {
         // Every press reads NC0 from the same text: displays come when it is
         // above 0; one that does not read as an integer ends the run unrun.

@@ -2,6 +2,7 @@
 
 #include "app/batch/optiontable.h"
 #include "engine/experimentstate.h"
+#include "engine/inputboxes.h"
 #include "engine/messagetext.h" // escapedForMessage
 #include "engine/setupfile.h"
 #include "translations/language.h"
@@ -24,15 +25,13 @@ enum class RunAction { Start, Continue, NC0Steps }; // Command1, Command3, Comma
 // What a calculator script does, item by item.
 enum class CalculatorItem { Cartesian, Polar, Lorentz, Retarded, Press1, Press2 };
 
-using BoxSettings = QList<std::pair<QString, QString>>; // box name, text; later ones win
+using BoxSettings = QList<std::pair<QString, QString>>;    // box name, text; later ones win
+using InputSettings = QList<std::pair<InputBox, QString>>; // box, text; later ones win
 
 struct ExperimentOptions
 {
-    BoxSettings texts;
-    FormulaMode formula = FormulaMode::Retarded;
-    bool autoMode = false;               // Check1
-    bool plusK = false;                  // Check2
-    bool plusL = false;                  // Check3
+    InputSettings texts;
+    FormulaChoice formula;               // the option buttons, Auto, +К, +Л
     QString answers;                     // 'y' and 'n'; No once used up
     std::int64_t stopAfter = 10000000;   // 0: never
     std::optional<std::int32_t> periods; // the setup's `periods`; absent: lastPeriod
@@ -96,8 +95,8 @@ CommandLine parseCommandLine(const QStringList& args);
 
 // A setup applied to the options as the window applies it to its controls:
 // its input texts after the texts already set (a later text wins), its formula
-// and check boxes in place of the options'. Checking Check2 or Check3 clears
-// the other, as the window does, and so does a later --plus-k or --plus-l.
+// and check boxes in place of the options' (Setup::applyTo, so that checking
+// Check2 or Check3 clears the other, as a later --plus-k or --plus-l does).
 // Applied before a command line's other options, which then override it. The
 // picture number, title and description do not concern a script.
 void applySetup(const Setup& setup, ExperimentOptions& options);

@@ -189,8 +189,7 @@ bool reportUnwritten(std::FILE* errorOut, const char* what, const QString& path,
 SaveResult saveScene(const ExperimentBatch& batch, const ExperimentOptions& options)
 {
     scene::Model m = scene::modelOf(batch.state());
-    m.frequencies =
-        scene::lastFrequencies(batch.state(), {options.formula, options.plusK, options.plusL});
+    m.frequencies = scene::lastFrequencies(batch.state(), options.formula);
     const QRectF view = scene::fitView(scene::followedPoints(m), QSizeF(options.sceneSize));
     return scene::saveScene(options.sceneFile, options.sceneSize, m, view, {});
 }

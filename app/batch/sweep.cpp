@@ -4,15 +4,14 @@
 #include "app/batch/orderedrows.h"
 #include "app/batch/sweepoutput.h"
 #include "app/batch/sweepprogress.h"
-#include "engine/defaults.h"
 #include "engine/exactexperiment.h"
 #include "engine/experiment.h"
 #include "engine/experimenthost.h"
+#include "engine/inputboxes.h"
 #include "engine/numbertext.h"
 #include "engine/periodvalues.h"
 #include "engine/safefile.h"
 
-#include <QHash>
 #include <QLocale>
 #include <algorithm>
 #include <cerrno>
@@ -68,7 +67,7 @@ std::string sweepCsvHeader(const SweepOptions& options)
 {
     std::string header = "point";
     for (const VaryRange& r : options.ranges)
-        header += ',' + r.box.toStdString();
+        header += ',' + inputBoxName(r.box).toStdString();
     return header + ",formula,i,Q,v,v1n,v1k,v1,(v1-v)/v,v_exact,v1_exact,"
                     "(v1_exact-v_exact)/v_exact,failure\n";
 }
@@ -98,24 +97,20 @@ std::string csvField(const QString& text)
 class SweepHost final : public ExperimentHost
 {
 public:
-    SweepHost(ExperimentState& state, const QHash<QString, QString>& inputs, FormulaMode mode,
+    SweepHost(ExperimentState& state, const InputTexts& inputs, FormulaMode mode,
               const SweepOptions& options, const std::atomic<bool>& stop)
-        : state_(state), inputs_(inputs), mode_(mode), options_(options), stop_(stop)
+        : state_(state), inputs_(inputs), formula_(options.experiment.formula), options_(options),
+          stop_(stop)
     {
+        formula_.mode = mode;
+        formula_.check1 = true;
     }
 
-    QString inputText(const QString& box) override { return inputs_.value(box); }
-    void setOutputText(const QString&, const QString&) override {}
-    FormulaMode formulaMode() override { return mode_; }
-    int checkValue(const QString& box) override
-    {
-        if (box == u"Check1") return 1;
-        if (box == u"Check2") return options_.experiment.plusK ? 1 : 0;
-        if (box == u"Check3") return options_.experiment.plusL ? 1 : 0;
-        return 0;
-    }
+    QString inputText(InputBox box) override { return inputs_[box]; }
+    void setOutputText(OutputBox, const QString&) override {}
+    FormulaChoice formulaChoice() override { return formula_; }
     // Auto mode asks nothing.
-    int askYesNo(const QString&, const QString&) override { return replyNo; }
+    Reply askYesNo(const QString&, const QString&) override { return Reply::No; }
     void showMessage(const QString& prompt, const QString&) override { message_ = prompt; }
     int pumpEvents() override
     {
@@ -152,8 +147,8 @@ public:
 
 private:
     ExperimentState& state_;
-    const QHash<QString, QString>& inputs_;
-    FormulaMode mode_;
+    const InputTexts& inputs_;
+    FormulaChoice formula_;
     const SweepOptions& options_;
     const std::atomic<bool>& stop_;
     std::int64_t steps_ = 0;
@@ -163,12 +158,12 @@ private:
 
 // The texts every point starts from: the window's defaults, the --set texts,
 // and NC0 = 0.
-QHash<QString, QString> baseInputs(const ExperimentOptions& experiment)
+InputTexts baseInputs(const ExperimentOptions& experiment)
 {
-    QHash<QString, QString> inputs = defaultInputTexts();
+    InputTexts inputs = defaultInputTexts();
     for (const auto& [box, text] : experiment.texts)
-        inputs.insert(box, text);
-    inputs.insert(QStringLiteral("Text10"), QStringLiteral("0"));
+        inputs[box] = text;
+    inputs[InputBox::Text10] = QStringLiteral("0");
     return inputs;
 }
 
@@ -177,8 +172,7 @@ QHash<QString, QString> baseInputs(const ExperimentOptions& experiment)
 class PointRunner
 {
 public:
-    PointRunner(const SweepOptions& options, const SweepGrid& grid,
-                const QHash<QString, QString>& base)
+    PointRunner(const SweepOptions& options, const SweepGrid& grid, const InputTexts& base)
         : options_(options), grid_(grid), base_(base)
     {
     }
@@ -189,13 +183,13 @@ public:
     std::optional<std::string> rows(std::int64_t point, const std::atomic<bool>& stop)
     {
         const QList<double> values = grid_.values(point);
-        QHash<QString, QString> inputs = base_;
+        InputTexts inputs = base_;
         std::string prefix = std::to_string(point);
         QString unwritable;
         for (qsizetype r = 0; r < values.size(); ++r) {
             const QString text = boxText(values[r]);
             if (!readsBackAs(text, values[r])) unwritable = text;
-            inputs.insert(grid_.ranges()[r].box, text);
+            inputs[grid_.ranges()[r].box] = text;
             prefix += ',' + cNumber(values[r]);
         }
         std::string rows;
@@ -227,7 +221,7 @@ private:
     }
 
     // The exact experiment of the point, with the inputs and boxes of its run.
-    ExactExperiment exactRun(FormulaMode mode, const QHash<QString, QString>& inputs,
+    ExactExperiment exactRun(FormulaMode mode, const InputTexts& inputs,
                              const std::atomic<bool>& stop)
     {
         SweepHost host(*state_, inputs, mode, options_, stop);
@@ -236,7 +230,7 @@ private:
 
     // The point in closed form only: its rows carry the exact values in the
     // observed and computed columns as well.
-    void exactRows(FormulaMode mode, const QHash<QString, QString>& inputs, const std::string& head,
+    void exactRows(FormulaMode mode, const InputTexts& inputs, const std::string& head,
                    const std::atomic<bool>& stop, std::string& rows)
     {
         const ExactExperiment exact = exactRun(mode, inputs, stop);
@@ -257,7 +251,7 @@ private:
     }
 
     // One run; false when the sweep was stopped during it.
-    bool run(FormulaMode mode, const QHash<QString, QString>& inputs, const std::string& head,
+    bool run(FormulaMode mode, const InputTexts& inputs, const std::string& head,
              const std::atomic<bool>& stop, std::string& rows)
     {
         if (options_.exact) {
@@ -343,7 +337,7 @@ private:
 
     const SweepOptions& options_;
     const SweepGrid& grid_;
-    const QHash<QString, QString>& base_;
+    const InputTexts& base_;
     std::unique_ptr<ExperimentState> state_ = std::make_unique<ExperimentState>();
     std::int64_t steps_ = 0;
 };
@@ -371,7 +365,7 @@ SweepOutcome runSweep(const SweepOptions& options, const SweepWriter& write,
     const SweepGrid grid(options.ranges);
     // Built here, once, before any worker starts: the workers only read it, and
     // the default locale has been set up by the time they read it too.
-    const QHash<QString, QString> base = baseInputs(options.experiment);
+    const InputTexts base = baseInputs(options.experiment);
     SweepOutcome outcome;
     outcome.points = shardPointCount(options);
     if (!write(sweepCsvHeader(options))) {

@@ -29,15 +29,16 @@ VaryRange parseVary(const QString& value)
     const qsizetype eq = value.indexOf(u'=');
     if (eq < 0) throw malformed;
     VaryRange r;
-    r.box = value.left(eq);
+    const QString name = value.left(eq);
+    const std::optional<InputBox> box = inputBoxCalled(name);
+    if (!box) throw UsageError{QStringLiteral("--vary: unknown box ") + quotedArgument(name)};
+    r.box = *box;
     // Every input box but Text10 (NC0), which is 0 in every point: no display.
-    if (r.box == u"Text10")
-        throw UsageError{QStringLiteral("Text10 is 0 in every sweep point and cannot be varied")};
-    if (!setupInputBoxes().contains(r.box))
-        throw UsageError{QStringLiteral("--vary: unknown box ") + quotedArgument(r.box)};
+    if (r.box == InputBox::Text10)
+        throw UsageError{name + QStringLiteral(" is 0 in every sweep point and cannot be varied")};
     const QStringList parts = value.mid(eq + 1).split(u':');
     if (parts.size() != 3) throw malformed;
-    const QString what = QStringLiteral(" of --vary ") + r.box;
+    const QString what = QStringLiteral(" of --vary ") + name;
     if (!readRangeNumber(parts[0], r.from))
         throw UsageError{QStringLiteral("FROM") + what + QStringLiteral(" is no number: ") +
                          quotedArgument(parts[0])};
@@ -116,15 +117,16 @@ void passToRun(SweepParse& p, V name, V value)
 const Option<SweepParse> sweepTable[] = {
     {.name = "--vary",
      .value = "BOX=FROM:TO:COUNT",
-     .help = "COUNT values of an input box from FROM to TO,\n"
-             "both included (repeatable; points are numbered from 0,\n"
+     .help = "COUNT values of an input box (named as for --set;\n"
+             "its CSV column is named Text..) from FROM to TO, both\n"
+             "included (repeatable; points are numbered from 0,\n"
              "the first --vary varying slowest)",
      .apply =
          [](SweepParse& p, V, V value) {
              const VaryRange r = parseVary(value);
              for (const VaryRange& other : p.options.ranges)
                  if (other.box == r.box)
-                     throw UsageError{r.box + QStringLiteral(" is varied twice")};
+                     throw UsageError{inputBoxName(r.box) + QStringLiteral(" is varied twice")};
              p.options.ranges.append(r);
          }},
     {.name = "--out",
@@ -210,8 +212,8 @@ void parseInto(SweepCommandLine& line, const QStringList& args)
     SweepOptions& o = line.options;
     o = p.options;
     applyExperimentOptions(o.experiment, p.run, o.language);
-    o.experiment.autoMode = true;
-    if (o.formulas.isEmpty()) o.formulas = {o.experiment.formula};
+    o.experiment.formula.setChecked(CheckBox::Check1, true);
+    if (o.formulas.isEmpty()) o.formulas = {o.experiment.formula.mode};
     if (o.outFile.isEmpty()) throw UsageError{QStringLiteral("sweep needs --out FILE.csv")};
     checkGridSize(o.ranges);
 }

@@ -14,7 +14,7 @@ namespace ondix::batch {
 // One --vary BOX=FROM:TO:COUNT: COUNT values from FROM to TO, both included.
 struct VaryRange
 {
-    QString box;
+    InputBox box = InputBox::Text1;
     double from = 0;
     double to = 0;
     std::int64_t count = 1;

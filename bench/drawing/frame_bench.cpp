@@ -25,7 +25,7 @@ const CanvasRun& runTo(std::int32_t k)
         run = std::make_unique<CanvasRun>();
         run->drawFrames = false;
         run->runToFrame(k, 100);
-        if (!run->messages.isEmpty() || run->s.k != k) std::abort();
+        if (!run->messages.empty() || run->s.k != k) std::abort();
         ExperimentState st = *run->beforeLastFrame;
         DrawFrame(st, run->canvas, run->layers);
     }
@@ -99,14 +99,14 @@ BENCHMARK(BM_DrawFrameComputingTheSineCurve)
 class TimedRun : public CanvasRun
 {
 public:
-    TimedRun() { checks["Check1"] = 1; }
+    TimedRun() { formula.check1 = true; }
 
     double seconds = 0, lastPeriodSeconds = 0;
     long long lastPeriodFrames = 0;
 
-    void DrawFrame() override
+protected:
+    void drawFrame() override
     {
-        ++frames;
         const auto begin = std::chrono::steady_clock::now();
         ondix::DrawFrame(s, canvas, layers);
         const double took =
@@ -123,7 +123,7 @@ void BM_FramesOfTheDefaultAutoRun(benchmark::State& state)
     for (auto _ : state) {
         TimedRun run;
         run.start();
-        if (!run.messages.isEmpty() || run.s.k != lastPeriod) state.SkipWithError("run failed");
+        if (!run.messages.empty() || run.s.k != lastPeriod) state.SkipWithError("run failed");
         state.SetIterationTime(run.seconds);
         seconds += run.seconds, lastPeriodSeconds += run.lastPeriodSeconds;
         frames += run.frames, lastPeriodFrames += run.lastPeriodFrames;

@@ -1,7 +1,6 @@
-#include "engine/defaults.h"
 #include "engine/experiment.h"
+#include "engine/inputboxes.h"
 
-#include <QHash>
 #include <QLocale>
 #include <benchmark/benchmark.h>
 #include <limits>
@@ -14,18 +13,17 @@ namespace {
 class IdleHost : public ExperimentHost
 {
 public:
-    QHash<QString, QString> inputs = [] {
-        QHash<QString, QString> texts = defaultInputTexts();
-        texts["Text10"] = "0";
+    InputTexts inputs = [] {
+        InputTexts texts = defaultInputTexts();
+        texts[InputBox::Text10] = "0";
         return texts;
     }();
     int failures = 0;
 
-    QString inputText(const QString& box) override { return inputs.value(box); }
-    void setOutputText(const QString&, const QString&) override {}
-    FormulaMode formulaMode() override { return FormulaMode::Retarded; }
-    int checkValue(const QString& box) override { return box == QLatin1String("Check1"); }
-    int askYesNo(const QString&, const QString&) override { return replyYes; }
+    QString inputText(InputBox box) override { return inputs[box]; }
+    void setOutputText(OutputBox, const QString&) override {}
+    FormulaChoice formulaChoice() override { return {FormulaMode::Retarded, false, false, true}; }
+    Reply askYesNo(const QString&, const QString&) override { return Reply::Yes; }
     void showMessage(const QString&, const QString&) override { ++failures; }
     // Stop is clicked in pump number stopAt (0: never).
     int pumpEvents() override
@@ -86,7 +84,7 @@ void BM_StepsBetweenCloses(benchmark::State& bs)
         host.idle = bs.range(0) == 1;
         host.state = &s;
         host.stopAt = 10'000'000;
-        host.inputs["Text12"] = "0,0001";
+        host.inputs[InputBox::Text12] = "0,0001";
         StartExperiment(s, host);
         if (host.failures != 0 || s.lastClosed != 0) bs.SkipWithError("a period closed");
         steps += s.stepCount;

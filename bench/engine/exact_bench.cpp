@@ -1,7 +1,6 @@
-#include "engine/defaults.h"
 #include "engine/exactexperiment.h"
+#include "engine/inputboxes.h"
 
-#include <QHash>
 #include <QLocale>
 #include <benchmark/benchmark.h>
 
@@ -13,14 +12,13 @@ namespace {
 class InputsHost : public ExperimentHost
 {
 public:
-    QHash<QString, QString> inputs = defaultInputTexts();
-    FormulaMode mode = FormulaMode::Retarded;
+    InputTexts inputs = defaultInputTexts();
+    FormulaChoice formula{FormulaMode::Retarded, false, false, true};
 
-    QString inputText(const QString& box) override { return inputs.value(box); }
-    void setOutputText(const QString&, const QString&) override {}
-    FormulaMode formulaMode() override { return mode; }
-    int checkValue(const QString& box) override { return box == QLatin1String("Check1"); }
-    int askYesNo(const QString&, const QString&) override { return replyNo; }
+    QString inputText(InputBox box) override { return inputs[box]; }
+    void setOutputText(OutputBox, const QString&) override {}
+    FormulaChoice formulaChoice() override { return formula; }
+    Reply askYesNo(const QString&, const QString&) override { return Reply::No; }
     void showMessage(const QString&, const QString&) override {}
     int pumpEvents() override { return 1; }
     void printOnReport(const ReportPart&, const QString&) override {}
@@ -34,7 +32,7 @@ void BM_ExactRun(benchmark::State& bs)
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     InputsHost host;
-    host.mode = FormulaMode(bs.range(0));
+    host.formula.mode = FormulaMode(bs.range(0));
     const auto periods = std::int32_t(bs.range(1));
     for (auto _ : bs) {
         const ExactExperiment run = ExactRun(host, periods);

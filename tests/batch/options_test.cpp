@@ -18,8 +18,9 @@ TEST(BatchOptions, DefaultsAreTheWindowAtStart)
         ASSERT_EQ(line.kind, Kind::Experiment);
         const ExperimentOptions& o = line.experiment;
         EXPECT_TRUE(o.texts.isEmpty());
-        EXPECT_EQ(o.formula, FormulaMode::Retarded);
-        EXPECT_FALSE(o.autoMode || o.plusK || o.plusL || o.outputs || o.state);
+        EXPECT_EQ(o.formula.mode, FormulaMode::Retarded);
+        EXPECT_FALSE(o.formula.check1 || o.formula.check2 || o.formula.check3 || o.outputs ||
+                     o.state);
         EXPECT_TRUE(o.answers.isEmpty());
         EXPECT_EQ(o.stopAfter, 10000000);
         EXPECT_EQ(o.periods, std::nullopt);
@@ -55,11 +56,12 @@ TEST(BatchOptions, EveryExperimentOptionIsRead)
                                                "2"});
     ASSERT_EQ(line.kind, Kind::Experiment) << line.error.toStdString();
     const ExperimentOptions& o = line.experiment;
-    const BoxSettings texts = {{"Text1", "1,5"}, {"Text19", "0"}, {"Text9", "a=b"}};
+    const InputSettings texts = {
+        {InputBox::Text1, "1,5"}, {InputBox::Text19, "0"}, {InputBox::Text9, "a=b"}};
     EXPECT_EQ(o.texts, texts);
-    EXPECT_EQ(o.formula, FormulaMode::ShockWave);
-    EXPECT_TRUE(o.autoMode && o.plusL && o.outputs && o.state);
-    EXPECT_FALSE(o.plusK);
+    EXPECT_EQ(o.formula.mode, FormulaMode::ShockWave);
+    EXPECT_TRUE(o.formula.check1 && o.formula.check3 && o.outputs && o.state);
+    EXPECT_FALSE(o.formula.check2);
     EXPECT_EQ(o.answers, "yyn");
     EXPECT_EQ(o.stopAfter, 0);
     EXPECT_EQ(o.actions,
@@ -75,6 +77,32 @@ TEST(BatchOptions, EveryExperimentOptionIsRead)
     EXPECT_EQ(scene.sceneFile, "s.svg");
     EXPECT_EQ(scene.sceneSize, QSize(640, 16384));
     EXPECT_EQ(parseCommandLine({"--scene-size=1x1"}).experiment.sceneSize, QSize(1, 1));
+}
+
+// --set takes a box by its control name or by the symbol of its caption
+// (tooltip), as the window shows them.
+TEST(BatchOptions, SetTakesTheSymbolOfABox)
+{
+    const std::pair<const char*, InputBox> symbols[] = {
+        {"X1n", InputBox::Text1},   {"X2n", InputBox::Text2}, {"VX1", InputBox::Text3},
+        {"VX2", InputBox::Text4},   {"Y1n", InputBox::Text5}, {"Y2n", InputBox::Text6},
+        {"VY1", InputBox::Text7},   {"VY2", InputBox::Text8}, {"dt", InputBox::Text9},
+        {"NC0", InputBox::Text10},  {"v0", InputBox::Text11}, {"Vs", InputBox::Text12},
+        {"scale", InputBox::Text19}};
+    for (const auto& [symbol, box] : symbols) {
+        const CommandLine line =
+            parseCommandLine({"--set", QString::fromLatin1(symbol) + QStringLiteral("=7,5")});
+        ASSERT_EQ(line.kind, Kind::Experiment) << symbol << ": " << line.error.toStdString();
+        EXPECT_EQ(line.experiment.texts, (InputSettings{{box, "7,5"}})) << symbol;
+    }
+    // A symbol and a control name of one box: the later text wins, as for one name.
+    EXPECT_EQ(parseCommandLine({"--set", "dt=1E-4", "--set", "Text9=2E-4"}).experiment.texts,
+              (InputSettings{{InputBox::Text9, "1E-4"}, {InputBox::Text9, "2E-4"}}));
+    // The usage names every symbol, in the order of the control names.
+    QStringList listed;
+    for (const InputBoxRow& row : inputBoxes)
+        listed << QString::fromLatin1(row.symbol);
+    EXPECT_TRUE(usageText().simplified().contains(listed.join(QStringLiteral(", "))));
 }
 
 TEST(BatchOptions, CountsReadEveryDigit)
@@ -112,7 +140,8 @@ TEST(BatchOptions, FormulaNamesSelectTheOptionButtons)
                  {"retarded", FormulaMode::Retarded},
                  {"lorentz", FormulaMode::Lorentz}};
     for (const auto& c : cases)
-        EXPECT_EQ(parseCommandLine({"--formula", c.name}).experiment.formula, c.mode) << c.name;
+        EXPECT_EQ(parseCommandLine({"--formula", c.name}).experiment.formula.mode, c.mode)
+            << c.name;
 }
 
 TEST(BatchOptions, EmptyListsMeanNoAction)
@@ -225,6 +254,10 @@ TEST(BatchOptions, BadUsageIsAnErrorWithAMessage)
         {"--set", "Text13=1"},
         {"--set", "Text20=1"},
         {"--set", "text1=1"},
+        {"--set", "DT=1"},
+        {"--set", "x1n=1"},
+        {"--set", "Label68=1"},
+        {"calc", "--set", "dt=1"},
         {"--formula", "Lorentz"},
         {"--formula"},
         {"--answers", "yes"},

@@ -125,17 +125,16 @@ TEST(OptionTables, AValueIsTakenExactlyWhereTheTableSaysOne)
 // The options of a single run as a sweep's points run them.
 struct RunOptions
 {
-    BoxSettings texts;
-    FormulaMode formula;
-    bool autoMode, plusK, plusL;
+    InputSettings texts;
+    FormulaChoice formula;
     std::int64_t stopAfter;
     std::optional<std::int32_t> periods;
     QString sceneFile;
     QSize sceneSize;
 
     explicit RunOptions(const ExperimentOptions& o)
-        : texts(o.texts), formula(o.formula), autoMode(o.autoMode), plusK(o.plusK), plusL(o.plusL),
-          stopAfter(o.stopAfter), periods(o.periods), sceneFile(o.sceneFile), sceneSize(o.sceneSize)
+        : texts(o.texts), formula(o.formula), stopAfter(o.stopAfter), periods(o.periods),
+          sceneFile(o.sceneFile), sceneSize(o.sceneSize)
     {
     }
     bool operator==(const RunOptions&) const = default;
@@ -179,7 +178,7 @@ TEST(OptionTables, TheSweepTakesOrRefusesEachOptionOfASingleRunAsItsTableSays)
         const CommandLine single = parseCommandLine(given);
         ASSERT_EQ(single.kind, CommandLine::Kind::Experiment) << single.error.toStdString();
         ExperimentOptions expected = single.experiment;
-        expected.autoMode = true; // every point runs in Auto mode
+        expected.formula.setChecked(CheckBox::Check1, true); // every point runs in Auto mode
         EXPECT_EQ(RunOptions(sweep.options.experiment), RunOptions(expected)) << option.name;
     }
     EXPECT_GT(taken, 0);
@@ -229,10 +228,10 @@ TEST(OptionTables, LaterOptionsOverrideEarlierOnesAndRepeatedOnesAddUp)
                           "--set", "Text1=2", "--stop-after", "5", "--stop-after", "6", "--plus-k",
                           "--plus-k"})
             .experiment;
-    EXPECT_EQ(o.formula, FormulaMode::ShockWave);
-    EXPECT_EQ(o.texts, (BoxSettings{{"Text1", "1"}, {"Text1", "2"}}));
+    EXPECT_EQ(o.formula.mode, FormulaMode::ShockWave);
+    EXPECT_EQ(o.texts, (InputSettings{{InputBox::Text1, "1"}, {InputBox::Text1, "2"}}));
     EXPECT_EQ(o.stopAfter, 6);
-    EXPECT_TRUE(o.plusK);
+    EXPECT_TRUE(o.formula.check2);
     const SweepOptions s =
         parseSweepCommandLine({"--periods", "3", "--jobs", "2", "--periods", "4", "--jobs=5",
                                "--lang", "en", "--lang=ru", "--out", "a", "--out", "b"})

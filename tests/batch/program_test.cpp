@@ -63,6 +63,31 @@ TEST(BatchProgram, HelpAndVersionAreTheSameAfterEveryCommand)
     }
 }
 
+// A box set by its symbol is the box of its control name: the same
+// transcript, final state and tables, byte for byte, and not those of the
+// defaults.
+TEST(BatchProgram, ASymbolSetsTheBoxOfItsControlName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto run = [&dir](const QString& setting, const QString& tables) {
+        const Result r =
+            runProgram({"--set", setting, "--set", "NC0=500", "--auto", "--outputs", "--state",
+                        "--stop-after", "20000", "--tables", dir.filePath(tables)});
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        QFile file(dir.filePath(tables));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return std::pair{r.out, file.readAll()};
+    };
+    const auto bySymbol = run("dt=2E-3", "symbol.csv");
+    const auto byName = run("Text9=2E-3", "name.csv");
+    const auto byDefault = run("Text9=1E-3", "default.csv");
+    EXPECT_EQ(bySymbol.first, byName.first);
+    EXPECT_EQ(bySymbol.second, byName.second);
+    EXPECT_NE(bySymbol.first, byDefault.first);
+    EXPECT_TRUE(bySymbol.first.contains("output Text17 ")) << "no displays";
+}
+
 TEST(BatchProgram, BadUsageWritesOneLineToStandardError)
 {
     const QList<QStringList> cases = {

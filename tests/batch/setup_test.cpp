@@ -40,11 +40,13 @@ TEST_F(BatchSetup, SetupComesBeforeTheOptionsWhereverItStands)
         const ExperimentOptions o = parsed(args);
         // The setup's texts in box order, as the user's locale shows them,
         // then the option's, which wins.
-        EXPECT_EQ(o.texts, (BoxSettings{{"Text1", "10"}, {"Text3", "7,5"}, {"Text1", "5"}}));
-        EXPECT_EQ(o.formula, FormulaMode::Lorentz);
-        EXPECT_TRUE(o.autoMode);
-        EXPECT_TRUE(o.plusL);
-        EXPECT_FALSE(o.plusK);
+        EXPECT_EQ(o.texts,
+                  (InputSettings{
+                      {InputBox::Text1, "10"}, {InputBox::Text3, "7,5"}, {InputBox::Text1, "5"}}));
+        EXPECT_EQ(o.formula.mode, FormulaMode::Lorentz);
+        EXPECT_TRUE(o.formula.check1);
+        EXPECT_TRUE(o.formula.check3);
+        EXPECT_FALSE(o.formula.check2);
     }
 }
 
@@ -67,24 +69,24 @@ TEST_F(BatchSetup, OptionsOverrideTheSetup)
         "checks": {"Check1": false, "Check2": false, "Check3": true})");
     const ExperimentOptions o =
         parsed({"--setup", f, "--formula", "shockwave", "--auto", "--plus-k"});
-    EXPECT_EQ(o.formula, FormulaMode::ShockWave);
-    EXPECT_TRUE(o.autoMode); // the setup's false, then the option's true
-    EXPECT_TRUE(o.plusK);
-    EXPECT_FALSE(o.plusL); // checking +K clears the setup's +L, as in the window
+    EXPECT_EQ(o.formula.mode, FormulaMode::ShockWave);
+    EXPECT_TRUE(o.formula.check1); // the setup's false, then the option's true
+    EXPECT_TRUE(o.formula.check2);
+    EXPECT_FALSE(o.formula.check3); // checking +K clears the setup's +L, as in the window
 
     const QString k = setupFile("k.ondix", R"("checks": {"Check2": true})");
     const ExperimentOptions l = parsed({"--plus-l", "--setup", k});
-    EXPECT_TRUE(l.plusL);
-    EXPECT_FALSE(l.plusK);
+    EXPECT_TRUE(l.formula.check3);
+    EXPECT_FALSE(l.formula.check2);
 }
 
 TEST_F(BatchSetup, WhatASetupLeavesOutStaysAsTheOptionsHaveIt)
 {
     const QString f = setupFile("a.ondix", R"("inputs": {"Text9": "1E-4"})");
     const ExperimentOptions o = parsed({"--setup", f});
-    EXPECT_EQ(o.texts, (BoxSettings{{"Text9", "1E-4"}}));
-    EXPECT_EQ(o.formula, FormulaMode::Retarded);
-    EXPECT_FALSE(o.autoMode || o.plusK || o.plusL);
+    EXPECT_EQ(o.texts, (InputSettings{{InputBox::Text9, "1E-4"}}));
+    EXPECT_EQ(o.formula.mode, FormulaMode::Retarded);
+    EXPECT_FALSE(o.formula.check1 || o.formula.check2 || o.formula.check3);
 }
 
 TEST_F(BatchSetup, LaterSetupsOverrideEarlierOnes)
@@ -94,11 +96,35 @@ TEST_F(BatchSetup, LaterSetupsOverrideEarlierOnes)
     const QString b = setupFile("b.ondix", R"("inputs": {"Text1": "3"}, "formula": "shockwave",
         "checks": {"Check2": true})");
     const ExperimentOptions o = parsed({"--setup", a, "--setup", b});
-    EXPECT_EQ(o.texts, (BoxSettings{{"Text1", "1"}, {"Text2", "2"}, {"Text1", "3"}}));
-    EXPECT_EQ(o.formula, FormulaMode::ShockWave);
-    EXPECT_TRUE(o.autoMode);
-    EXPECT_TRUE(o.plusK);
-    EXPECT_FALSE(o.plusL); // b's +K clears a's +L
+    EXPECT_EQ(
+        o.texts,
+        (InputSettings{{InputBox::Text1, "1"}, {InputBox::Text2, "2"}, {InputBox::Text1, "3"}}));
+    EXPECT_EQ(o.formula.mode, FormulaMode::ShockWave);
+    EXPECT_TRUE(o.formula.check1);
+    EXPECT_TRUE(o.formula.check2);
+    EXPECT_FALSE(o.formula.check3); // b's +K clears a's +L
+}
+
+// A setup naming its boxes by their symbols runs as one naming them by their
+// control names; one box named both ways is refused.
+TEST_F(BatchSetup, SymbolsInASetupNameTheirBoxes)
+{
+    const QString symbols = setupFile("symbols.ondix", R"("inputs": {"dt": "2E-3", "NC0": "500",
+        "VX2": "12.5"}, "checks": {"Check1": true})");
+    const QString names = setupFile("names.ondix", R"("inputs": {"Text9": "2E-3",
+        "Text10": "500", "Text4": "12.5"}, "checks": {"Check1": true})");
+    const QStringList run = {"--stop-after", "20000", "--outputs", "--state"};
+    const ExperimentScript bySymbols(QStringList{"--setup", symbols} + run);
+    const ExperimentScript byNames(QStringList{"--setup", names} + run);
+    EXPECT_EQ(bySymbols.lines(), byNames.lines());
+    EXPECT_GT(bySymbols.lines().size(), 100);
+    EXPECT_EQ(bySymbols.state().dt.value(), 2E-3);
+    EXPECT_EQ(bySymbols.state().VX2.value(), 12.5);
+
+    const QString both = setupFile("both.ondix", R"("inputs": {"Text9": "1E-3", "dt": "2E-3"})");
+    EXPECT_EQ(parseCommandLine({"--setup", both}).error,
+              "Не удалось открыть установку «" + QDir::toNativeSeparators(both) +
+                  "»: поле ввода Text9 указано дважды: \"Text9\" и \"dt\"");
 }
 
 TEST_F(BatchSetup, BadSetupIsAUsageErrorNamingTheFile)
@@ -143,11 +169,11 @@ QStringList equivalentOptions(const Setup& setup)
 {
     QStringList args;
     for (auto it = setup.inputs.begin(); it != setup.inputs.end(); ++it)
-        args << "--set" << it.key() + u'=' + it.value();
+        args << "--set" << inputBoxName(it.key()) + u'=' + it.value();
     if (setup.formula) args << "--formula" << formulaToken(*setup.formula);
-    if (setup.checks.value("Check1")) args << "--auto";
-    if (setup.checks.value("Check2")) args << "--plus-k";
-    if (setup.checks.value("Check3")) args << "--plus-l";
+    if (setup.checks.value(CheckBox::Check1)) args << "--auto";
+    if (setup.checks.value(CheckBox::Check2)) args << "--plus-k";
+    if (setup.checks.value(CheckBox::Check3)) args << "--plus-l";
     if (setup.periods) args << "--periods" << QString::number(*setup.periods);
     return args;
 }

@@ -97,7 +97,7 @@ TEST(SweepGrid, RangeValuesIncludeBothEndsInTheWrittenOrder)
         {0.1, 0.9, 4, {0.1, 0.3666666666666667, 0.6333333333333333, 0.9}},
     };
     for (const auto& c : cases) {
-        const VaryRange r{"Text3", c.from, c.to, c.count};
+        const VaryRange r{InputBox::Text3, c.from, c.to, c.count};
         for (std::int64_t j = 0; j < c.count; ++j)
             EXPECT_EQ(rangeValue(r, j), c.values[std::size_t(j)])
                 << c.from << ":" << c.to << ":" << c.count << " j=" << j;
@@ -106,7 +106,8 @@ TEST(SweepGrid, RangeValuesIncludeBothEndsInTheWrittenOrder)
 
 TEST(SweepGrid, PointsAreNumberedRowMajorWithTheFirstRangeSlowest)
 {
-    const SweepGrid grid({{"Text3", 0, 1, 2}, {"Text4", 10, 30, 3}, {"Text1", 5, 6, 2}});
+    const SweepGrid grid(
+        {{InputBox::Text3, 0, 1, 2}, {InputBox::Text4, 10, 30, 3}, {InputBox::Text1, 5, 6, 2}});
     EXPECT_EQ(grid.pointCount(), 12);
     // point = a * 6 + b * 2 + c
     const struct
@@ -155,7 +156,7 @@ TEST(SweepOptions, DefaultsAndEveryOptionAreRead)
     EXPECT_EQ(plain.options.shardIndex, 0);
     EXPECT_EQ(plain.options.shardCount, 1);
     EXPECT_EQ(plain.options.formulas, QList<FormulaMode>{FormulaMode::Retarded});
-    EXPECT_TRUE(plain.options.experiment.autoMode);
+    EXPECT_TRUE(plain.options.experiment.formula.check1);
     EXPECT_EQ(plain.options.experiment.stopAfter, 10000000);
     EXPECT_TRUE(plain.options.ranges.isEmpty());
     EXPECT_FALSE(plain.options.exact);
@@ -183,17 +184,17 @@ TEST(SweepOptions, DefaultsAndEveryOptionAreRead)
                                                          "--auto"});
     ASSERT_EQ(line.kind, SweepCommandLine::Kind::Sweep) << line.error.toStdString();
     const SweepOptions& o = line.options;
-    EXPECT_EQ(o.experiment.texts, (BoxSettings{{"Text1", "1,5"}}));
-    EXPECT_EQ(o.experiment.formula, FormulaMode::Lorentz);
-    EXPECT_TRUE(o.experiment.plusK && o.experiment.autoMode);
-    EXPECT_FALSE(o.experiment.plusL);
+    EXPECT_EQ(o.experiment.texts, (InputSettings{{InputBox::Text1, "1,5"}}));
+    EXPECT_EQ(o.experiment.formula.mode, FormulaMode::Lorentz);
+    EXPECT_TRUE(o.experiment.formula.check2 && o.experiment.formula.check1);
+    EXPECT_FALSE(o.experiment.formula.check3);
     EXPECT_EQ(o.experiment.stopAfter, 500);
     ASSERT_EQ(o.ranges.size(), 2);
-    EXPECT_EQ(o.ranges[0].box, "Text3");
+    EXPECT_EQ(o.ranges[0].box, InputBox::Text3);
     EXPECT_EQ(o.ranges[0].from, 0.5); // the locale's form
     EXPECT_EQ(o.ranges[0].to, 1.5);   // the C form
     EXPECT_EQ(o.ranges[0].count, 3);
-    EXPECT_EQ(o.ranges[1].box, "Text19");
+    EXPECT_EQ(o.ranges[1].box, InputBox::Text19);
     EXPECT_EQ(o.ranges[1].from, 10);
     EXPECT_EQ(o.ranges[1].to, -2);
     EXPECT_EQ(o.ranges[1].count, 1);
@@ -263,6 +264,12 @@ TEST(SweepOptions, BadUseIsOneMessage)
         // Two steps of 1e308 go past the largest double, one does not.
         {{"--vary", "Text3=0:1e308:3"}, "the range of --vary Text3 is too wide"},
         {{"--vary", "Text3=0:1:2", "--vary", "Text3=0:1:3"}, "Text3 is varied twice"},
+        // A symbol names the box of its control name.
+        {{"--vary", "VX1=0:1:2", "--vary", "Text3=0:1:3"}, "Text3 is varied twice"},
+        {{"--vary", "dt=1e-3:2e-3:2", "--vary", "dt=1e-3:2e-3:3"}, "Text9 is varied twice"},
+        {{"--vary", "NC0=0:1:2"}, "NC0 is 0 in every sweep point and cannot be varied"},
+        {{"--vary", "DT=0:1:2"}, "--vary: unknown box 'DT'"},
+        {{"--vary", "dt=x:1:2"}, "FROM of --vary dt is no number: 'x'"},
         {{"--vary", "Text3=0:1:100000000", "--vary", "Text4=0:1:100000000", "--vary",
           "Text1=0:1:1000000000"},
          "the grid has too many points"},
@@ -305,6 +312,20 @@ TEST(SweepOptions, BadUseIsOneMessage)
     EXPECT_EQ(noFile.error, "sweep needs --out FILE.csv");
     EXPECT_EQ(parseSweepCommandLine({"--out", ""}).error, "--out needs a file name");
     EXPECT_EQ(parseSweepCommandLine({"--out", "a", "--vary"}).error, "--vary needs a value");
+}
+
+// A box named by its symbol is varied as by its control name, and the CSV
+// names it by the control name, as a reader of older files expects.
+TEST(Sweep, ASymbolVariesTheBoxOfItsControlName)
+{
+    const QStringList rest = {"--periods", "3", "--formulas", "retarded,shockwave"};
+    const SweepRun bySymbol =
+        runInMemory(QStringList{"--vary", "dt=1E-3:4E-3:3", "--vary", "Vs=20:30:2"} + rest);
+    const SweepRun byName =
+        runInMemory(QStringList{"--vary", "Text9=1E-3:4E-3:3", "--vary", "Text12=20:30:2"} + rest);
+    EXPECT_TRUE(linesOf(bySymbol.csv).value(0).startsWith("point,Text9,Text12,formula,"));
+    EXPECT_EQ(linesOf(bySymbol.csv).size(), 1 + 6 * 2 * 2);
+    EXPECT_EQ(bySymbol.csv, byName.csv);
 }
 
 // ---- the rows

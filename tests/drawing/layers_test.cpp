@@ -76,7 +76,7 @@ struct Situation
     const char* name;
     FormulaMode mode = FormulaMode::Retarded;
     bool autoMode = false, plusK = false;
-    QList<std::pair<QString, QString>> inputs = {}; // over the window's defaults
+    QList<std::pair<InputBox, QString>> inputs = {}; // over the window's defaults
     std::function<bool(std::int32_t k, int frameInPeriod)> compared;
     // Where the run is ended (as by closing the window); k = 0: at its end.
     std::int32_t stopK = 0;
@@ -143,13 +143,13 @@ const Situation situations[] = {
      .stopFrame = 200,
      .then =
          [](TwinRun& run) {
-             run.inputs.insert("Text19", "4");
+             run.inputs[InputBox::Text19] = "4";
              run.startAgain();
          }},
     // Both bodies moving to the left: the wavefront held until the source has
     // passed its start, the receiver's numbers to the right.
     {.name = "MovingLeft",
-     .inputs = {{"Text2", "150"}, {"Text4", "-10"}, {"Text3", "-6"}},
+     .inputs = {{InputBox::Text2, "150"}, {InputBox::Text4, "-10"}, {InputBox::Text3, "-6"}},
      .compared = [](std::int32_t k, int) { return k <= 4; },
      .stopK = 5,
      .stopFrame = 1},
@@ -157,7 +157,7 @@ const Situation situations[] = {
     // pixels of the last frame's, on the grid or beside it.
     {.name = "Oblique",
      .autoMode = true,
-     .inputs = {{"Text7", "3"}, {"Text8", "2"}},
+     .inputs = {{InputBox::Text7, "3"}, {InputBox::Text8, "2"}},
      .compared = [](std::int32_t k, int) { return k <= 4; },
      .stopK = 5,
      .stopFrame = 1},
@@ -165,7 +165,7 @@ const Situation situations[] = {
     // and source period number at one x.
     {.name = "SourceAlongY",
      .mode = FormulaMode::Lorentz,
-     .inputs = {{"Text4", "0"}, {"Text8", "4"}},
+     .inputs = {{InputBox::Text4, "0"}, {InputBox::Text8, "4"}},
      .compared = [](std::int32_t k, int) { return k <= 4; },
      .stopK = 5,
      .stopFrame = 1},
@@ -173,12 +173,15 @@ const Situation situations[] = {
     // wavefront so small that its erase circles come within a pixel of its
     // centre, there off the grid lines.
     {.name = "FrameAtEveryStep",
-     .inputs = {{"Text10", "1"}},
+     .inputs = {{InputBox::Text10, "1"}},
      .compared = [](std::int32_t k, int frame) { return k == 1 && frame <= 700; },
      .stopK = 1,
      .stopFrame = 700},
     {.name = "FrameAtEveryStepOffTheGrid",
-     .inputs = {{"Text10", "1"}, {"Text2", "12,5"}, {"Text6", "27,5"}, {"Text8", "1"}},
+     .inputs = {{InputBox::Text10, "1"},
+                {InputBox::Text2, "12,5"},
+                {InputBox::Text6, "27,5"},
+                {InputBox::Text8, "1"}},
      .compared = [](std::int32_t k, int frame) { return k == 1 && frame <= 500; },
      .stopK = 1,
      .stopFrame = 500},
@@ -194,11 +197,11 @@ TEST_P(LayeredFrames, AreTheFramesDrawnWholeFrameByFrame)
 {
     const Situation& c = GetParam();
     TwinRun run;
-    run.mode = c.mode;
-    run.checks["Check1"] = c.autoMode ? 1 : 0;
-    run.checks["Check2"] = c.plusK ? 1 : 0;
+    run.formula.mode = c.mode;
+    run.formula.check1 = c.autoMode;
+    run.formula.check2 = c.plusK;
     for (const auto& [box, text] : c.inputs)
-        run.inputs.insert(box, text);
+        run.inputs[box] = text;
     run.compared = c.compared;
     if (c.beforeFrame) run.beforeFrame = [&c, &run](const CanvasRun&) { c.beforeFrame(run); };
     if (c.stopK > 0)
@@ -207,7 +210,7 @@ TEST_P(LayeredFrames, AreTheFramesDrawnWholeFrameByFrame)
         run.start();
     if (c.then) c.then(run);
 
-    EXPECT_EQ(run.messages, QStringList());
+    EXPECT_EQ(run.messagePrompts(), QStringList());
     EXPECT_EQ(run.differing, 0) << "first at " << run.firstDifference;
     EXPECT_GE(run.comparedFrames, 400);
     EXPECT_EQ(run.failures, 0);
@@ -247,14 +250,14 @@ TEST(LayeredFrames, EveryInputOfTheStillPartsIsDrawnWhenItChanges)
     {
         const char* what;
         std::function<void(ExperimentState&, DrawingSurface&)> change;
-        QList<std::pair<QString, QString>> inputs = {};
+        QList<std::pair<InputBox, QString>> inputs = {};
     };
     const Case cases[] = {
         {"scale", [](ExperimentState& st, DrawingSurface&) { st.scale = 4; }},
         // The marker step is then 0 at either scale.
         {"scale, the source at rest along X",
          [](ExperimentState& st, DrawingSurface&) { st.scale = 4; },
-         {{"Text4", "0"}}},
+         {{InputBox::Text4, "0"}}},
         {"period", [](ExperimentState& st, DrawingSurface&) { st.k = 2; }},
         {"sign of VX1", [](ExperimentState& st, DrawingSurface&) { st.sgnVX1 = -1; }},
         {"sign of VX2", [](ExperimentState& st, DrawingSurface&) { st.sgnVX2 = -1; }},
@@ -281,7 +284,7 @@ TEST(LayeredFrames, EveryInputOfTheStillPartsIsDrawnWhenItChanges)
          [](ExperimentState& st, DrawingSurface&) {
              st.Xn2(1) = st.Xn2(1) + 3, st.Yn2(1) = st.Yn2(1) + 9;
          },
-         {{"Text8", "2"}}},
+         {{InputBox::Text8, "2"}}},
         // The source's path runs through the period numbers on the axis.
         {"the canvas's font",
          [](ExperimentState&, DrawingSurface& canvas) {
@@ -291,7 +294,7 @@ TEST(LayeredFrames, EveryInputOfTheStillPartsIsDrawnWhenItChanges)
     for (const Case& c : cases) {
         CanvasRun run;
         for (const auto& [box, text] : c.inputs)
-            run.inputs.insert(box, text);
+            run.inputs[box] = text;
         run.runToFrame(3, 50);
         ExperimentState st = run.s;
         c.change(st, run.canvas);
@@ -333,7 +336,7 @@ TEST(LayeredFramesOfAWholeRun, EndWithTheCanvasOfFramesDrawnWhole)
     CanvasRun layered;
     WholeRun whole;
     for (CanvasRun* run : {static_cast<CanvasRun*>(&layered), static_cast<CanvasRun*>(&whole)}) {
-        run->checks["Check1"] = 1;
+        run->formula.check1 = true;
         run->start();
     }
     EXPECT_EQ(layered.s.k, lastPeriod);

@@ -161,7 +161,7 @@ TEST_F(Scene, FrameOfTheFirstPeriod)
 {
     CanvasRun run;
     run.runToFrame(1, 100);
-    ASSERT_TRUE(run.messages.isEmpty());
+    ASSERT_TRUE(run.messages.empty());
     const ExperimentState& st = run.s;
     const ExperimentState& before = *run.beforeLastFrame;
     const DrawingSurface& canvas = run.canvas;
@@ -206,7 +206,7 @@ TEST_F(Scene, FrameOfTheThirdPeriod)
 {
     CanvasRun run;
     run.runToFrame(3, 100);
-    ASSERT_TRUE(run.messages.isEmpty());
+    ASSERT_TRUE(run.messages.empty());
     const ExperimentState& st = run.s;
     const DrawingSurface& canvas = run.canvas;
     const double s = 5, markerStep = st.markerStep.value();
@@ -583,10 +583,10 @@ TEST_F(Scene, FrameWritesOnlyRwPrevAndMarkerStep)
 TEST_F(Scene, ScaleZeroFailsAtTheFirstFrame)
 {
     CanvasRun run;
-    run.inputs["Text19"] = "0";
+    run.inputs[InputBox::Text19] = "0";
     run.start();
     EXPECT_EQ(run.frames, 1);
-    EXPECT_EQ(run.messages, QStringList{messages::computing()});
+    EXPECT_EQ(run.messagePrompts(), QStringList{messages::computing()});
     EXPECT_EQ(run.canvas.image(), gridCanvas().image());
 
     // Before any experiment the state is all zero, the scale too.

@@ -1,4 +1,4 @@
-#include "engine/defaults.h"
+#include "engine/inputboxes.h"
 #include "engine/numbertext.h"
 
 #include <QLocale>
@@ -162,20 +162,21 @@ TEST(NumberText, TenthsTextCutsToOneDecimal)
 // back in it: with a decimal comma here, with a point under an English locale.
 TEST(NumberText, DefaultInputTextsReadBackInTheirLocale)
 {
-    const QHash<QString, QString> texts = defaultInputTexts();
-    EXPECT_EQ(texts.size(), 13);
-    EXPECT_EQ(texts["Text1"], "86,60254");
-    EXPECT_EQ(texts["Text11"], "0,2");
-    EXPECT_EQ(texts["Text9"], "1E-3");
-    EXPECT_EQ(readNumber(texts["Text1"]).value(), 86.60254);
-    EXPECT_EQ(readInteger(texts["Text10"]), 20);
+    const InputTexts texts = defaultInputTexts();
+    EXPECT_EQ(texts[InputBox::Text1], "86,60254");
+    EXPECT_EQ(texts[InputBox::Text11], "0,2");
+    EXPECT_EQ(texts[InputBox::Text9], "1E-3");
+    EXPECT_EQ(readNumber(texts[InputBox::Text1]).value(), 86.60254);
+    EXPECT_EQ(readInteger(texts[InputBox::Text10]), 20);
+    for (const InputBoxRow& row : inputBoxes)
+        EXPECT_FALSE(texts[row.box].isEmpty()) << row.name;
 
     const QLocale russian;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QHash<QString, QString> english = defaultInputTexts();
-    EXPECT_EQ(english["Text1"], "86.60254");
-    EXPECT_EQ(readNumber(english["Text11"]).value(), 0.2);
-    EXPECT_EQ(readNumber(english["Text9"]).value(), 0.001);
+    const InputTexts english = defaultInputTexts();
+    EXPECT_EQ(english[InputBox::Text1], "86.60254");
+    EXPECT_EQ(readNumber(english[InputBox::Text11]).value(), 0.2);
+    EXPECT_EQ(readNumber(english[InputBox::Text9]).value(), 0.001);
     QLocale::setDefault(russian);
 }
 

@@ -42,12 +42,10 @@ struct FiveCloses
 {
     explicit FiveCloses(FormulaChoice f, const char* sourceVY = "0") : host(s)
     {
-        host.inputs["Text10"] = "0";
-        host.inputs["Text8"] = sourceVY;
-        host.mode = f.mode;
-        host.checks["Check2"] = f.check2 ? 1 : 0;
-        host.checks["Check3"] = f.check3 ? 1 : 0;
-        host.answers = {replyYes, replyYes, replyYes, replyYes};
+        host.inputs[InputBox::Text10] = "0";
+        host.inputs[InputBox::Text8] = sourceVY;
+        host.formula = f;
+        host.answers = {Reply::Yes, Reply::Yes, Reply::Yes, Reply::Yes};
         StartExperiment(s, host);
     }
     ExperimentState s = loadedState();
@@ -148,9 +146,7 @@ struct Failing
 
     Failing(const ExperimentState& s, FormulaChoice f) : reported(s), host(reported)
     {
-        host.mode = f.mode;
-        host.checks["Check2"] = f.check2 ? 1 : 0;
-        host.checks["Check3"] = f.check3 ? 1 : 0;
+        host.formula = f;
         BuildReport(reported, host);
         rows = EvaluatePeriods(s, f);
     }
@@ -261,22 +257,53 @@ TEST(EvaluatePeriods, CoversThePeriodsWhoseReceptionHasEnded)
     EXPECT_TRUE(EvaluatePeriods(s, {}).empty());
 }
 
+// +К and +Л exclude each other: checking one clears the other; clearing one,
+// or checking Auto, leaves the rest as it was.
+TEST(FormulaChoice, CheckingPlusKOrPlusLClearsTheOther)
+{
+    struct Case
+    {
+        FormulaChoice before;
+        CheckBox box;
+        bool on;
+        FormulaChoice after;
+    };
+    const FormulaMode S = FormulaMode::ShockWave;
+    const Case cases[] = {
+        {{S, false, true, false}, CheckBox::Check2, true, {S, true, false, false}},
+        {{S, true, false, false}, CheckBox::Check3, true, {S, false, true, false}},
+        {{S, true, false, true}, CheckBox::Check2, false, {S, false, false, true}},
+        {{S, false, true, false}, CheckBox::Check3, false, {S, false, false, false}},
+        {{S, false, false, false}, CheckBox::Check2, true, {S, true, false, false}},
+        {{S, false, true, false}, CheckBox::Check2, false, {S, false, true, false}},
+        {{S, true, false, false}, CheckBox::Check3, false, {S, true, false, false}},
+        {{S, true, false, false}, CheckBox::Check1, true, {S, true, false, true}},
+        {{S, false, true, true}, CheckBox::Check1, false, {S, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        FormulaChoice choice = c.before;
+        choice.setChecked(c.box, c.on);
+        EXPECT_EQ(choice, c.after) << checkBoxName(c.box).toStdString() << " " << c.on;
+        EXPECT_TRUE(choice.consistent());
+        for (CheckBox box : checkBoxes)
+            EXPECT_EQ(choice.checked(box), box == CheckBox::Check1   ? c.after.check1
+                                           : box == CheckBox::Check2 ? c.after.check2
+                                                                     : c.after.check3);
+    }
+    EXPECT_FALSE((FormulaChoice{S, true, true, false}).consistent());
+}
+
 // The report asks the host for the formula once for each period, and in the
-// shock wave for the two boxes before the formula.
+// shock wave for the two boxes (+К, +Л) once more before the formula.
 class ReadingHost : public ScriptedHost
 {
 public:
     using ScriptedHost::ScriptedHost;
     QStringList reads;
-    FormulaMode formulaMode() override
+    FormulaChoice formulaChoice() override
     {
-        reads << "mode";
-        return ScriptedHost::formulaMode();
-    }
-    int checkValue(const QString& box) override
-    {
-        reads << box;
-        return ScriptedHost::checkValue(box);
+        reads << "choice";
+        return ScriptedHost::formulaChoice();
     }
     void printOnReport(const ReportPart& part, const QString& text) override
     {
@@ -299,20 +326,20 @@ TEST(BuildReport, AsksForTheFormulaAsItEvaluates)
         QStringList reads;
     };
     const Case cases[] = {
-        {FormulaMode::Retarded, false, {"mode", "print", "mode", "print", "print"}},
+        {FormulaMode::Retarded, false, {"choice", "print", "choice", "print", "print"}},
         {FormulaMode::ShockWave,
          false,
-         {"mode", "Check2", "Check3", "print", "mode", "Check2", "Check3", "print", "print"}},
+         {"choice", "choice", "print", "choice", "choice", "print", "print"}},
         // The boxes are asked before the square-root form, which then fails.
         {FormulaMode::ShockWave,
          true,
-         {"mode", "Check2", "Check3", "print", "mode", "Check2", "Check3", "message"}},
+         {"choice", "choice", "print", "choice", "choice", "message"}},
     };
     for (const Case& c : cases) {
         ExperimentState s = recordedState();
         if (c.failAtTheEndOfPeriod2) s.V1 = 30, s.Qn1(1) = 0, s.Qn1(2) = 0, s.Qn1(3) = 90;
         ReadingHost host(s);
-        host.mode = c.mode;
+        host.formula.mode = c.mode;
         BuildReport(s, host);
         EXPECT_EQ(host.reads, c.reads);
     }

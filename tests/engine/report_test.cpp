@@ -20,8 +20,8 @@ TEST(BuildReport, TwoPeriodRunPrintsTheExactBlockAndTable)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.inputs["Text10"] = "0";
-    host.answers = {replyYes}; // the second question is answered No
+    host.inputs[InputBox::Text10] = "0";
+    host.answers = {Reply::Yes}; // the second question is answered No
     StartExperiment(s, host);
     ASSERT_EQ(s.k, 2);
     ASSERT_EQ(host.prints.size(), 4u); // the legend's two parts, one block, the table
@@ -99,9 +99,9 @@ Frequencies reportWith(FormulaMode mode, int check2, int check3)
 {
     ExperimentState s = recordedState();
     ScriptedHost host(s);
-    host.mode = mode;
-    host.checks["Check2"] = check2;
-    host.checks["Check3"] = check3;
+    host.formula.mode = mode;
+    host.formula.check2 = check2;
+    host.formula.check3 = check3;
     BuildReport(s, host);
     EXPECT_TRUE(host.messages.empty());
     return {s.v1n(2).value(), s.v1k(2).value()};
@@ -181,7 +181,7 @@ TEST(BuildReport, ShockWaveSquareRootFailureEndsTheReport)
     s.Qn1(1) = 0, s.Qn1(2) = 0, s.Qn1(3) = 90;
     s.v1k(2) = 123, s.v1(2) = 456;
     ScriptedHost host(s);
-    host.mode = FormulaMode::ShockWave;
+    host.formula.mode = FormulaMode::ShockWave;
     BuildReport(s, host);
 
     ASSERT_EQ(host.messages.size(), 1u);
@@ -201,22 +201,23 @@ TEST(BuildReport, ShockWaveWithEitherBoxSkipsTheSquareRootForm)
     // The geometry above, whose square-root form fails at period 3: +К or +Л
     // replaces that form by the Doppler formula, so it is not computed and the
     // report is built in full with the Doppler values.
-    for (const char* box : {"Check2", "Check3"}) {
+    for (CheckBox box : {CheckBox::Check2, CheckBox::Check3}) {
         ExperimentState s = recordedState();
         s.V1 = 30;
         s.Qn1(1) = 0, s.Qn1(2) = 0, s.Qn1(3) = 90;
         ScriptedHost host(s);
-        host.mode = FormulaMode::ShockWave;
-        host.checks[box] = 1;
+        host.formula.mode = FormulaMode::ShockWave;
+        host.formula.setChecked(box, true);
         BuildReport(s, host);
 
-        EXPECT_TRUE(host.messages.empty()) << box;
-        EXPECT_EQ(host.reports, 1) << box;
+        EXPECT_TRUE(host.messages.empty()) << checkBoxName(box);
+        EXPECT_EQ(host.reports, 1) << checkBoxName(box);
         const double dpr = s.degPerRad.value();
         const double V2 = s.V2.value();
         // cos(90°) with the 12-digit Pi is not quite 0.
         const double c1 = std::cos(90 / dpr), c2 = std::cos(s.Qn2(3).value() / dpr);
-        EXPECT_EQ(s.v1k(2).value(), ((1 - c1 * 30 / 20) * 0.2) / (1 - c2 * V2 / 20)) << box;
+        EXPECT_EQ(s.v1k(2).value(), ((1 - c1 * 30 / 20) * 0.2) / (1 - c2 * V2 / 20))
+            << checkBoxName(box);
     }
 }
 
@@ -232,7 +233,7 @@ TEST(BuildReport, AHostWithoutAReportGetsTheSameStateAndFailuresWithoutItsText)
         }
         ScriptedHost host(s);
         host.report = report;
-        host.mode = failing ? FormulaMode::ShockWave : FormulaMode::Retarded;
+        host.formula.mode = failing ? FormulaMode::ShockWave : FormulaMode::Retarded;
         BuildReport(s, host);
         return std::make_tuple(s, host.prints.size(), host.reports, host.messages.size());
     };

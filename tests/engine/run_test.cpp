@@ -19,11 +19,11 @@ struct FirstClose
     ExperimentState atQuestion;
     int stepsBeforeQuestion = -1;
 
-    explicit FirstClose(FormulaMode mode, std::deque<int> answers = {})
+    explicit FirstClose(FormulaMode mode, std::deque<Reply> answers = {})
     {
-        host.mode = mode;
+        host.formula.mode = mode;
         host.answers = std::move(answers);
-        host.inputs["Text10"] = "0"; // no displays
+        host.inputs[InputBox::Text10] = "0"; // no displays
         host.onAsk = [this] {
             if (stepsBeforeQuestion < 0) {
                 atQuestion = s;
@@ -36,7 +36,7 @@ struct FirstClose
 
 TEST(RunExperiment, RetardedFirstCloseAndBoundaryJump)
 {
-    FirstClose run(FormulaMode::Retarded, {replyYes});
+    FirstClose run(FormulaMode::Retarded, {Reply::Yes});
     const ExperimentState& q = run.atQuestion;
 
     EXPECT_EQ(run.stepsBeforeQuestion, 4999); // the close comes in step 5000
@@ -60,7 +60,7 @@ TEST(RunExperiment, RetardedFirstCloseAndBoundaryJump)
     EXPECT_EQ(run.s.stopRequested, 1);
     EXPECT_EQ(run.s.arrived, 0);
     EXPECT_EQ(run.s.Rw.value(), 0);
-    EXPECT_EQ(run.host.lastOutput("Text20"), "2");
+    EXPECT_EQ(run.host.lastOutput(OutputBox::Text20), "2");
     // The host hears of each close when it is complete, and of the report.
     EXPECT_EQ(run.host.closedAt, (std::vector<int>{1, 2}));
     EXPECT_EQ(run.host.reports, 1);
@@ -72,8 +72,8 @@ TEST(RunExperiment, BoundaryJumpIsTcPlusTheArrivalLessTheGap)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.inputs["Text10"] = "0";
-    host.answers = std::deque<int>(12, replyYes);
+    host.inputs[InputBox::Text10] = "0";
+    host.answers = std::deque<Reply>(12, Reply::Yes);
     double tPrev = 0;
     int differs = 0;
     host.onAsk = [&] {
@@ -114,9 +114,9 @@ TEST(RunExperiment, ShockWaveWithCheck2TakesTheRetardedAngle)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.mode = FormulaMode::ShockWave;
-    host.checks["Check2"] = 1;
-    host.inputs["Text10"] = "0";
+    host.formula.mode = FormulaMode::ShockWave;
+    host.formula.check2 = 1;
+    host.inputs[InputBox::Text10] = "0";
     StartExperiment(s, host);
     EXPECT_NEAR(s.Q(1).value(), 30.0000002, 1e-6);
     EXPECT_EQ(s.Tn2(2).value(), s.Tk1(0).value()); // the shock-wave records stay
@@ -127,9 +127,9 @@ TEST(RunExperiment, Check3IsNotReadByTheLoop)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.mode = FormulaMode::ShockWave;
-    host.checks["Check3"] = 1;
-    host.inputs["Text10"] = "0";
+    host.formula.mode = FormulaMode::ShockWave;
+    host.formula.check3 = 1;
+    host.inputs[InputBox::Text10] = "0";
     StartExperiment(s, host);
     EXPECT_NEAR(s.Q(1).value(), 53.794, 1e-3);
 }
@@ -138,8 +138,8 @@ TEST(RunExperiment, AutoAsksNothingAndStopMakesOneMoreStep)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.checks["Check1"] = 1;
-    host.inputs["Text10"] = "0";
+    host.formula.check1 = 1;
+    host.inputs[InputBox::Text10] = "0";
     host.stopAtPump(12000);
     StartExperiment(s, host);
 
@@ -165,8 +165,8 @@ TEST(RunExperiment, AHostWithoutAReportGetsNoLegendAndTheSameRun)
         ExperimentState s = loadedState();
         ScriptedHost host(s);
         host.report = report;
-        host.checks["Check1"] = 1;
-        host.inputs["Text10"] = "0";
+        host.formula.check1 = 1;
+        host.inputs[InputBox::Text10] = "0";
         host.stopAtPump(12000);
         StartExperiment(s, host);
         return std::make_pair(s, host.prints.size());
@@ -205,10 +205,10 @@ TEST(RunExperiment, AutoWavefrontStartsAtItsEmissionTime)
     for (const Case& c : cases) {
         ExperimentState s = loadedState();
         ScriptedHost host(s);
-        host.mode = c.mode;
-        host.checks["Check1"] = 1;
-        host.inputs["Text10"] = "1";
-        host.inputs["Text4"] = c.VX2;
+        host.formula.mode = c.mode;
+        host.formula.check1 = 1;
+        host.inputs[InputBox::Text10] = "1";
+        host.inputs[InputBox::Text4] = c.VX2;
         int checked = 0, before = 0;
         host.onFrame = [&] {
             const double emitted = s.Tn2(s.k).value();
@@ -236,9 +236,9 @@ TEST(RunExperiment, WavefrontGrowsByOneStepOutsideAutoSchedule)
     for (FormulaMode mode : {FormulaMode::Retarded, FormulaMode::ShockWave}) {
         ExperimentState s = loadedState();
         ScriptedHost host(s);
-        host.mode = mode;
-        host.checks["Check1"] = mode == FormulaMode::ShockWave ? 1 : 0;
-        host.inputs["Text10"] = "0";
+        host.formula.mode = mode;
+        host.formula.check1 = mode == FormulaMode::ShockWave;
+        host.inputs[InputBox::Text10] = "0";
         host.stopAtPump(3);
         StartExperiment(s, host);
         // Four steps of 20 m/s * 1 ms, added one by one.
@@ -252,13 +252,13 @@ TEST(RunExperiment, AutoIsReadAtEveryStep)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.inputs["Text10"] = "0";
-    host.answers = {replyYes};
+    host.inputs[InputBox::Text10] = "0";
+    host.answers = {Reply::Yes};
     double rwBefore = -1;
     host.onPump = [&](int p) {
         if (p == 6000) {
             rwBefore = s.Rw.value();
-            host.checks["Check1"] = 1;
+            host.formula.check1 = 1;
         }
         if (p == 6001) StopExperiment(s);
     };
@@ -273,7 +273,7 @@ TEST(RunExperiment, DisplayWritesBoxesInOrderThenDrawsTheFrame)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.inputs["Text10"] = "20";
+    host.inputs[InputBox::Text10] = "20";
     int outputsAtFrame = -1;
     host.onFrame = [&] {
         if (outputsAtFrame < 0) outputsAtFrame = int(host.outputs.size());
@@ -282,7 +282,9 @@ TEST(RunExperiment, DisplayWritesBoxesInOrderThenDrawsTheFrame)
     StartExperiment(s, host);
 
     ASSERT_GE(host.outputs.size(), 7u);
-    const char* order[] = {"Text20", "Text13", "Text15", "Text14", "Text16", "Text17", "Text18"};
+    const OutputBox order[] = {OutputBox::Text20, OutputBox::Text13, OutputBox::Text15,
+                               OutputBox::Text14, OutputBox::Text16, OutputBox::Text17,
+                               OutputBox::Text18};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(host.outputs[i].first, order[i]);
     EXPECT_EQ(outputsAtFrame, 7);
@@ -296,9 +298,9 @@ TEST(RunExperiment, NC0OfZeroOrLessNeverDisplays)
     for (const char* nc0 : {"0", "-5"}) {
         ExperimentState s = loadedState();
         ScriptedHost host(s);
-        host.inputs["Text10"] = nc0;
+        host.inputs[InputBox::Text10] = nc0;
         host.stopAtPump(6000);
-        host.answers = {replyYes};
+        host.answers = {Reply::Yes};
         StartExperiment(s, host);
         EXPECT_EQ(host.frames, 0) << nc0;
         EXPECT_EQ(s.k, 2) << nc0; // periods still close
@@ -309,8 +311,8 @@ TEST(RunExperiment, ContinueAfterNoGoesOnWithTheNextPeriod)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.inputs["Text10"] = "0";
-    host.answers = {replyYes, replyNo}; // No at the close of period 2
+    host.inputs[InputBox::Text10] = "0";
+    host.answers = {Reply::Yes, Reply::No}; // No at the close of period 2
     StartExperiment(s, host);
     ASSERT_EQ(host.questions.size(), 2u);
     EXPECT_EQ(s.k, 2);
@@ -320,14 +322,14 @@ TEST(RunExperiment, ContinueAfterNoGoesOnWithTheNextPeriod)
     // The report covers period 1, the one whose reception has ended.
     EXPECT_EQ(host.prints.back().part, ReportPart::closingTable(1));
 
-    host.answers = {replyNo};
+    host.answers = {Reply::No};
     ContinueExperiment(s, host);
     // As if Yes had been answered: period 3 runs from its emission at 2 Tc, so
     // the clock and the bodies stay together, and it closes once.
     ASSERT_EQ(host.questions.size(), 3u);
     EXPECT_EQ(s.k, 3);
     EXPECT_EQ(s.lastClosed, 3);
-    EXPECT_EQ(host.lastOutput("Text20"), "3");
+    EXPECT_EQ(host.lastOutput(OutputBox::Text20), "3");
     EXPECT_GT(s.Tk1(2).value(), clock);
     EXPECT_EQ(s.Tk1(1).value(), s.Tk1(1).value());
     EXPECT_NEAR(s.t.value(), 3 * s.Tc.value(), 1e-9);
@@ -338,8 +340,8 @@ TEST(RunExperiment, ContinueAfterAStopBetweenClosesKeepsThePeriod)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.inputs["Text10"] = "0";
-    host.checks["Check1"] = 1;
+    host.inputs[InputBox::Text10] = "0";
+    host.formula.check1 = 1;
     host.stopAtPump(7000); // in period 2, closed at about 8.9 s
     StartExperiment(s, host);
     ASSERT_EQ(s.k, 2);
@@ -368,7 +370,7 @@ TEST(RunExperiment, ContinueBeforeTheFirstCloseKeepsPeriodOne)
     for (auto press : {ContinueExperiment, RunNC0Steps}) {
         ExperimentState s = loadedState();
         ScriptedHost host(s);
-        host.inputs["Text10"] = "0";
+        host.inputs[InputBox::Text10] = "0";
         host.stopAtPump(100);
         StartExperiment(s, host);
         ASSERT_EQ(s.k, 1);
@@ -379,7 +381,7 @@ TEST(RunExperiment, ContinueBeforeTheFirstCloseKeepsPeriodOne)
         EXPECT_EQ(s.k, 1);
         // No k was written before the run: the first output comes from the run.
         for (std::size_t i = outputs; i < host.outputs.size(); ++i) {
-            if (host.outputs[i].first == "Text20") {
+            if (host.outputs[i].first == OutputBox::Text20) {
                 EXPECT_NE(host.outputs[i].second, "2");
             }
         }
@@ -391,9 +393,9 @@ TEST(RunExperiment, CloseAnglesAreTheLineOfSightLessTheVelocityAngles)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.inputs["Text10"] = "0";
-    host.inputs["Text7"] = "3"; // the receiver's velocity at atan(3/6)
-    host.inputs["Text8"] = "4"; // the source's at atan(4/10)
+    host.inputs[InputBox::Text10] = "0";
+    host.inputs[InputBox::Text7] = "3"; // the receiver's velocity at atan(3/6)
+    host.inputs[InputBox::Text8] = "4"; // the source's at atan(4/10)
     StartExperiment(s, host);
     ASSERT_GE(s.lastClosed, 1);
     ASSERT_GT(s.QV1.value(), 20);
@@ -414,8 +416,8 @@ TEST(RunExperiment, NC0StepsMakesNC0StepsThenReports)
     for (const Case& c : cases) {
         ExperimentState s = loadedState();
         ScriptedHost host(s);
-        host.inputs["Text10"] = "0";
-        host.checks["Check1"] = 1;
+        host.inputs[InputBox::Text10] = "0";
+        host.formula.check1 = 1;
         host.stopAtPump(100);
         StartExperiment(s, host);
         const int stepsBefore = s.stepCount;
@@ -423,7 +425,7 @@ TEST(RunExperiment, NC0StepsMakesNC0StepsThenReports)
         const int framesBefore = host.frames;
         const std::size_t printsBefore = host.prints.size();
 
-        host.inputs["Text10"] = c.nc0;
+        host.inputs[InputBox::Text10] = c.nc0;
         RunNC0Steps(s, host);
         const int nc0 = QString(c.nc0).toInt();
         EXPECT_EQ(s.NC0, nc0) << c.nc0;
@@ -446,11 +448,11 @@ TEST(RunExperiment, NC0StepsEndsEarlierOnStopAndCountsNoNestedSteps)
     {
         ExperimentState s = loadedState();
         ScriptedHost host(s);
-        host.inputs["Text10"] = "0";
-        host.checks["Check1"] = 1;
+        host.inputs[InputBox::Text10] = "0";
+        host.formula.check1 = 1;
         host.stopAtPump(10);
         StartExperiment(s, host);
-        host.inputs["Text10"] = "1000";
+        host.inputs[InputBox::Text10] = "1000";
         const int pumps = host.pumps;
         host.stopAtPump(pumps + 30);
         RunNC0Steps(s, host);
@@ -462,14 +464,14 @@ TEST(RunExperiment, NC0StepsEndsEarlierOnStopAndCountsNoNestedSteps)
     {
         ExperimentState s = loadedState();
         ScriptedHost host(s);
-        host.inputs["Text10"] = "0";
-        host.checks["Check1"] = 1;
+        host.inputs[InputBox::Text10] = "0";
+        host.formula.check1 = 1;
         host.stopAtPump(1);
         StartExperiment(s, host); // two steps, one pump
-        host.inputs["Text10"] = "50";
+        host.inputs[InputBox::Text10] = "50";
         host.onPump = [&](int p) {
             if (p == 5) {
-                host.inputs["Text10"] = "7";
+                host.inputs[InputBox::Text10] = "7";
                 RunNC0Steps(s, host);
             }
         };
@@ -502,18 +504,18 @@ TEST(RunExperiment, TheCloseOfPeriod99EndsTheRunWithItsReport)
     for (const Case& c : cases) {
         ExperimentState s = loadedState();
         ScriptedHost host(s);
-        host.mode = c.mode;
-        host.checks["Check1"] = c.auto_;
-        host.answers = std::deque<int>(200, replyYes);
-        host.inputs["Text10"] = "0";
+        host.formula.mode = c.mode;
+        host.formula.check1 = c.auto_;
+        host.answers = std::deque<Reply>(200, Reply::Yes);
+        host.inputs[InputBox::Text10] = "0";
         if (c.mode == FormulaMode::ShockWave)
-            host.inputs["Text3"] = "0", host.inputs["Text4"] = "0";
+            host.inputs[InputBox::Text3] = "0", host.inputs[InputBox::Text4] = "0";
         StartExperiment(s, host);
         const int mode = int(c.mode);
         EXPECT_TRUE(host.messages.empty()) << mode;
         EXPECT_EQ(s.k, 99) << mode;
         EXPECT_EQ(s.lastClosed, 99) << mode;
-        EXPECT_EQ(s.answer, replyNo) << mode;
+        EXPECT_EQ(s.answer, replyCode(Reply::No)) << mode;
         // Questions at the closes of periods 1..98 in manual mode, none at 99.
         EXPECT_EQ(host.questions.size(), c.auto_ ? 0u : 98u) << mode;
         ASSERT_EQ(host.prints.size(), 2u + 98u + 1u) << mode; // legend, blocks, table
@@ -549,12 +551,12 @@ TEST(RunExperiment, PeriodsEndsTheRunAtItsClose)
     for (const Case& c : cases) {
         ExperimentState s = loadedState();
         ScriptedHost host(s);
-        host.mode = c.mode;
-        host.checks["Check1"] = c.auto_;
+        host.formula.mode = c.mode;
+        host.formula.check1 = c.auto_;
         host.closing = c.periods;
-        host.answers = std::deque<int>(200, replyYes);
-        host.inputs["Text10"] = "0";
-        host.inputs["Text3"] = "0", host.inputs["Text4"] = "0";
+        host.answers = std::deque<Reply>(200, Reply::Yes);
+        host.inputs[InputBox::Text10] = "0";
+        host.inputs[InputBox::Text3] = "0", host.inputs[InputBox::Text4] = "0";
         StartExperiment(s, host);
         const int mode = int(c.mode);
         EXPECT_TRUE(host.messages.empty()) << mode;
@@ -567,7 +569,7 @@ TEST(RunExperiment, PeriodsEndsTheRunAtItsClose)
         EXPECT_EQ(host.reports, 1) << mode;
 
         // Continue goes on with the next period, asking again in manual mode.
-        host.answers = {replyNo};
+        host.answers = {Reply::No};
         ContinueExperiment(s, host);
         EXPECT_EQ(s.lastClosed, c.auto_ ? 99 : c.periods + 1) << mode;
     }
@@ -579,7 +581,7 @@ TEST(RunExperiment, RunToNextCloseStopsAtTheNextClose)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.inputs["Text10"] = "0";
+    host.inputs[InputBox::Text10] = "0";
     RunToNextClose(s, host);
     EXPECT_EQ(s.lastClosed, 1);
     EXPECT_EQ(s.k, 1);
@@ -593,7 +595,7 @@ TEST(RunExperiment, RunToNextCloseStopsAtTheNextClose)
     EXPECT_EQ(host.reports, 2);
 
     // Pressed during an Auto run: that run stops at its next close.
-    host.checks["Check1"] = 1;
+    host.formula.check1 = 1;
     int base = host.pumps;
     host.onPump = [&](int p) {
         if (p == base + 100) RunToNextClose(s, host);
@@ -618,9 +620,9 @@ TEST(RunExperiment, ContinueInsidePeriod99RunsToItsClose)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.inputs["Text10"] = "0";
-    host.inputs["Text3"] = "0", host.inputs["Text4"] = "0"; // 5000 steps a period
-    host.checks["Check1"] = 1;
+    host.inputs[InputBox::Text10] = "0";
+    host.inputs[InputBox::Text3] = "0", host.inputs[InputBox::Text4] = "0"; // 5000 steps a period
+    host.formula.check1 = 1;
     host.stopAtPump(98 * 5000 + 100);
     StartExperiment(s, host);
     ASSERT_EQ(s.k, 99);
@@ -644,8 +646,8 @@ TEST(RunExperiment, PressesBeyondTheRunLimitDoNothing)
     for (const Press& press : presses) {
         ExperimentState s = loadedState();
         ScriptedHost host(s);
-        host.inputs["Text10"] = "1000000"; // no display, and NC0 steps runs long enough
-        host.checks["Check1"] = 1;
+        host.inputs[InputBox::Text10] = "1000000"; // no display, and NC0 steps runs long enough
+        host.formula.check1 = 1;
         int deepest = 0;
         std::vector<QString> statuses;
         host.onStatus = [&](const QString& text) { statuses.push_back(text); };
@@ -670,8 +672,8 @@ TEST(RunExperiment, NestedStartFromThePumpLeavesItsStateToTheOuterLoop)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.checks["Check1"] = 1;
-    host.inputs["Text10"] = "0";
+    host.formula.check1 = 1;
+    host.inputs[InputBox::Text10] = "0";
     int reports = 0;
     host.onPump = [&](int p) {
         if (p == 10) {

@@ -34,7 +34,7 @@ TEST(StartExperiment, DerivesTheDefaultFigures)
     EXPECT_EQ(s.Xn2(1).value(), 0);
     EXPECT_EQ(s.NC0, 20);
     EXPECT_EQ(s.k, 1);
-    EXPECT_EQ(host.lastOutput("Text20"), "1");
+    EXPECT_EQ(host.lastOutput(OutputBox::Text20), "1");
     EXPECT_EQ(s.sgnVX1, 1);
     EXPECT_EQ(s.sgnVX2, 1);
     EXPECT_EQ(s.sgnVY2, 1); // a zero component gives +1
@@ -55,8 +55,8 @@ TEST(StartExperiment, PrintsTheLegendInTwoParts)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.inputs["Text3"] = "4"; // receiver velocity (4, 3): 36.8698976458416 degrees
-    host.inputs["Text7"] = "3";
+    host.inputs[InputBox::Text3] = "4"; // receiver velocity (4, 3): 36.8698976458416 degrees
+    host.inputs[InputBox::Text7] = "3";
     startAndLeave(s, host);
 
     ASSERT_EQ(host.prints.size(), 2u);
@@ -84,8 +84,8 @@ TEST(StartExperiment, InputFailureKeepsWhatWasReadBefore)
     s.Tn2(5) = 42; // a table of an earlier experiment
     s.Vs = 7;
     ScriptedHost host(s);
-    host.inputs["Text12"] = "двадцать"; // Vs, read eleventh
-    host.inputs["Text9"] = "0,5";
+    host.inputs[InputBox::Text12] = "двадцать"; // Vs, read eleventh
+    host.inputs[InputBox::Text9] = "0,5";
     StartExperiment(s, host);
 
     ASSERT_EQ(host.messages.size(), 1u);
@@ -103,22 +103,23 @@ TEST(StartExperiment, InputFailures)
 {
     struct Case
     {
-        const char* box;
+        InputBox box;
         const char* text;
     };
-    const Case cases[] = {
-        {"Text1", ""},   {"Text5", "nan"},    {"Text9", "1E400"}, {"Text10", "3000000000"},
-        {"Text10", "x"}, {"Text11", "1 000"}, {"Text12", "2,0.5"}};
+    const Case cases[] = {{InputBox::Text1, ""},      {InputBox::Text5, "nan"},
+                          {InputBox::Text9, "1E400"}, {InputBox::Text10, "3000000000"},
+                          {InputBox::Text10, "x"},    {InputBox::Text11, "1 000"},
+                          {InputBox::Text12, "2,0.5"}};
     for (const Case& c : cases) {
         ExperimentState s = loadedState();
         ScriptedHost host(s);
         host.inputs[c.box] = QString::fromUtf8(c.text);
         StartExperiment(s, host);
-        ASSERT_EQ(host.messages.size(), 1u) << c.box;
-        EXPECT_EQ(host.messages[0].prompt, "Введите правильно данные") << c.box;
+        ASSERT_EQ(host.messages.size(), 1u) << inputBox(c.box).name;
+        EXPECT_EQ(host.messages[0].prompt, "Введите правильно данные") << inputBox(c.box).name;
         EXPECT_EQ(host.pumps, 0);
         // After the message the failing box is handed back to the user.
-        EXPECT_EQ(host.selected, QStringList{c.box}) << c.box;
+        EXPECT_EQ(host.selected, QList<InputBox>{c.box}) << inputBox(c.box).name;
     }
 }
 
@@ -129,11 +130,13 @@ TEST(StartExperiment, NonPositiveStepSpeedOrFrequencyIsAnInputFailure)
 {
     struct Case
     {
-        const char* box;
+        InputBox box;
         const char* text;
     };
-    const Case cases[] = {{"Text9", "0"},    {"Text9", "-1E-3"}, {"Text9", "-0"},   {"Text12", "0"},
-                          {"Text12", "-20"}, {"Text11", "0"},    {"Text11", "-0,2"}};
+    const Case cases[] = {{InputBox::Text9, "0"},    {InputBox::Text9, "-1E-3"},
+                          {InputBox::Text9, "-0"},   {InputBox::Text12, "0"},
+                          {InputBox::Text12, "-20"}, {InputBox::Text11, "0"},
+                          {InputBox::Text11, "-0,2"}};
     for (const Case& c : cases) {
         ExperimentState s = loadedState();
         s.dt = 7, s.scale = 7, s.Vs = 7, s.v0 = 7, s.NC0 = 7;
@@ -141,19 +144,19 @@ TEST(StartExperiment, NonPositiveStepSpeedOrFrequencyIsAnInputFailure)
         ScriptedHost host(s);
         host.inputs[c.box] = QString::fromUtf8(c.text);
         StartExperiment(s, host);
-        const std::string what = std::string(c.box) + " = " + c.text;
+        const std::string what = std::string(inputBox(c.box).name) + " = " + c.text;
         ASSERT_EQ(host.messages.size(), 1u) << what;
         EXPECT_EQ(host.messages[0].prompt, "Введите правильно данные") << what;
-        EXPECT_EQ(host.selected, QStringList{c.box}) << what;
+        EXPECT_EQ(host.selected, QList<InputBox>{c.box}) << what;
         EXPECT_EQ(host.pumps, 0) << what;
         EXPECT_TRUE(host.prints.empty()) << what;
         EXPECT_EQ(s.Tn2(5).value(), 42) << what;
         EXPECT_EQ(s.X1.value(), 86.60254) << what; // read first
         // Reading order: Text9 dt, Text19 scale, Text12 Vs, Text11 v0, Text10 NC0.
-        const QString box = c.box;
-        EXPECT_EQ(s.dt.value(), box == "Text9" ? 7 : 0.001) << what;
-        EXPECT_EQ(s.scale.value(), box == "Text9" ? 7 : 5) << what;
-        EXPECT_EQ(s.Vs.value(), box == "Text11" ? 20 : 7) << what;
+        const InputBox box = c.box;
+        EXPECT_EQ(s.dt.value(), box == InputBox::Text9 ? 7 : 0.001) << what;
+        EXPECT_EQ(s.scale.value(), box == InputBox::Text9 ? 7 : 5) << what;
+        EXPECT_EQ(s.Vs.value(), box == InputBox::Text11 ? 20 : 7) << what;
         EXPECT_EQ(s.v0.value(), 7) << what;
         EXPECT_EQ(s.NC0, 7) << what;
     }
@@ -163,7 +166,7 @@ TEST(StartExperiment, FractionalNC0IsRounded)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.inputs["Text10"] = "20,5";
+    host.inputs[InputBox::Text10] = "20,5";
     startAndLeave(s, host);
     EXPECT_EQ(s.NC0, 20);
 }
@@ -174,10 +177,10 @@ TEST(StartExperiment, ScheduleInBothAxes)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.inputs["Text1"] = "30", host.inputs["Text5"] = "-40"; // receiver
-    host.inputs["Text3"] = "-2", host.inputs["Text7"] = "3";   // its velocity
-    host.inputs["Text2"] = "7", host.inputs["Text6"] = "11";   // source
-    host.inputs["Text4"] = "4,5", host.inputs["Text8"] = "-6"; // its velocity
+    host.inputs[InputBox::Text1] = "30", host.inputs[InputBox::Text5] = "-40"; // receiver
+    host.inputs[InputBox::Text3] = "-2", host.inputs[InputBox::Text7] = "3";   // its velocity
+    host.inputs[InputBox::Text2] = "7", host.inputs[InputBox::Text6] = "11";   // source
+    host.inputs[InputBox::Text4] = "4,5", host.inputs[InputBox::Text8] = "-6"; // its velocity
     startAndLeave(s, host);
     ASSERT_TRUE(host.messages.empty());
     const Real Tc = s.Tc;
@@ -242,8 +245,8 @@ TEST(StartExperiment, ConditionalPeriodOverflowFailsAfterClearingTheTables)
     s.dT(3) = 9;
     s.Tc = 3;
     ScriptedHost host(s);
-    host.inputs["Text1"] = "1E150";
-    host.inputs["Text12"] = "1E-200"; // Tc = R0 / Vs overflows
+    host.inputs[InputBox::Text1] = "1E150";
+    host.inputs[InputBox::Text12] = "1E-200"; // Tc = R0 / Vs overflows
     StartExperiment(s, host);
 
     ASSERT_EQ(host.messages.size(), 1u);
@@ -262,8 +265,8 @@ TEST(StartExperiment, OverflowInDirectionAngleIsAComputingFailure)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.inputs["Text3"] = "1E-300";
-    host.inputs["Text7"] = "1E+10"; // y / x overflows
+    host.inputs[InputBox::Text3] = "1E-300";
+    host.inputs[InputBox::Text7] = "1E+10"; // y / x overflows
     StartExperiment(s, host);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].prompt, "Ошибка решения");
@@ -274,8 +277,8 @@ TEST(StartExperiment, SamePointGivesAZeroPeriod)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.inputs["Text1"] = "0";
-    host.inputs["Text5"] = "0";
+    host.inputs[InputBox::Text1] = "0";
+    host.inputs[InputBox::Text5] = "0";
     startAndLeave(s, host);
     EXPECT_EQ(s.R0.value(), 0);
     EXPECT_EQ(s.Tc.value(), 0);
@@ -287,9 +290,9 @@ TEST(StartExperiment, NegativeComponentsGiveSignMinusOne)
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.inputs["Text3"] = "-6";
-    host.inputs["Text4"] = "-10";
-    host.inputs["Text8"] = "-1E-9";
+    host.inputs[InputBox::Text3] = "-6";
+    host.inputs[InputBox::Text4] = "-10";
+    host.inputs[InputBox::Text8] = "-1E-9";
     startAndLeave(s, host);
     EXPECT_EQ(s.sgnVX1, -1);
     EXPECT_EQ(s.sgnVX2, -1);

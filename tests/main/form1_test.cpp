@@ -17,7 +17,12 @@
 #include <QWheelEvent>
 #include <sys/stat.h>
 
+using ondix::CheckBox;
+using ondix::FormulaChoice;
 using ondix::FormulaMode;
+using ondix::InputBox;
+using ondix::InputBoxRow;
+using ondix::OutputBox;
 
 namespace {
 
@@ -214,17 +219,18 @@ TEST_F(Form1Test, StartsWithRetardedChosenAndNothingChecked)
     EXPECT_FALSE(control<QRadioButton>("Option3")->isChecked());
     for (const char* name : {"Check1", "Check2", "Check3"})
         EXPECT_FALSE(control<QCheckBox>(name)->isChecked()) << name;
-    EXPECT_EQ(form->formulaMode(), FormulaMode::Retarded);
+    EXPECT_EQ(form->formulaChoice(), FormulaChoice{});
 
     // The option buttons are one group, read afresh by the host.
     click(control("Option1"));
-    EXPECT_EQ(form->formulaMode(), FormulaMode::ShockWave);
+    EXPECT_EQ(form->formulaChoice().mode, FormulaMode::ShockWave);
     EXPECT_FALSE(control<QRadioButton>("Option2")->isChecked());
     click(control("Option3"));
-    EXPECT_EQ(form->formulaMode(), FormulaMode::Lorentz);
+    EXPECT_EQ(form->formulaChoice().mode, FormulaMode::Lorentz);
     EXPECT_FALSE(control<QRadioButton>("Option1")->isChecked());
     click(control("Check1"));
-    EXPECT_EQ(form->checkValue(QStringLiteral("Check1")), 1);
+    EXPECT_TRUE(form->formulaChoice().check1);
+    EXPECT_FALSE(form->formulaChoice().check2 || form->formulaChoice().check3);
 }
 
 TEST_F(Form1Test, LoadSetsConstantsGridAndReportPanel)
@@ -446,8 +452,8 @@ TEST_F(Form1Test, Check2AndCheck3ExcludeEachOther)
         click(control(c.clicked));
         EXPECT_EQ(check2->isChecked(), c.check2After);
         EXPECT_EQ(check3->isChecked(), c.check3After);
-        EXPECT_EQ(form->checkValue(QStringLiteral("Check2")), c.check2After ? 1 : 0);
-        EXPECT_EQ(form->checkValue(QStringLiteral("Check3")), c.check3After ? 1 : 0);
+        EXPECT_EQ(form->formulaChoice().check2, c.check2After);
+        EXPECT_EQ(form->formulaChoice().check3, c.check3After);
     }
 }
 
@@ -783,12 +789,35 @@ TEST_F(Form1Test, OpeningTextsFollowTheLocaleOfTheirOpening)
     QLocale::setDefault(QLocale::c());
     TestForm1 later;
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    EXPECT_EQ(later.inputText(QStringLiteral("Text1")), QStringLiteral("86.60254"));
-    EXPECT_EQ(later.inputText(QStringLiteral("Text11")), QStringLiteral("0.2"));
-    EXPECT_EQ(later.inputText(QStringLiteral("Text9")), QStringLiteral("1E-3"));
+    EXPECT_EQ(later.inputText(InputBox::Text1), QStringLiteral("86.60254"));
+    EXPECT_EQ(later.inputText(InputBox::Text11), QStringLiteral("0.2"));
+    EXPECT_EQ(later.inputText(InputBox::Text9), QStringLiteral("1E-3"));
 }
 
-TEST_F(Form1Test, EveryNameTheEngineAsksForIsABoxOfTheWindow)
+// The symbol of each input box is the one its window shows: the caption
+// beside the box where it is a symbol, else the head of its tooltip; the
+// scale's tooltip has words only, and its state field is `scale`.
+TEST_F(Form1Test, EachBoxsSymbolIsItsCaptionOrTooltip)
+{
+    for (const InputBoxRow& row : ondix::inputBoxes) {
+        const QLineEdit* edit = box(row.name);
+        const QString symbol = QString::fromLatin1(row.symbol);
+        if (row.box == InputBox::Text19) {
+            EXPECT_EQ(symbol, "scale");
+            EXPECT_TRUE(edit->toolTip().startsWith(QStringLiteral("Масштаб рисунка:")));
+            continue;
+        }
+        EXPECT_TRUE(edit->toolTip().startsWith(symbol + u':'))
+            << row.name << ": " << edit->toolTip().toStdString();
+        const QLabel* caption = nullptr;
+        for (const QLabel* label : form->clientArea()->findChildren<QLabel*>())
+            if (label->buddy() == edit) caption = label;
+        ASSERT_TRUE(caption) << row.name;
+        if (row.box <= InputBox::Text8) EXPECT_EQ(caption->text(), symbol) << row.name;
+    }
+}
+
+TEST_F(Form1Test, EveryBoxTheEngineAsksForIsABoxOfTheWindow)
 {
     // Runs that reach every read and write of the host: displays, period
     // closes with their questions, the report, continue and NC0 steps, and
@@ -811,34 +840,27 @@ TEST_F(Form1Test, EveryNameTheEngineAsksForIsABoxOfTheWindow)
     const QSet<QString> outputs = {"Text13", "Text14", "Text15", "Text16",
                                    "Text17", "Text18", "Text20"};
     EXPECT_EQ(form->textBoxesAsked, inputs + outputs);
-    EXPECT_EQ(form->checkBoxesAsked, (QSet<QString>{"Check1", "Check2", "Check3"}));
-    for (const QString& name : form->textBoxesAsked)
-        EXPECT_TRUE(form->hasTextBox(name)) << name;
-    for (const QString& name : form->checkBoxesAsked)
-        EXPECT_TRUE(form->hasCheckBox(name)) << name;
-
-    // A near miss is no box: it cannot pass for an empty input.
-    for (const char* typo : {"Text 1", "text1", "Text22", "Label68", "Check1"})
-        EXPECT_FALSE(form->hasTextBox(QString::fromUtf8(typo))) << typo;
-    for (const char* typo : {"Check4", "check1", "Text1"})
-        EXPECT_FALSE(form->hasCheckBox(QString::fromUtf8(typo))) << typo;
-}
-
-// An unknown name stops a build with assertions at once, instead of reading
-// as an empty box or an unchecked one.
-TEST(Form1Death, UnknownBoxNameStopsADebugBuild)
-{
-#if defined(QT_NO_DEBUG) && !defined(QT_FORCE_ASSERTS)
-    GTEST_SKIP() << "assertions are off in this build";
-#else
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    auto open = [] {
-        guiApp();
-        return std::make_unique<ondix::Form1>();
-    };
-    EXPECT_DEATH(open()->inputText(QStringLiteral("Txet1")), "no text box named Txet1");
-    EXPECT_DEATH(open()->setOutputText(QStringLiteral("Text99"), QStringLiteral("1")),
-                 "no text box named Text99");
-    EXPECT_DEATH(open()->checkValue(QStringLiteral("Chek1")), "no check box named Chek1");
-#endif
+    EXPECT_GT(form->choicesRead, 0);
+    // Each box the engine names is the control of that name: what it reads
+    // and writes is what the window shows there.
+    for (const InputBoxRow& row : ondix::inputBoxes) {
+        setText(row.name, QStringLiteral("%1 typed").arg(row.name));
+        EXPECT_EQ(form->inputText(row.box), QStringLiteral("%1 typed").arg(row.name)) << row.name;
+    }
+    for (OutputBox box : ondix::outputBoxes) {
+        const QString text = ondix::outputBoxName(box) + QStringLiteral(" written");
+        form->setOutputText(box, text);
+        // The box shows it at the screen's pace.
+        const QLineEdit* edit = control<QLineEdit>(ondix::outputBoxName(box).toUtf8().constData());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return edit->text() == text; }, 2000))
+            << ondix::outputBoxName(box).toStdString();
+    }
+    for (CheckBox box : ondix::checkBoxes) {
+        auto* check = control<QCheckBox>(ondix::checkBoxName(box).toUtf8().constData());
+        for (bool on : {true, false}) {
+            check->setChecked(on);
+            EXPECT_EQ(form->formulaChoice().checked(box), on)
+                << ondix::checkBoxName(box).toStdString();
+        }
+    }
 }

@@ -41,8 +41,10 @@ public:
     long long pumps = 0;
     // Called at the start of every pump, before the pending events run.
     std::function<void()> onPump;
-    // Every name the engine passed to inputText, setOutputText and checkValue.
-    QSet<QString> textBoxesAsked, checkBoxesAsked;
+    // The names of the boxes the engine passed to inputText and setOutputText,
+    // and how often it read the formula choice.
+    QSet<QString> textBoxesAsked;
+    int choicesRead = 0;
     // The last text the engine wrote into each output box.
     QHash<QString, QString> written;
 
@@ -56,21 +58,21 @@ public:
         if (onPump) onPump();
         return Form1::pumpEvents();
     }
-    QString inputText(const QString& box) override
+    QString inputText(ondix::InputBox box) override
     {
-        textBoxesAsked.insert(box);
+        textBoxesAsked.insert(ondix::inputBoxName(box));
         return Form1::inputText(box);
     }
-    void setOutputText(const QString& box, const QString& text) override
+    void setOutputText(ondix::OutputBox box, const QString& text) override
     {
-        textBoxesAsked.insert(box);
-        written.insert(box, text);
+        textBoxesAsked.insert(ondix::outputBoxName(box));
+        written.insert(ondix::outputBoxName(box), text);
         Form1::setOutputText(box, text);
     }
-    int checkValue(const QString& box) override
+    ondix::FormulaChoice formulaChoice() override
     {
-        checkBoxesAsked.insert(box);
-        return Form1::checkValue(box);
+        ++choicesRead;
+        return Form1::formulaChoice();
     }
     void printOnReport(const ondix::ReportPart& part, const QString& text) override
     {

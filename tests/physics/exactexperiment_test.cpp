@@ -25,11 +25,11 @@ struct Formula
 void setInputs(ScriptedHost& host, const Inputs& in, const Formula& f)
 {
     setPositionTexts(host.inputs, in);
-    host.inputs["Text10"] = "0";
-    host.mode = f.mode;
-    host.checks["Check1"] = f.autoMode ? 1 : 0;
-    host.checks["Check2"] = f.plusK ? 1 : 0;
-    host.checks["Check3"] = f.plusL ? 1 : 0;
+    host.inputs[InputBox::Text10] = "0";
+    host.formula.mode = f.mode;
+    host.formula.check1 = f.autoMode;
+    host.formula.check2 = f.plusK;
+    host.formula.check3 = f.plusL;
 }
 
 ExactExperiment exactRun(const Inputs& in, const Formula& f, int periods)
@@ -281,7 +281,7 @@ TEST(ExactExperiment, FailuresCarryTheirMessages)
         ExperimentState unused = loadedState();
         ScriptedHost host(unused);
         setInputs(host, c.in, c.f);
-        if (c.box) host.inputs[c.box] = c.text;
+        if (c.box) host.inputs[*inputBoxNamed(c.box)] = c.text;
         const ExactExperiment run = ExactRun(host, c.periods);
         EXPECT_EQ(run.failure, QString::fromUtf8(c.message)) << c.name;
         EXPECT_EQ(run.rows.size(), c.rows) << c.name;
@@ -332,9 +332,9 @@ struct Stepped
     {
         ScriptedHost host(s);
         setInputs(host, in, f);
-        host.inputs["Text9"] = dt;
+        host.inputs[InputBox::Text9] = dt;
         host.report = false;
-        host.answers = std::deque<int>(periods, replyYes);
+        host.answers = std::deque<Reply>(periods, Reply::Yes);
         host.onPump = [this, periods](int) {
             if (s.lastClosed > periods) StopExperiment(s);
         };

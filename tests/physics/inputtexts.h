@@ -1,10 +1,13 @@
 #pragma once
 
-#include <QHash>
+#include "engine/inputboxes.h"
+
 #include <QString>
 #include <utility>
 
 namespace ondixtest {
+
+using namespace ondix;
 
 // The texts of the eight position and velocity boxes of a run.
 struct Inputs
@@ -21,11 +24,12 @@ struct Inputs
     const char* VY2;
 };
 
-inline void setPositionTexts(QHash<QString, QString>& boxes, const Inputs& in)
+inline void setPositionTexts(InputTexts& boxes, const Inputs& in)
 {
-    const std::pair<const char*, const char*> texts[] = {
-        {"Text1", in.X1}, {"Text5", in.Y1}, {"Text3", in.VX1}, {"Text7", in.VY1},
-        {"Text2", in.X2}, {"Text6", in.Y2}, {"Text4", in.VX2}, {"Text8", in.VY2}};
+    const std::pair<InputBox, const char*> texts[] = {
+        {InputBox::Text1, in.X1},  {InputBox::Text5, in.Y1}, {InputBox::Text3, in.VX1},
+        {InputBox::Text7, in.VY1}, {InputBox::Text2, in.X2}, {InputBox::Text6, in.Y2},
+        {InputBox::Text4, in.VX2}, {InputBox::Text8, in.VY2}};
     for (auto [box, text] : texts)
         boxes[box] = QString::fromUtf8(text);
 }

@@ -96,16 +96,16 @@ struct EngineRun
     EngineRun(const Geometry& g, Mode run)
     {
         setPositionTexts(host.inputs, g.in);
-        host.inputs["Text10"] = run == Mode::AutoDisplayed ? "20" : "0";
-        host.mode = run == Mode::ShockWave ? FormulaMode::ShockWave : FormulaMode::Retarded;
-        host.checks["Check1"] = run == Mode::ManualRetarded ? 0 : 1;
+        host.inputs[InputBox::Text10] = run == Mode::AutoDisplayed ? "20" : "0";
+        host.formula.mode = run == Mode::ShockWave ? FormulaMode::ShockWave : FormulaMode::Retarded;
+        host.formula.check1 = run == Mode::ManualRetarded ? 0 : 1;
     }
 
     // Runs until `periods` periods can be reported: until the close of period
     // periods + 1, which ends the reception of period `periods`.
     void startAndReport(int periods)
     {
-        host.answers = std::deque<int>(periods, replyYes); // then No
+        host.answers = std::deque<Reply>(periods, Reply::Yes); // then No
         host.onPump = [this, periods](int) {
             if (s.lastClosed > periods) StopExperiment(s);
         };
@@ -255,10 +255,10 @@ TEST(Physics, StopsAndContinuesKeepTheReportExact)
         }
         {
             EngineRun run(g, Mode::ManualRetarded);
-            run.host.answers = {replyYes, replyNo}; // No at the close of period 2
+            run.host.answers = {Reply::Yes, Reply::No}; // No at the close of period 2
             StartExperiment(run.s, run.host);
             ASSERT_EQ(run.s.lastClosed, 2) << g.name;
-            run.host.answers = {replyYes, replyYes}; // then No at the close of 5
+            run.host.answers = {Reply::Yes, Reply::Yes}; // then No at the close of 5
             ContinueExperiment(run.s, run.host);
             expectExactPhysics(run, 4, std::string(g.name) + ", continued after No");
         }

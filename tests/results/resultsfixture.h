@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/defaults.h"
 #include "engine/experiment.h"
+#include "engine/inputboxes.h"
 #include "tests/batch/batchscript.h"
 #include "tests/results/answerer.h"
 #include "tests/support/guiapp.h"
@@ -127,18 +127,18 @@ protected:
             << line.error.toStdString();
         const ondix::batch::ExperimentOptions& o = line.experiment;
         // The defaults under the --set texts, as the runner has them.
-        const QHash<QString, QString> defaults = ondix::defaultInputTexts();
-        for (auto it = defaults.begin(); it != defaults.end(); ++it)
-            control<QLineEdit>(it.key().toUtf8().constData())->setText(it.value());
+        const ondix::InputTexts defaults = ondix::defaultInputTexts();
+        for (const ondix::InputBoxRow& row : ondix::inputBoxes)
+            control<QLineEdit>(row.name)->setText(defaults[row.box]);
         for (const auto& [box, text] : o.texts)
-            control<QLineEdit>(box.toUtf8().constData())->setText(text);
-        const char* option = o.formula == ondix::FormulaMode::ShockWave  ? "Option1"
-                             : o.formula == ondix::FormulaMode::Retarded ? "Option2"
-                                                                         : "Option3";
+            control<QLineEdit>(ondix::inputBox(box).name)->setText(text);
+        const char* option = o.formula.mode == ondix::FormulaMode::ShockWave  ? "Option1"
+                             : o.formula.mode == ondix::FormulaMode::Retarded ? "Option2"
+                                                                              : "Option3";
         control<QRadioButton>(option)->setChecked(true);
-        control<QCheckBox>("Check1")->setChecked(o.autoMode);
-        control<QCheckBox>("Check2")->setChecked(o.plusK);
-        control<QCheckBox>("Check3")->setChecked(o.plusL);
+        control<QCheckBox>("Check1")->setChecked(o.formula.check1);
+        control<QCheckBox>("Check2")->setChecked(o.formula.check2);
+        control<QCheckBox>("Check3")->setChecked(o.formula.check3);
         answerer.replies = o.answers;
         form->stopAfter = o.stopAfter;
         for (ondix::batch::RunAction action : o.actions) {

@@ -11,9 +11,6 @@ const QStringList engineMessages = {"Введите правильно данн�
                                     "Ошибка в отчете ",
                                     "Эксперимент завершен: таблицы периодов заполнены"};
 
-const char* inputBoxes[] = {"Text1", "Text5", "Text3", "Text7",  "Text2",  "Text6",
-                            "Text4", "Text8", "Text9", "Text19", "Text12", "Text11"};
-
 // Random inputs, modes, check boxes, answers, Stop at random steps and random
 // sequences of Start, Continue and NC0 steps: every command ends with its own
 // result or one of its messages, and nothing non-finite is ever stored.
@@ -33,23 +30,26 @@ TEST(EngineFuzz, EveryCommandEndsAndTheStateStaysFinite)
 
     for (int n = 0; n < cases; ++n) {
         ExperimentState s = loadedState();
-        DrawingHost host(s, canvas, panel);
-        for (const char* box : inputBoxes)
-            host.inputs[box] = fuzz.boxText(host.inputs[box]);
-        host.inputs["Text10"] = fuzz.chance(0.5) ? QString("20") : fuzz.nc0();
+        ScriptedHost host(s);
+        drawOn(host, canvas, panel);
+        // Every box but NC0, in the reading order.
+        for (InputBox box : inputReadingOrder)
+            if (box != InputBox::Text10) host.inputs[box] = fuzz.boxText(host.inputs[box]);
+        host.inputs[InputBox::Text10] = fuzz.chance(0.5) ? QString("20") : fuzz.nc0();
         const FormulaMode modes[] = {FormulaMode::ShockWave, FormulaMode::Retarded,
                                      FormulaMode::Lorentz};
-        host.mode = modes[fuzz.uniform(0, 2)];
-        for (const char* check : {"Check1", "Check2", "Check3"})
-            host.checks[check] = fuzz.uniform(0, 1);
+        host.formula.mode = modes[fuzz.uniform(0, 2)];
+        // Each box drawn alone: +К and +Л may both be on, as a host may say.
+        for (bool* check : {&host.formula.check1, &host.formula.check2, &host.formula.check3})
+            *check = fuzz.uniform(0, 1) == 1;
         for (int a = fuzz.uniform(0, 4); a > 0; --a)
-            host.answers.push_back(fuzz.chance(0.7) ? replyYes : replyNo);
+            host.answers.push_back(fuzz.chance(0.7) ? Reply::Yes : Reply::No);
 
         int stopAt = 0, frameBudget = 0;
         host.onPump = [&](int pump) {
             // A click on a check box or an option button now and then.
-            if (fuzz.chance(0.001)) host.mode = modes[fuzz.uniform(0, 2)];
-            if (fuzz.chance(0.001)) host.checks["Check1"] ^= 1;
+            if (fuzz.chance(0.001)) host.formula.mode = modes[fuzz.uniform(0, 2)];
+            if (fuzz.chance(0.001)) host.formula.check1 = !host.formula.check1;
             if (pump >= stopAt || host.frames >= frameBudget) StopExperiment(s);
         };
 
@@ -58,7 +58,7 @@ TEST(EngineFuzz, EveryCommandEndsAndTheStateStaysFinite)
             stopAt =
                 host.pumps + (fuzz.chance(0.5) ? fuzz.uniform(1, 300) : fuzz.uniform(1000, 15000));
             frameBudget = host.frames + fuzz.uniform(1, 3);
-            if (a > 0 && fuzz.chance(0.3)) host.inputs["Text10"] = fuzz.nc0();
+            if (a > 0 && fuzz.chance(0.3)) host.inputs[InputBox::Text10] = fuzz.nc0();
             const int action = a == 0 && fuzz.chance(0.8) ? 0 : fuzz.uniform(0, 2);
             const size_t messagesBefore = host.messages.size();
             if (action == 0)

@@ -16,8 +16,8 @@ ExperimentState hundredPeriods()
 {
     ExperimentState s = loadedState();
     ScriptedHost host(s);
-    host.checks["Check1"] = 1;
-    host.inputs["Text10"] = "0";
+    host.formula.check1 = 1;
+    host.inputs[InputBox::Text10] = "0";
     StartExperiment(s, host);
     EXPECT_EQ(s.k, 99);
     EXPECT_TRUE(host.messages.empty());
@@ -84,7 +84,8 @@ TEST(Extremes, AReportOfManyPeriodsRunsOffThePanelSafely)
     DrawingSurface panel(reportWidth, reportHeight);
     SetUpReportPanel(panel);
     ExperimentState s = hundredPeriods();
-    DrawingHost host(s, canvas, panel);
+    ScriptedHost host(s);
+    drawOn(host, canvas, panel);
     BuildReport(s, host); // blocks 61 to 98 and the table lie below the panel's bottom
     EXPECT_TRUE(host.messages.empty());
     ASSERT_EQ(host.prints.size(), 99u);

@@ -12,30 +12,13 @@ namespace ondixtest {
 
 // The scripted host with the real frame drawing on a canvas and the real
 // printing on a report panel.
-class DrawingHost : public ScriptedHost
+inline void drawOn(ScriptedHost& host, DrawingSurface& canvas, DrawingSurface& panel)
 {
-public:
-    DrawingHost(ExperimentState& state, DrawingSurface& canvas, DrawingSurface& panel)
-        : ScriptedHost(state), canvas_(canvas), panel_(panel)
-    {
-    }
-
-    void DrawFrame() override
-    {
-        ++frames;
-        if (onFrame) onFrame();
-        ondix::DrawFrame(s, canvas_);
-    }
-    void printOnReport(const ReportPart& part, const QString& text) override
-    {
-        ScriptedHost::printOnReport(part, text);
-        printReportPart(panel_, part, text);
-    }
-
-private:
-    DrawingSurface& canvas_;
-    DrawingSurface& panel_;
-};
+    host.drawing = [&host, &canvas] { ondix::DrawFrame(host.s, canvas); };
+    host.onPrint = [&panel](const ReportPart& part, const QString& text) {
+        printReportPart(panel, part, text);
+    };
+}
 
 // Every double of the state, constants and tables included, is finite.
 inline bool allFinite(const ExperimentState& s)

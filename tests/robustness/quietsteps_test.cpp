@@ -41,10 +41,9 @@ private:
 
 struct Script
 {
-    QHash<QString, QString> inputs;
-    FormulaMode mode;
-    QHash<QString, int> checks;
-    std::deque<int> answers;
+    InputTexts inputs;
+    FormulaChoice formula;
+    std::deque<Reply> answers;
     std::vector<std::pair<int, int>>
         presses;              // action (0 start, 1 continue, 2 NC0 steps), stop pump
     std::vector<QString> nc0; // Text10 before each press
@@ -54,22 +53,22 @@ Script randomScript(TextFuzzer& fuzz)
 {
     Script sc;
     sc.inputs = defaultInputTexts();
-    static const char* boxes[] = {"Text1", "Text5", "Text3", "Text7",  "Text2",  "Text6",
-                                  "Text4", "Text8", "Text9", "Text19", "Text12", "Text11"};
-    for (const char* box : boxes)
-        sc.inputs[box] = fuzz.boxText(sc.inputs[box], 0.75);
+    // Every box but NC0, in the reading order.
+    for (InputBox box : inputReadingOrder)
+        if (box != InputBox::Text10) sc.inputs[box] = fuzz.boxText(sc.inputs[box], 0.75);
     // Speeds that overflow a coordinate in a few steps, so failures come from
     // the stepping itself and not only from the setup.
-    if (fuzz.chance(0.1)) sc.inputs[fuzz.chance(0.5) ? "Text3" : "Text8"] = "1,7E+308";
-    if (fuzz.chance(0.1)) sc.inputs["Text9"] = fuzz.chance(0.5) ? "1E+300" : "0,05";
+    if (fuzz.chance(0.1))
+        sc.inputs[fuzz.chance(0.5) ? InputBox::Text3 : InputBox::Text8] = "1,7E+308";
+    if (fuzz.chance(0.1)) sc.inputs[InputBox::Text9] = fuzz.chance(0.5) ? "1E+300" : "0,05";
     const FormulaMode modes[] = {FormulaMode::ShockWave, FormulaMode::Retarded,
                                  FormulaMode::Lorentz};
-    sc.mode = modes[fuzz.uniform(0, 2)];
-    sc.checks = {{"Check1", fuzz.uniform(0, 1)},
-                 {"Check2", fuzz.uniform(0, 1)},
-                 {"Check3", fuzz.uniform(0, 1)}};
+    sc.formula.mode = modes[fuzz.uniform(0, 2)];
+    // Each box drawn alone: +К and +Л may both be on, as a host may say.
+    for (bool* check : {&sc.formula.check1, &sc.formula.check2, &sc.formula.check3})
+        *check = fuzz.uniform(0, 1) == 1;
     for (int a = fuzz.uniform(0, 5); a > 0; --a)
-        sc.answers.push_back(fuzz.chance(0.8) ? replyYes : replyNo);
+        sc.answers.push_back(fuzz.chance(0.8) ? Reply::Yes : Reply::No);
     static const char* nc0s[] = {"0", "1", "7", "20", "-3", "2147483647", "5000"};
     for (int p = fuzz.uniform(1, 3); p > 0; --p) {
         const int action = sc.presses.empty() && fuzz.chance(0.8) ? 0 : fuzz.uniform(0, 2);
@@ -82,11 +81,10 @@ Script randomScript(TextFuzzer& fuzz)
 void play(const Script& sc, StopClickHost& host)
 {
     host.inputs = sc.inputs;
-    host.mode = sc.mode;
-    host.checks = sc.checks;
+    host.formula = sc.formula;
     host.answers = sc.answers;
     for (std::size_t i = 0; i < sc.presses.size(); ++i) {
-        host.inputs["Text10"] = sc.nc0[i];
+        host.inputs[InputBox::Text10] = sc.nc0[i];
         host.stopAt = host.pumps + sc.presses[i].second;
         switch (sc.presses[i].first) {
         case 0:
@@ -168,36 +166,42 @@ TEST(QuietSteps, GiveTheSameStateAndHostCallsAsTheCheckedStep)
 // that the overflow comes within a few hundred of them.
 TEST(QuietSteps, LeaveTheStepThatOverflowsToTheCheckedStep)
 {
-    using Texts = QHash<QString, QString>;
-    const Texts receiver = {{"Text9", "1E+145"}, {"Text12", "0,1"}, {"Text4", "0"}};
+    using Texts = QList<std::pair<InputBox, QString>>;
+    const Texts receiver = {
+        {InputBox::Text9, "1E+145"}, {InputBox::Text12, "0,1"}, {InputBox::Text4, "0"}};
     // The source, too fast for R to overflow before its position does.
-    const Texts source = {{"Text9", "1E+152"}, {"Text12", "0,1"}, {"Text3", "0,2"}, {"Text4", "0"}};
+    const Texts source = {{InputBox::Text9, "1E+152"},
+                          {InputBox::Text12, "0,1"},
+                          {InputBox::Text3, "0,2"},
+                          {InputBox::Text4, "0"}};
     // Every body all but still and a signal slower still: the time overflows.
-    const Texts time = {{"Text1", "1"}, {"Text5", "0"},       {"Text3", "2E-160"},
-                        {"Text4", "0"}, {"Text12", "1E-160"}, {"Text9", "1E+306"}};
+    const Texts time = {{InputBox::Text1, "1"},       {InputBox::Text5, "0"},
+                        {InputBox::Text3, "2E-160"},  {InputBox::Text4, "0"},
+                        {InputBox::Text12, "1E-160"}, {InputBox::Text9, "1E+306"}};
     const std::vector<std::pair<Texts, Texts>> cases = {
-        {receiver, {{"Text3", "1E+7"}}},
-        {receiver, {{"Text3", "-1E+7"}}},
-        {receiver, {{"Text7", "1E+7"}}},
-        {receiver, {{"Text7", "-1E+7"}}},
-        {source, {{"Text4", "1,3E+154"}}},
-        {source, {{"Text4", "-1,3E+154"}}},
-        {source, {{"Text8", "1,3E+154"}}},
-        {source, {{"Text8", "-1,3E+154"}}},
+        {receiver, {{InputBox::Text3, "1E+7"}}},
+        {receiver, {{InputBox::Text3, "-1E+7"}}},
+        {receiver, {{InputBox::Text7, "1E+7"}}},
+        {receiver, {{InputBox::Text7, "-1E+7"}}},
+        {source, {{InputBox::Text4, "1,3E+154"}}},
+        {source, {{InputBox::Text4, "-1,3E+154"}}},
+        {source, {{InputBox::Text8, "1,3E+154"}}},
+        {source, {{InputBox::Text8, "-1,3E+154"}}},
         {time, {}},
     };
     for (const auto& [base, changes] : cases) {
         for (int autoMode : {0, 1}) {
             Script sc;
             sc.inputs = defaultInputTexts();
-            sc.inputs.insert(base);
-            sc.inputs.insert(changes);
+            for (const Texts& texts : {base, changes})
+                for (const auto& [box, text] : texts)
+                    sc.inputs[box] = text;
             std::string where = "Check1=" + std::to_string(autoMode);
-            for (auto [box, text] : sc.inputs.asKeyValueRange())
-                where += " " + box.toStdString() + "=" + text.toStdString();
-            sc.mode = FormulaMode::Retarded;
-            sc.checks = {{"Check1", autoMode}};
-            sc.answers = {replyYes, replyYes, replyYes};
+            for (const InputBoxRow& row : inputBoxes)
+                where += std::string(" ") + row.name + "=" + sc.inputs[row.box].toStdString();
+            sc.formula.mode = FormulaMode::Retarded;
+            sc.formula.check1 = autoMode == 1;
+            sc.answers = {Reply::Yes, Reply::Yes, Reply::Yes};
             sc.presses = {{0, 1'000'000}};
             sc.nc0 = {"0"};
             ExperimentState a = loadedState(), b = loadedState();
@@ -208,7 +212,8 @@ TEST(QuietSteps, LeaveTheStepThatOverflowsToTheCheckedStep)
             ASSERT_EQ(checked.messages.size(), 1u) << where;
             EXPECT_EQ(checked.messages[0].prompt, messages::computing()) << where;
             // The run went some way before the overflow.
-            EXPECT_GT(a.t.value(), 20 * sc.inputs["Text9"].replace(',', '.').toDouble()) << where;
+            EXPECT_GT(a.t.value(), 20 * sc.inputs[InputBox::Text9].replace(',', '.').toDouble())
+                << where;
         }
     }
 }

@@ -20,11 +20,7 @@ struct ScenarioHost
 
     explicit ScenarioHost(const Setup& setup)
     {
-        for (auto it = setup.inputs.begin(); it != setup.inputs.end(); ++it)
-            host.inputs.insert(it.key(), it.value());
-        if (setup.formula) host.mode = *setup.formula;
-        for (auto it = setup.checks.begin(); it != setup.checks.end(); ++it)
-            host.checks.insert(it.key(), it.value() ? 1 : 0);
+        host.applySetup(setup);
         host.closing = setup.periods.value_or(lastPeriod);
     }
 };
@@ -70,8 +66,7 @@ TEST(SceneFollow, EveryFrameOfEveryScenarioKeepsTheBodiesAndTheEmissionInView)
             ASSERT_NE(scenario, all.end()) << c.id;
             EXPECT_EQ(scenario->setup.periods, c.periods) << c.id;
             ScenarioHost run(scenario->setup);
-            const auto in =
-                readStartInputs([&](const QString& box) { return run.host.inputs.value(box); });
+            const auto in = readStartInputs([&](InputBox box) { return run.host.inputs[box]; });
             ASSERT_TRUE(in) << c.id;
             QRectF view = fitView(followedPoints(previewOf(*in)), pixels);
             int frames = 0, failures = 0;

@@ -23,8 +23,8 @@ std::unique_ptr<ExperimentState> defaultRun(std::int32_t periods)
 {
     auto s = std::make_unique<ExperimentState>(loadedState());
     ScriptedHost host(*s);
-    host.inputs["Text10"] = "0";
-    host.checks["Check1"] = 1;
+    host.inputs[InputBox::Text10] = "0";
+    host.formula.check1 = 1;
     host.closing = periods;
     StartExperiment(*s, host);
     return s;

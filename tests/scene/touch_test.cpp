@@ -18,12 +18,12 @@ struct EngineStart
     QPointF source, receiver, sourceTip, receiverTip;
 };
 
-EngineStart startedWith(const QHash<QString, QString>& inputs)
+EngineStart startedWith(const InputTexts& inputs)
 {
     auto s = std::make_unique<ExperimentState>(loadedState());
     ScriptedHost host(*s);
     host.inputs = inputs;
-    host.inputs["Text10"] = "0";
+    host.inputs[InputBox::Text10] = "0";
     host.stopAtPump(1);
     StartExperiment(*s, host);
     EXPECT_TRUE(host.messages.empty());
@@ -60,8 +60,8 @@ TEST(SceneTouch, ADropWritesTheBoxesThatPutTheBodyWhereItWasDropped)
     };
     for (const QLocale* locale : {&russian, &english}) {
         const UserLocale user(*locale);
-        const QHash<QString, QString> defaults = defaultInputTexts();
-        const auto in = readStartInputs([&](const QString& box) { return defaults.value(box); });
+        const InputTexts defaults = defaultInputTexts();
+        const auto in = readStartInputs([&](InputBox box) { return defaults[box]; });
         ASSERT_TRUE(in);
         const EngineStart before = startedWith(defaults);
         for (const Case& c : cases) {
@@ -70,7 +70,7 @@ TEST(SceneTouch, ADropWritesTheBoxesThatPutTheBodyWhereItWasDropped)
                                      std::to_string(c.at.x()) + ", " + std::to_string(c.at.y());
             const std::optional<BoxTexts> texts = dragTexts(*in, c.handle, c.at, c.step);
             ASSERT_TRUE(texts) << what;
-            QHash<QString, QString> inputs = defaults;
+            InputTexts inputs = defaults;
             for (const auto& [box, text] : *texts) {
                 // What the user might have typed: the locale's own separator.
                 EXPECT_FALSE(text.contains(locale->decimalPoint() == u"," ? u'.' : u','))
@@ -109,13 +109,36 @@ TEST(SceneTouch, ADropWritesTheBoxesThatPutTheBodyWhereItWasDropped)
     }
 }
 
+// A receiver ten times as fast as the signal, coming at the source: of the
+// two periods that place it, the drop takes the shorter, and Start puts it
+// where it was dropped.
+TEST(SceneTouch, AReceiverFasterThanTheSignalLandsWhereItWasDropped)
+{
+    InputTexts inputs = defaultInputTexts();
+    inputs[InputBox::Text2] = "0", inputs[InputBox::Text6] = "0";
+    inputs[InputBox::Text3] = "-200", inputs[InputBox::Text7] = "0";
+    inputs[InputBox::Text4] = "0", inputs[InputBox::Text8] = "0";
+    const auto in = readStartInputs([&](InputBox box) { return inputs[box]; });
+    ASSERT_TRUE(in);
+    const QPointF at(100, 0);
+    const std::optional<BoxTexts> texts = dragTexts(*in, Handle::Receiver, at, 0.01);
+    ASSERT_TRUE(texts);
+    for (const auto& [box, text] : *texts)
+        inputs[box] = text;
+    // |100 - 200 Tc| = 20 Tc: Tc = 100/220 (X1n = 9,09) or 100/180 (X1n = -11,11);
+    // the shorter one is the first front's arrival.
+    EXPECT_NEAR(readNumber(inputs[InputBox::Text1]).value(), 100 - 200 * (100 / 220.0), 0.01);
+    EXPECT_LE(distance(startedWith(inputs).receiver, at), 0.05);
+}
+
 // A conditional period shorter than a second (the receiver 8 m from the
 // source) still lets the source's arrow be dragged, to the very place.
 TEST(SceneTouch, TheSourceArrowFollowsADropUnderAShortConditionalPeriod)
 {
-    QHash<QString, QString> inputs = defaultInputTexts();
-    inputs["Text1"] = "8", inputs["Text5"] = "0", inputs["Text3"] = "0", inputs["Text7"] = "0";
-    const auto in = readStartInputs([&](const QString& box) { return inputs.value(box); });
+    InputTexts inputs = defaultInputTexts();
+    inputs[InputBox::Text1] = "8", inputs[InputBox::Text5] = "0", inputs[InputBox::Text3] = "0",
+    inputs[InputBox::Text7] = "0";
+    const auto in = readStartInputs([&](InputBox box) { return inputs[box]; });
     ASSERT_TRUE(in);
     ASSERT_LT(startPlaces(*in).Tc, 1);
     const QPointF at(5, 2);
@@ -129,19 +152,21 @@ TEST(SceneTouch, TheSourceArrowFollowsADropUnderAShortConditionalPeriod)
 // The preview stands where Start puts the bodies at t = 0, bit for bit.
 TEST(SceneTouch, StartPlacesAreTheEnginesOwn)
 {
-    QHash<QString, QString> inputs = defaultInputTexts();
-    for (const auto& [box, text] :
-         {std::pair{"Text3", "-7,3"}, {"Text7", "2,25"}, {"Text2", "13,5"}, {"Text6", "-4"}}) {
+    InputTexts inputs = defaultInputTexts();
+    for (const auto& [box, text] : {std::pair{InputBox::Text3, "-7,3"},
+                                    {InputBox::Text7, "2,25"},
+                                    {InputBox::Text2, "13,5"},
+                                    {InputBox::Text6, "-4"}}) {
         inputs[box] = text;
-        const auto in = readStartInputs([&](const QString& b) { return inputs.value(b); });
+        const auto in = readStartInputs([&](InputBox b) { return inputs[b]; });
         ASSERT_TRUE(in);
         const StartPlaces p = startPlaces(*in);
         const EngineStart e = startedWith(inputs);
-        EXPECT_EQ(p.receiver, e.receiver) << box;
-        EXPECT_EQ(p.source, e.source) << box;
+        EXPECT_EQ(p.receiver, e.receiver) << inputBox(box).name;
+        EXPECT_EQ(p.source, e.source) << inputBox(box).name;
     }
-    inputs["Text4"] = "abc";
-    EXPECT_FALSE(readStartInputs([&](const QString& b) { return inputs.value(b); }));
+    inputs[InputBox::Text4] = "abc";
+    EXPECT_FALSE(readStartInputs([&](InputBox b) { return inputs[b]; }));
 }
 
 TEST(SceneTouch, NothingIsWrittenWhereNoInputsCouldPutTheReceiver)

@@ -34,11 +34,7 @@ public:
     ScenarioRun(const ondix::Setup& setup, int stopAtPump)
         : s(std::make_unique<ExperimentState>(loadedState())), host(*s)
     {
-        for (auto it = setup.inputs.begin(); it != setup.inputs.end(); ++it)
-            host.inputs.insert(it.key(), it.value());
-        if (setup.formula) host.mode = *setup.formula;
-        for (auto it = setup.checks.begin(); it != setup.checks.end(); ++it)
-            host.checks.insert(it.key(), it.value() ? 1 : 0);
+        host.applySetup(setup);
         host.stopAtPump(stopAtPump);
         StartExperiment(*s, host);
     }
@@ -68,15 +64,16 @@ TEST(Scenarios, EachIsAWholeExperimentInAutoMode)
 {
     for (const Scenario& s : scenarios()) {
         const std::string id = s.id.toStdString();
-        for (const QString& box : setupInputBoxes())
-            EXPECT_TRUE(s.setup.inputs.contains(box)) << id << " " << box.toStdString();
+        for (const InputBoxRow& row : inputBoxes)
+            EXPECT_TRUE(s.setup.inputs.contains(row.box)) << id << " " << row.name;
         EXPECT_TRUE(s.setup.formula) << id;
-        EXPECT_EQ(s.setup.checks,
-                  (QMap<QString, bool>{{"Check1", true}, {"Check2", false}, {"Check3", false}}))
+        EXPECT_EQ(s.setup.checks, (QMap<CheckBox, bool>{{CheckBox::Check1, true},
+                                                        {CheckBox::Check2, false},
+                                                        {CheckBox::Check3, false}}))
             << id;
-        EXPECT_EQ(s.setup.inputs.value("Text10"), "20") << id;  // a frame every 20 steps
-        EXPECT_EQ(s.setup.inputs.value("Text11"), "0,2") << id; // the same transmitter
-        EXPECT_FALSE(s.setup.picture) << id;                    // the user's own numbering stays
+        EXPECT_EQ(s.setup.inputs.value(InputBox::Text10), "20") << id;  // a frame every 20 steps
+        EXPECT_EQ(s.setup.inputs.value(InputBox::Text11), "0,2") << id; // the same transmitter
+        EXPECT_FALSE(s.setup.picture) << id; // the user's own numbering stays
     }
 }
 
@@ -85,9 +82,9 @@ TEST(Scenarios, DefaultHoldsTheProgramsStartingTexts)
     for (const QLocale* locale : {&russian, &english}) {
         const UserLocale user(*locale);
         const ondix::Setup setup = scenarioSetup("default");
-        const QHash<QString, QString> defaults = defaultInputTexts();
-        for (const QString& box : setupInputBoxes())
-            EXPECT_EQ(setup.inputs.value(box), defaults.value(box)) << box.toStdString();
+        const InputTexts defaults = defaultInputTexts();
+        for (const InputBoxRow& row : inputBoxes)
+            EXPECT_EQ(setup.inputs.value(row.box), defaults[row.box]) << row.name;
         EXPECT_EQ(setup.formula, FormulaMode::Retarded);
     }
 }

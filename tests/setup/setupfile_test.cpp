@@ -110,21 +110,21 @@ ondix::Setup fullSetup(const QLocale& locale)
 {
     const bool comma = locale.decimalPoint() == u",";
     ondix::Setup s;
-    s.inputs = {{"Text1", comma ? "86,60254" : "86.60254"},
-                {"Text2", "-0"},
-                {"Text3", comma ? "-6,5" : "-6.5"},
-                {"Text4", "1E+3"},
-                {"Text5", comma ? "1,5e-2" : "1.5e-2"},
-                {"Text6", "abc"}, // no number
-                {"Text7", ""},
-                {"Text8", comma ? "1 234,5" : "1,5"}, // no number here
-                {"Text9", "1E-3"},
-                {"Text10", "20"},
-                {"Text11", comma ? "0,2" : "0.2"},
-                {"Text12", "  20 "},
-                {"Text19", "5 м"}};
+    s.inputs = {{InputBox::Text1, comma ? "86,60254" : "86.60254"},
+                {InputBox::Text2, "-0"},
+                {InputBox::Text3, comma ? "-6,5" : "-6.5"},
+                {InputBox::Text4, "1E+3"},
+                {InputBox::Text5, comma ? "1,5e-2" : "1.5e-2"},
+                {InputBox::Text6, "abc"}, // no number
+                {InputBox::Text7, ""},
+                {InputBox::Text8, comma ? "1 234,5" : "1,5"}, // no number here
+                {InputBox::Text9, "1E-3"},
+                {InputBox::Text10, "20"},
+                {InputBox::Text11, comma ? "0,2" : "0.2"},
+                {InputBox::Text12, "  20 "},
+                {InputBox::Text19, "5 м"}};
     s.formula = FormulaMode::ShockWave;
-    s.checks = {{"Check1", true}, {"Check2", false}, {"Check3", true}};
+    s.checks = {{CheckBox::Check1, true}, {CheckBox::Check2, false}, {CheckBox::Check3, true}};
     s.picture = "07";
     s.periods = 8;
     s.title = "Урок «1»: \"кавычки\" и \\";
@@ -157,14 +157,17 @@ TEST(SetupRoundTrip, EveryFieldSurvivesAcrossLocales)
 
             EXPECT_EQ(opened.inputs.keys(), saved.inputs.keys()) << what;
             // Numbers keep their values, read in the locale of each side.
-            for (const char* box : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text9", "Text10",
-                                    "Text11", "Text12"})
+            for (InputBox box : {InputBox::Text1, InputBox::Text2, InputBox::Text3, InputBox::Text4,
+                                 InputBox::Text5, InputBox::Text9, InputBox::Text10,
+                                 InputBox::Text11, InputBox::Text12})
                 EXPECT_EQ(valueIn(*opening, opened.inputs.value(box)),
                           valueIn(*saving, saved.inputs.value(box)))
-                    << what << " " << box;
+                    << what << " " << inputBox(box).name;
             // Texts that are no number come back exactly.
-            for (const char* box : {"Text6", "Text7", "Text8", "Text19"})
-                EXPECT_EQ(opened.inputs.value(box), saved.inputs.value(box)) << what << " " << box;
+            for (InputBox box :
+                 {InputBox::Text6, InputBox::Text7, InputBox::Text8, InputBox::Text19})
+                EXPECT_EQ(opened.inputs.value(box), saved.inputs.value(box))
+                    << what << " " << inputBox(box).name;
             EXPECT_EQ(opened.formula, saved.formula) << what;
             EXPECT_EQ(opened.checks, saved.checks) << what;
             EXPECT_EQ(opened.picture, saved.picture) << what;
@@ -186,12 +189,12 @@ TEST(SetupRoundTrip, NumbersCrossLocalesInTheirOwnForm)
     {
         const UserLocale user(english);
         const ondix::Setup s = *readSetup(bytes).setup;
-        EXPECT_EQ(s.inputs.value("Text1"), "86.60254");
-        EXPECT_EQ(s.inputs.value("Text3"), "-6.5");
-        EXPECT_EQ(s.inputs.value("Text5"), "1.5e-2");
-        EXPECT_EQ(s.inputs.value("Text9"), "1E-3");
-        EXPECT_EQ(s.inputs.value("Text11"), "0.2");
-        EXPECT_EQ(s.inputs.value("Text8"), "1 234,5");
+        EXPECT_EQ(s.inputs.value(InputBox::Text1), "86.60254");
+        EXPECT_EQ(s.inputs.value(InputBox::Text3), "-6.5");
+        EXPECT_EQ(s.inputs.value(InputBox::Text5), "1.5e-2");
+        EXPECT_EQ(s.inputs.value(InputBox::Text9), "1E-3");
+        EXPECT_EQ(s.inputs.value(InputBox::Text11), "0.2");
+        EXPECT_EQ(s.inputs.value(InputBox::Text8), "1 234,5");
     }
     {
         const UserLocale user(english);
@@ -199,19 +202,20 @@ TEST(SetupRoundTrip, NumbersCrossLocalesInTheirOwnForm)
     }
     const UserLocale user(russian);
     const ondix::Setup s = *readSetup(bytes).setup;
-    EXPECT_EQ(s.inputs.value("Text1"), "86,60254");
-    EXPECT_EQ(s.inputs.value("Text11"), "0,2");
+    EXPECT_EQ(s.inputs.value(InputBox::Text1), "86,60254");
+    EXPECT_EQ(s.inputs.value(InputBox::Text11), "0,2");
     // No number under a decimal point, so stored as it stood: here it is one.
-    EXPECT_EQ(s.inputs.value("Text8"), "1,5");
+    EXPECT_EQ(s.inputs.value(InputBox::Text8), "1,5");
 }
 
 TEST(SetupRoundTrip, APointTypedUnderADecimalCommaComesBackWithTheComma)
 {
     const UserLocale user(russian);
     ondix::Setup saved;
-    saved.inputs = {{"Text1", "86.60254"}, {"Text11", "0,2"}};
+    saved.inputs = {{InputBox::Text1, "86.60254"}, {InputBox::Text11, "0,2"}};
     const ondix::Setup opened = *readSetup(writeSetup(saved)).setup;
-    EXPECT_EQ(opened.inputs, (QMap<QString, QString>{{"Text1", "86,60254"}, {"Text11", "0,2"}}));
+    EXPECT_EQ(opened.inputs,
+              (QMap<InputBox, QString>{{InputBox::Text1, "86,60254"}, {InputBox::Text11, "0,2"}}));
 }
 
 TEST(SetupRoundTrip, SameLocaleGivesBackWhatTheBoxesHeld)
@@ -227,9 +231,12 @@ TEST(SetupWriting, FixedOrderTwoBlankIndentAndLineFeeds)
 {
     const UserLocale user(russian);
     ondix::Setup s;
-    s.inputs = {{"Text19", "5"}, {"Text1", "86,60254"}, {"Text9", "1E-3"}, {"Text10", "abc"}};
+    s.inputs = {{InputBox::Text19, "5"},
+                {InputBox::Text1, "86,60254"},
+                {InputBox::Text9, "1E-3"},
+                {InputBox::Text10, "abc"}};
     s.formula = FormulaMode::Lorentz;
-    s.checks = {{"Check3", true}, {"Check1", false}};
+    s.checks = {{CheckBox::Check3, true}, {CheckBox::Check1, false}};
     s.picture = "7";
     s.periods = 99;
     s.title = "Урок \"1\"";
@@ -281,8 +288,6 @@ TEST(SetupWriting, AnEmptySetupHasFormatAndVersionOnly)
 TEST(SetupWriting, WhatIsNoPartOfTheFormatIsLeftOut)
 {
     ondix::Setup s;
-    s.inputs = {{"Text13", "1"}, {"Text21", "2"}};
-    s.checks = {{"Check4", true}};
     s.extensions = {{"other", QJsonObject{}}, {"x-scalar", 5}};
     EXPECT_EQ(writeSetup(s), writeSetup(ondix::Setup{}));
 }
@@ -319,8 +324,8 @@ TEST(SetupReading, AbsentMembersLeaveTheirControlsAlone)
                                                  "\"checks\": {\"Check2\": true}"));
     ASSERT_TRUE(r.setup) << r.error.toStdString();
     ondix::Setup expected;
-    expected.inputs = {{"Text3", "7"}};
-    expected.checks = {{"Check2", true}};
+    expected.inputs = {{InputBox::Text3, "7"}};
+    expected.checks = {{CheckBox::Check2, true}};
     EXPECT_EQ(*r.setup, expected);
     EXPECT_TRUE(r.error.isEmpty());
 }
@@ -342,6 +347,44 @@ TEST(SetupReading, AcceptsWhatAFileMayHold)
         const SetupReading r = readSetup(bytes);
         EXPECT_TRUE(r.setup) << bytes.toStdString() << ": " << r.error.toStdString();
     }
+}
+
+// An input box may be named by its symbol; the file is written back with the
+// control names, in their order, so that an older reader still reads it.
+TEST(SetupReading, SymbolsNameTheirBoxesAndAreWrittenBackAsControlNames)
+{
+    const UserLocale user(russian);
+    const SetupReading r = readSetup(withMembers(
+        R"("inputs": {"scale": "4", "dt": "2E-3", "Text5": "1.5", "X1n": "86.5", "NC0": "7",
+                      "VX1": "-2", "v0": "0.3", "Vs": "25", "X2n": "1", "Y2n": "2",
+                      "VX2": "3", "VY1": "4", "VY2": "5"})"));
+    ASSERT_TRUE(r.setup) << r.error.toStdString();
+    const QMap<InputBox, QString> expected = {
+        {InputBox::Text1, "86,5"}, {InputBox::Text2, "1"},    {InputBox::Text3, "-2"},
+        {InputBox::Text4, "3"},    {InputBox::Text5, "1,5"},  {InputBox::Text6, "2"},
+        {InputBox::Text7, "4"},    {InputBox::Text8, "5"},    {InputBox::Text9, "2E-3"},
+        {InputBox::Text10, "7"},   {InputBox::Text11, "0,3"}, {InputBox::Text12, "25"},
+        {InputBox::Text19, "4"}};
+    EXPECT_EQ(r.setup->inputs, expected);
+    EXPECT_EQ(writeSetup(*r.setup), "{\n"
+                                    "  \"format\": \"ondix-setup\",\n"
+                                    "  \"version\": 1,\n"
+                                    "  \"inputs\": {\n"
+                                    "    \"Text1\": \"86.5\",\n"
+                                    "    \"Text2\": \"1\",\n"
+                                    "    \"Text3\": \"-2\",\n"
+                                    "    \"Text4\": \"3\",\n"
+                                    "    \"Text5\": \"1.5\",\n"
+                                    "    \"Text6\": \"2\",\n"
+                                    "    \"Text7\": \"4\",\n"
+                                    "    \"Text8\": \"5\",\n"
+                                    "    \"Text9\": \"2E-3\",\n"
+                                    "    \"Text10\": \"7\",\n"
+                                    "    \"Text11\": \"0.3\",\n"
+                                    "    \"Text12\": \"25\",\n"
+                                    "    \"Text19\": \"4\"\n"
+                                    "  }\n"
+                                    "}\n");
 }
 
 TEST(SetupReading, OtherProgramsObjectsAreKept)
@@ -396,6 +439,13 @@ TEST(SetupReading, EveryBadFileIsRefusedWithItsReason)
         {withMembers("\"formula\": \"doppler\""), "неизвестный режим \"doppler\""},
         {withMembers("\"formula\": \"Lorentz\""), "неизвестный режим \"Lorentz\""},
         {withMembers("\"formula\": 2"), "член \"formula\" должен быть строкой"},
+        // One box under its symbol and its control name, in either order.
+        {withMembers("\"inputs\": {\"dt\": \"1\", \"Text9\": \"2\"}"),
+         "поле ввода Text9 указано дважды: \"Text9\" и \"dt\""},
+        {withMembers("\"inputs\": {\"Text19\": \"1\", \"Text1\": \"2\", \"scale\": \"3\"}"),
+         "поле ввода Text19 указано дважды: \"Text19\" и \"scale\""},
+        {withMembers("\"inputs\": {\"DT\": \"1\"}"), "неизвестное поле ввода \"DT\""},
+        {withMembers("\"inputs\": {\"dt\": 1}"), "член \"dt\" должен быть строкой"},
         {withMembers("\"checks\": [true]"), "член \"checks\" должен быть объектом"},
         {withMembers("\"checks\": {\"Check4\": true}"), "неизвестный флажок \"Check4\""},
         {withMembers("\"checks\": {\"Check1\": 1}"), "член \"Check1\" должен быть true или false"},
@@ -551,7 +601,7 @@ TEST_F(SetupFiles, FailedSaveNamesTheFileAndKeepsWhatWasThere)
 {
     const QString existing = writeFile(dir, "old.ondix", "old contents");
     ondix::Setup both;
-    both.checks = {{"Check2", true}, {"Check3", true}};
+    both.checks = {{CheckBox::Check2, true}, {CheckBox::Check3, true}};
     const struct
     {
         QString path;

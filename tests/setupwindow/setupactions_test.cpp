@@ -27,9 +27,9 @@ namespace {
 class RecordingHost : public ondix::SetupHost
 {
 public:
-    QMap<QString, QString> texts;
+    QMap<ondix::InputBox, QString> texts;
+    QString picture;
     ondix::FormulaChoice choice;
-    QMap<QString, int> checks;
     std::optional<std::int32_t> runPeriods;
     bool runs = false;
 
@@ -37,17 +37,13 @@ public:
     QList<QStringList> setupTexts;
     QStringList statuses;
 
-    QString inputText(const QString& box) const override
+    QString inputText(ondix::InputBox box) const override
     {
-        EXPECT_TRUE(texts.contains(box)) << box.toStdString();
+        EXPECT_TRUE(texts.contains(box)) << ondix::inputBoxName(box).toStdString();
         return texts.value(box);
     }
     ondix::FormulaChoice formula() override { return choice; }
-    int checkValue(const QString& box) const override
-    {
-        EXPECT_TRUE(checks.contains(box)) << box.toStdString();
-        return checks.value(box);
-    }
+    QString pictureText() const override { return picture; }
     std::optional<std::int32_t> periods() const override { return runPeriods; }
     bool running() const override { return runs; }
     void applySetup(const ondix::Setup& setup) override { applied.append(setup); }
@@ -67,13 +63,10 @@ protected:
         ASSERT_TRUE(folder.isValid());
         // Every box with a text of its own, the checks alternating.
         int n = 0;
-        for (const QString& box : ondix::setupInputBoxes())
-            host.texts.insert(box, QStringLiteral("%1,5").arg(++n));
-        host.texts.insert(QStringLiteral("Text21"), QStringLiteral("4"));
-        host.choice = {FormulaMode::Lorentz, true, false};
-        host.checks = {{QStringLiteral("Check1"), 1},
-                       {QStringLiteral("Check2"), 0},
-                       {QStringLiteral("Check3"), 1}};
+        for (const ondix::InputBoxRow& row : ondix::inputBoxes)
+            host.texts.insert(row.box, QStringLiteral("%1,5").arg(++n));
+        host.picture = QStringLiteral("4");
+        host.choice = {FormulaMode::Lorentz, false, true, true};
         host.runPeriods = 7;
     }
     void TearDown() override { QSettings().remove(QStringLiteral("setups")); }
@@ -82,12 +75,12 @@ protected:
     ondix::Setup hostSetup() const
     {
         ondix::Setup s;
-        for (const QString& box : ondix::setupInputBoxes())
-            s.inputs.insert(box, host.texts.value(box));
+        for (const ondix::InputBoxRow& row : ondix::inputBoxes)
+            s.inputs.insert(row.box, host.texts.value(row.box));
         s.formula = FormulaMode::Lorentz;
-        s.checks = {{QStringLiteral("Check1"), true},
-                    {QStringLiteral("Check2"), false},
-                    {QStringLiteral("Check3"), true}};
+        s.checks = {{ondix::CheckBox::Check1, true},
+                    {ondix::CheckBox::Check2, false},
+                    {ondix::CheckBox::Check3, true}};
         s.picture = QStringLiteral("4");
         s.periods = 7;
         return s;

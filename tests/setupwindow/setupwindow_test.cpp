@@ -697,8 +697,8 @@ TEST_F(SetupWindowTest, OpeningIsRefusedDuringARunAndSavingIsNot)
     EXPECT_EQ(controls().value("Text1"), before.value("Text1"));
     EXPECT_EQ(controls().value("Check1"), before.value("Check1"));
     // The run's own boxes are outputs; every input is as it was.
-    for (const QString& name : ondix::setupInputBoxes())
-        EXPECT_EQ(box(qPrintable(name))->text(), before.value(name)) << name.toStdString();
+    for (const ondix::InputBoxRow& row : ondix::inputBoxes)
+        EXPECT_EQ(box(row.name)->text(), before.value(row.name)) << row.name;
     EXPECT_TRUE(read(saved).contains("\"Text10\": \"0\""));
 
     // After the run, the same file opens.
@@ -806,10 +806,13 @@ TEST_F(SetupWindowTest, TheScenariosMenuListsEveryScenarioAndChoosingOneAppliesI
         actions().scenarioMenu()->actions()[i]->trigger();
         EXPECT_TRUE(answerer.boxes.isEmpty());
         for (auto it = s.setup.inputs.cbegin(); it != s.setup.inputs.cend(); ++it)
-            EXPECT_EQ(box(qPrintable(it.key()))->text(), it.value()) << it.key().toStdString();
+            EXPECT_EQ(box(ondix::inputBox(it.key()).name)->text(), it.value())
+                << ondix::inputBox(it.key()).name;
         for (auto it = s.setup.checks.cbegin(); it != s.setup.checks.cend(); ++it)
-            EXPECT_EQ(checked(qPrintable(it.key())), it.value()) << it.key().toStdString();
-        EXPECT_EQ(form->formulaMode(), s.setup.formula.value_or(ondix::FormulaMode::Retarded));
+            EXPECT_EQ(checked(qPrintable(ondix::checkBoxName(it.key()))), it.value())
+                << ondix::checkBoxName(it.key()).toStdString();
+        EXPECT_EQ(form->formulaChoice().mode,
+                  s.setup.formula.value_or(ondix::FormulaMode::Retarded));
         EXPECT_EQ(status(), s.description);
         // A scenario is no file: it does not join the recent ones.
         EXPECT_TRUE(actions().recentFiles().isEmpty());

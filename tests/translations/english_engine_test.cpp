@@ -20,9 +20,9 @@ namespace {
 // then No), in the language installed now.
 void threePeriodRun(ExperimentState& s, ScriptedHost& host, FormulaMode mode)
 {
-    host.mode = mode;
-    host.inputs["Text10"] = "0";
-    host.answers = {replyYes, replyYes, replyYes};
+    host.formula.mode = mode;
+    host.inputs[InputBox::Text10] = "0";
+    host.answers = {Reply::Yes, Reply::Yes, Reply::Yes};
     StartExperiment(s, host);
     EXPECT_EQ(s.lastClosed, 4);
 }
@@ -162,13 +162,13 @@ TEST_F(EnglishEngine, QuestionsAndFailuresReachTheHostInEnglish)
     // fails at period 3 (as in the Russian report's test).
     ExperimentState f = loadedState();
     ScriptedHost failing(f);
-    failing.mode = FormulaMode::ShockWave;
-    failing.inputs["Text1"] = "40";
-    failing.inputs["Text5"] = "5";
-    failing.inputs["Text3"] = "-25";
-    failing.inputs["Text4"] = "0";
-    failing.inputs["Text10"] = "0";
-    failing.answers = {replyYes, replyYes, replyYes};
+    failing.formula.mode = FormulaMode::ShockWave;
+    failing.inputs[InputBox::Text1] = "40";
+    failing.inputs[InputBox::Text5] = "5";
+    failing.inputs[InputBox::Text3] = "-25";
+    failing.inputs[InputBox::Text4] = "0";
+    failing.inputs[InputBox::Text10] = "0";
+    failing.answers = {Reply::Yes, Reply::Yes, Reply::Yes};
     StartExperiment(f, failing);
     ASSERT_EQ(failing.messages.size(), 1u);
     EXPECT_EQ(failing.messages[0].prompt, "Error in the report");

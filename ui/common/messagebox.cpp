@@ -1,7 +1,5 @@
 #include "ui/common/messagebox.h"
 
-#include "engine/replies.h"
-
 #include <QMessageBox>
 
 namespace ondix {
@@ -13,14 +11,14 @@ void showMessageBox(QWidget* parent, const QString& prompt, const QString& title
     box.exec();
 }
 
-int askYesNoBox(QWidget* parent, const QString& prompt, const QString& title)
+Reply askYesNoBox(QWidget* parent, const QString& prompt, const QString& title)
 {
     QMessageBox box(QMessageBox::NoIcon, title, prompt, QMessageBox::Yes | QMessageBox::No, parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::Yes);
     // Closing the box by its frame or Escape counts as No.
     box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes ? replyYes : replyNo;
+    return box.exec() == QMessageBox::Yes ? Reply::Yes : Reply::No;
 }
 
 } // namespace ondix

@@ -2,9 +2,9 @@
 
 #include "drawing/reportpanel.h"
 #include "drawing/surfaceview.h"
-#include "engine/defaults.h"
 #include "engine/exactexperiment.h"
 #include "engine/experiment.h"
+#include "engine/inputboxes.h"
 #include "engine/messages.h"
 #include "engine/numbertext.h"
 #include "ui/about/form2.h"
@@ -99,9 +99,11 @@ const LabelledBoxLayout boxLayout[] = {
 // their own names.
 QHash<QString, QString> openingTexts()
 {
-    QHash<QString, QString> texts = defaultInputTexts();
+    QHash<QString, QString> texts;
+    for (const InputBoxRow& row : inputBoxes)
+        texts.insert(inputBoxName(row.box), defaultInputText(row.box));
     texts.insert(QStringLiteral("Text21"), integerText(1));
-    texts.insert(QStringLiteral("Text20"), integerText(0));
+    texts.insert(outputBoxName(OutputBox::Text20), integerText(0));
     return texts;
 }
 
@@ -186,10 +188,6 @@ const ControlAbout controlAbout[] = {
                        "Формула с запаздыванием: углы по линии от точки излучения к точке приема")},
 };
 
-// The output boxes, which the engine writes and nothing reads back.
-const char* const outputBoxes[] = {"Text13", "Text14", "Text15", "Text16",
-                                   "Text17", "Text18", "Text20"};
-
 // The window's own titles of its menus, with their mnemonics, by the names
 // that menu() and addMenuItem() know them by in any language.
 struct MenuTitle
@@ -219,8 +217,9 @@ Form1::Form1(QWidget* parent)
       results_(windows_.add([this] {
           return new ResultsWindow(
               state_, printedReport_, [this] { return formulaChoice(); },
+              // The formula of now, its Auto box included.
               [this](FormulaChoice formula, std::int32_t periods) {
-                  return ExactRun(startTexts_, formula, Check1->isChecked(), periods);
+                  return ExactRun(startTexts_, formula, periods);
               });
       })),
       scene_(windows_.add([this] { return new SceneWindow(*hosts_); })),
@@ -283,10 +282,14 @@ void Form1::buildLayout()
         if (QLabel* label = labels.value(name)) label->setBuddy(box);
     }
     boxes_.value(QStringLiteral("Text21"))->setAccessibleName(tr("номер картинки"));
-    for (const char* name : outputBoxes)
-        makeReadOnly(boxes_.value(QString::fromUtf8(name)));
+    for (OutputBox box : outputBoxes)
+        outputBoxes_[std::size_t(box)] = boxes_.value(outputBoxName(box));
+    for (QLineEdit* box : outputBoxes_)
+        makeReadOnly(box);
+    for (const InputBoxRow& row : inputBoxes)
+        inputBoxes_[std::size_t(row.box)] = boxes_.value(inputBoxName(row.box));
     // Its caption is a little too wide for the room left of its box.
-    labels.value(QStringLiteral("Text20"))->setFont(dialogFont(11, 82));
+    labels.value(outputBoxName(OutputBox::Text20))->setFont(dialogFont(11, 82));
     for (const ButtonLayout& b : buttonLayout)
         makeButton(client_, b);
 
@@ -294,9 +297,7 @@ void Form1::buildLayout()
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setGeometry(twipsRect(11205, 5190, 735, 195));
     buildFormulaFrame();
-    checks_ = {{QStringLiteral("Check1"), Check1},
-               {QStringLiteral("Check2"), Check2},
-               {QStringLiteral("Check3"), Check3}};
+    checkBoxes_ = {Check1, Check2, Check3};
 }
 
 void Form1::buildFormulaFrame()
@@ -509,10 +510,9 @@ void Form1::connectHandlers()
     connect(button("Command9"), &QPushButton::clicked, this, &Form1::Command9_Click);
     connect(button("Command16"), &QPushButton::clicked, this, &Form1::Command16_Click);
     // Clicked, not toggled: clearing the other box from code is no click on it.
-    connect(Check2, &QCheckBox::clicked, this, &Form1::Check2_Click);
-    connect(Check3, &QCheckBox::clicked, this, &Form1::Check3_Click);
-    for (const QString& name : setupInputBoxes()) {
-        QLineEdit* box = boxes_.value(name);
+    for (CheckBox box : {CheckBox::Check2, CheckBox::Check3})
+        connect(checkBox(box), &QCheckBox::clicked, this, [this, box] { checkClicked(box); });
+    for (QLineEdit* box : inputBoxes_) {
         connect(box, &QLineEdit::textChanged, this, [this] {
             if (SceneWindow* scene = sceneWindow()) scene->inputsChanged();
         });
@@ -546,9 +546,8 @@ void Form1::Form1_Load()
 void Form1::Command1_Click()
 {
     // The texts this start reads, for the exact experiment of its periods.
-    startTexts_.clear();
-    for (const QString& box : setupInputBoxes())
-        startTexts_.insert(box, inputText(box));
+    for (const InputBoxRow& row : inputBoxes)
+        startTexts_[row.box] = inputText(row.box);
     runCommand(&StartExperiment);
 }
 
@@ -575,7 +574,7 @@ void Form1::Command5_Click()
 
 void Form1::Command6_Click()
 {
-    const QString number = textBox(QStringLiteral("Text21"))->text();
+    const QString number = pictureText();
     if (!SavePicture(*canvas_, number)) {
         showMessageBox(this, messages::saving(), messages::title());
         return;
@@ -642,11 +641,10 @@ void Form1::showStatus(const QString& text)
     statusBar()->showMessage(text);
 }
 
-void Form1::selectInput(const QString& box)
+void Form1::selectInput(InputBox box)
 {
     if (closed_) return;
     QLineEdit* edit = textBox(box);
-    if (!edit) return;
     scroll_->ensureWidgetVisible(edit);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
@@ -694,34 +692,19 @@ QWidget* Form1::placed(QWidget* window) const
 
 void Form1::applySetup(const Setup& setup)
 {
-    auto show = [this](const QString& name, const QString& text) {
-        QLineEdit* box = textBox(name);
+    auto show = [](QLineEdit* box, const QString& text) {
         box->setText(text);
         box->setCursorPosition(0);
     };
     for (auto it = setup.inputs.cbegin(); it != setup.inputs.cend(); ++it)
-        if (setupInputBoxes().contains(it.key())) show(it.key(), it.value());
-    if (setup.picture) show(QStringLiteral("Text21"), *setup.picture);
-    if (setup.formula) {
-        switch (*setup.formula) {
-        case FormulaMode::ShockWave:
-            Option1->setChecked(true);
-            break;
-        case FormulaMode::Retarded:
-            Option2->setChecked(true);
-            break;
-        case FormulaMode::Lorentz:
-            Option3->setChecked(true);
-            break;
-        }
-    }
-    for (auto it = setup.checks.cbegin(); it != setup.checks.cend(); ++it)
-        if (setupCheckBoxes().contains(it.key())) checkBox(it.key())->setChecked(it.value());
+        show(textBox(it.key()), it.value());
+    if (setup.picture) show(boxes_.value(QStringLiteral("Text21")), *setup.picture);
+    FormulaChoice choice = formulaChoice();
+    setup.applyTo(choice);
+    showChoice(choice);
     // Unlike a box, the end of a run belongs to the setup's story: one
     // without it runs to the last period.
     setPeriods(setup.periods);
-    if (setup.checks.value(QStringLiteral("Check2"))) Check3->setChecked(false);
-    if (setup.checks.value(QStringLiteral("Check3"))) Check2->setChecked(false);
     showSetupText(setup.title.value_or(QString()), setup.description.value_or(QString()));
 }
 
@@ -744,14 +727,22 @@ std::int32_t Form1::closingPeriod()
     return periods_.value_or(lastPeriod);
 }
 
-void Form1::Check2_Click()
+void Form1::checkClicked(CheckBox box)
 {
-    if (Check3->isChecked()) Check3->setChecked(false);
+    FormulaChoice choice = formulaChoice();
+    choice.setChecked(box, checkBox(box)->isChecked());
+    showChoice(choice);
 }
 
-void Form1::Check3_Click()
+void Form1::showChoice(const FormulaChoice& choice)
 {
-    if (Check2->isChecked()) Check2->setChecked(false);
+    QRadioButton* option = choice.mode == FormulaMode::ShockWave  ? Option1
+                           : choice.mode == FormulaMode::Retarded ? Option2
+                                                                  : Option3;
+    if (!option->isChecked()) option->setChecked(true);
+    for (CheckBox box : checkBoxes)
+        if (checkBox(box)->isChecked() != choice.checked(box))
+            checkBox(box)->setChecked(choice.checked(box));
 }
 
 void Form1::vsbScroll_Change(int value)
@@ -799,53 +790,45 @@ Form3* Form1::calculatorWindow() const
     return windows_.window<Form3>(calculator_);
 }
 
-QLineEdit* Form1::textBox(const QString& name) const
+QString Form1::pictureText() const
 {
-    QLineEdit* box = boxes_.value(name);
-    // A name that is no box is a typo in the program, not the user's input.
-    Q_ASSERT_X(box, "Form1", qPrintable(QStringLiteral("no text box named ") + name));
-    return box;
+    return boxes_.value(QStringLiteral("Text21"))->text();
 }
 
-QCheckBox* Form1::checkBox(const QString& name) const
+QString Form1::inputText(InputBox box)
 {
-    QCheckBox* box = checks_.value(name);
-    Q_ASSERT_X(box, "Form1", qPrintable(QStringLiteral("no check box named ") + name));
-    return box;
+    return textBox(box)->text();
 }
 
-QString Form1::inputText(const QString& box)
-{
-    const QLineEdit* edit = textBox(box);
-    return edit ? edit->text() : QString();
-}
-
-void Form1::setOutputText(const QString& box, const QString& text)
+void Form1::setOutputText(OutputBox box, const QString& text)
 {
     if (closed_) return;
-    if (QLineEdit* edit = textBox(box)) screenPace_.setText(edit, text, boxAbout_.value(box));
+    QLineEdit* edit = textBox(box);
+    screenPace_.setText(edit, text, boxAbout_.value(edit->objectName()));
 }
 
-FormulaMode Form1::formulaMode()
+FormulaChoice Form1::formulaChoice()
 {
-    if (Option1->isChecked()) return FormulaMode::ShockWave;
-    if (Option2->isChecked()) return FormulaMode::Retarded;
-    return FormulaMode::Lorentz;
+    FormulaChoice choice;
+    if (Option1->isChecked())
+        choice.mode = FormulaMode::ShockWave;
+    else if (Option2->isChecked())
+        choice.mode = FormulaMode::Retarded;
+    else
+        choice.mode = FormulaMode::Lorentz;
+    choice.check1 = Check1->isChecked();
+    choice.check2 = Check2->isChecked();
+    choice.check3 = Check3->isChecked();
+    return choice;
 }
 
-int Form1::checkValue(const QString& box)
-{
-    const QCheckBox* check = checkBox(box);
-    return check && check->isChecked() ? 1 : 0;
-}
-
-int Form1::askYesNo(const QString& prompt, const QString& title)
+Reply Form1::askYesNo(const QString& prompt, const QString& title)
 {
     // Nobody is left to answer for a closed window: the run stops.
-    if (closed_) return replyNo;
+    if (closed_) return Reply::No;
     eventsDue_ = true;
     screenPace_.showNow();
-    const int reply = askYesNoBox(this, prompt, title);
+    const Reply reply = askYesNoBox(this, prompt, title);
     // The time the question was open is no time of the model's.
     runPace_.restart();
     return reply;
@@ -944,11 +927,6 @@ bool Form1::saveTablesCsv()
 bool Form1::saveCanvasAs()
 {
     return ondix::saveCanvasAs(this, canvas_->image());
-}
-
-FormulaChoice Form1::formulaChoice()
-{
-    return {formulaMode(), Check2->isChecked(), Check3->isChecked()};
 }
 
 void Form1::refreshResults()

@@ -14,6 +14,8 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QTimer>
+#include <array>
 #include <memory>
 
 class QAction;
@@ -59,14 +61,12 @@ public:
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
 
-    // The host's operations. A box name that is no box of the window is a
-    // programming error: it stops a debug build at once (hasTextBox and
-    // hasCheckBox tell whether a name is known).
-    QString inputText(const QString& box) override;
-    void setOutputText(const QString& box, const QString& text) override;
-    FormulaMode formulaMode() override;
-    int checkValue(const QString& box) override;
-    int askYesNo(const QString& prompt, const QString& title) override;
+    // The host's operations.
+    QString inputText(InputBox box) override;
+    void setOutputText(OutputBox box, const QString& text) override;
+    // The formula the window selects now.
+    FormulaChoice formulaChoice() override;
+    Reply askYesNo(const QString& prompt, const QString& title) override;
     void showMessage(const QString& prompt, const QString& title) override;
     int pumpEvents() override;
     void printOnReport(const ReportPart& part, const QString& text) override;
@@ -76,13 +76,13 @@ public:
     void runBroken() override;
     std::int32_t closingPeriod() override;
     // Focuses the box with its text selected; the status line names it.
-    void selectInput(const QString& box) override;
+    void selectInput(InputBox box) override;
     // Shows the text on the status line until the next one. Anything of the
     // program may call it.
     void showStatus(const QString& text) override;
 
-    bool hasTextBox(const QString& name) const { return boxes_.contains(name); }
-    bool hasCheckBox(const QString& name) const { return checks_.contains(name); }
+    // The text of the picture number's box (Text21).
+    QString pictureText() const;
 
     ExperimentState& state() { return state_; }
     const DrawingSurface& canvas() const { return *canvas_; }
@@ -176,8 +176,6 @@ public:
     const QString& setupDescription() const { return setupDescription_; }
     // The text of the last run as printed on the report panel.
     const PrintedReport& printedReport() const { return printedReport_; }
-    // The formula the window selects now.
-    FormulaChoice formulaChoice();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -196,8 +194,9 @@ private:
     void Command9_Click();
     void Command16_Click();
     void NextPeriod_Click();
-    void Check2_Click();
-    void Check3_Click();
+    // A click on Check2 or Check3: the other one clears.
+    void checkClicked(CheckBox box);
+    void showChoice(const FormulaChoice& choice);
     void vsbScroll_Change(int value);
     void vsbScroll_Scroll(int value);
 
@@ -209,8 +208,9 @@ private:
     void buildResultsItems();
     void describeControls();
     void connectHandlers();
-    QLineEdit* textBox(const QString& name) const;
-    QCheckBox* checkBox(const QString& name) const;
+    QLineEdit* textBox(InputBox box) const { return inputBoxes_[std::size_t(box)]; }
+    QLineEdit* textBox(OutputBox box) const { return outputBoxes_[std::size_t(box)]; }
+    QCheckBox* checkBox(CheckBox box) const { return checkBoxes_[std::size_t(box)]; }
     void moveReportPanel(int value);
 
     // A run entered from a command, with the status line kept up to date.
@@ -252,10 +252,14 @@ private:
     SpeedMenu* speedMenu_ = nullptr;       // a child of the window
     SetupActions* setupActions_ = nullptr; // a child of the window
 
-    QHash<QString, QLineEdit*> boxes_;
-    QHash<QString, QCheckBox*> checks_;
+    QHash<QString, QLineEdit*> boxes_; // every box by its control name
+    // The boxes the engine reads and writes, and the check boxes, by their
+    // enums.
+    std::array<QLineEdit*, inputBoxCount> inputBoxes_{};
+    std::array<QLineEdit*, outputBoxCount> outputBoxes_{};
+    std::array<QCheckBox*, checkBoxCount> checkBoxes_{};
     // The input texts the last start read, for the exact experiment beside it.
-    QHash<QString, QString> startTexts_;
+    InputTexts startTexts_;
     QHash<QString, QString> boxAbout_; // the tooltip of each box
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;

@@ -18,14 +18,14 @@ bool Form1Hosts::running() const
     return w_.runInProgress();
 }
 
-QString Form1Hosts::inputText(const QString& box) const
+QString Form1Hosts::inputText(InputBox box) const
 {
     return w_.inputText(box);
 }
 
-void Form1Hosts::typeInput(const QString& box, const QString& text)
+void Form1Hosts::typeInput(InputBox box, const QString& text)
 {
-    if (QLineEdit* edit = w_.clientArea()->findChild<QLineEdit*>(box)) {
+    if (QLineEdit* edit = w_.clientArea()->findChild<QLineEdit*>(inputBoxName(box))) {
         edit->setText(text);
         edit->setCursorPosition(0);
     }
@@ -68,9 +68,9 @@ QString Form1Hosts::setupDescription() const
     return w_.setupDescription();
 }
 
-int Form1Hosts::checkValue(const QString& box) const
+QString Form1Hosts::pictureText() const
 {
-    return w_.checkValue(box);
+    return w_.pictureText();
 }
 
 void Form1Hosts::applySetup(const Setup& setup)

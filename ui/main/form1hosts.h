@@ -15,14 +15,14 @@ class Form1Hosts final : public SceneHost, public SetupHost
 public:
     explicit Form1Hosts(Form1& window) : w_(window) {}
 
-    QString inputText(const QString& box) const override;
+    QString inputText(InputBox box) const override;
     FormulaChoice formula() override;
     std::optional<std::int32_t> periods() const override;
     bool running() const override;
 
     // The scene's.
     const ExperimentState& experiment() const override;
-    void typeInput(const QString& box, const QString& text) override;
+    void typeInput(InputBox box, const QString& text) override;
     QAction* command(Command command) const override;
     QMenu* speedMenu() const override;
     bool setPeriods(std::optional<std::int32_t> periods) override;
@@ -30,7 +30,7 @@ public:
     QString setupDescription() const override;
 
     // The setup commands'.
-    int checkValue(const QString& box) const override;
+    QString pictureText() const override;
     void applySetup(const Setup& setup) override;
     void showSetupText(const QString& title, const QString& description) override;
     void showStatus(const QString& text) override;

@@ -1,7 +1,6 @@
 #include "ui/main/setupactions.h"
 
 #include "engine/messages.h"
-#include "engine/replies.h"
 #include "ui/common/controls.h"
 #include "ui/common/messagebox.h"
 #include "ui/main/setuphost.h"
@@ -228,7 +227,7 @@ bool SetupActions::openPath(const QString& path, OnFailure failure)
             showMessageBox(&window_, reading.error, messages::title());
         else if (askYesNoBox(&window_,
                              reading.error + QStringLiteral("\n\n") + texts::forgetQuestion(),
-                             messages::title()) == replyYes)
+                             messages::title()) == Reply::Yes)
             forget(file);
         return false;
     }
@@ -268,12 +267,13 @@ bool SetupActions::saveFile(const QString& path)
 Setup SetupActions::heldSetup() const
 {
     Setup setup;
-    for (const QString& box : setupInputBoxes())
-        setup.inputs.insert(box, host_.inputText(box));
-    setup.formula = host_.formula().mode;
-    for (const QString& box : setupCheckBoxes())
-        setup.checks.insert(box, host_.checkValue(box) != 0);
-    setup.picture = host_.inputText(QStringLiteral("Text21"));
+    for (const InputBoxRow& row : inputBoxes)
+        setup.inputs.insert(row.box, host_.inputText(row.box));
+    const FormulaChoice choice = host_.formula();
+    setup.formula = choice.mode;
+    for (CheckBox box : checkBoxes)
+        setup.checks.insert(box, choice.checked(box));
+    setup.picture = host_.pictureText();
     setup.title = title_;
     setup.description = description_;
     setup.periods = host_.periods();
@@ -314,7 +314,7 @@ void SetupActions::saveChosenFile()
         // The dialog asked about the name as typed, not about this one.
         path += suffix;
         if (QFileInfo::exists(path) &&
-            askYesNoBox(&window_, texts::replaceQuestion(path), messages::title()) != replyYes)
+            askYesNoBox(&window_, texts::replaceQuestion(path), messages::title()) != Reply::Yes)
             return;
     }
     rememberFolder(path);

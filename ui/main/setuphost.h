@@ -17,11 +17,11 @@ class SetupHost
 public:
     virtual ~SetupHost() = default;
 
-    // The text of an input box (Text1..Text12, Text19, Text21), the formula
-    // chosen and a check box's value, 1 when it is checked.
-    virtual QString inputText(const QString& box) const = 0;
+    // The text of an input box, the formula chosen with its check boxes, and
+    // the picture number (Text21).
+    virtual QString inputText(InputBox box) const = 0;
     virtual FormulaChoice formula() = 0;
-    virtual int checkValue(const QString& box) const = 0;
+    virtual QString pictureText() const = 0;
     // The close that ends a run: a setup's `periods`; nullopt for the last.
     virtual std::optional<std::int32_t> periods() const = 0;
     // True while a run is on the stack: it reads its inputs from the boxes as

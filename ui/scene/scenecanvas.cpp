@@ -43,8 +43,7 @@ SceneCanvas::SceneCanvas(SceneHost& host, QWidget* parent) : QWidget(parent), ho
 Model SceneCanvas::model() const
 {
     if (preview_) {
-        const auto in =
-            readStartInputs([this](const QString& box) { return host_.inputText(box); });
+        const auto in = readStartInputs([this](InputBox box) { return host_.inputText(box); });
         if (in) return previewOf(*in);
     }
     Model m = modelOf(host_.experiment());
@@ -195,8 +194,7 @@ void SceneCanvas::mousePressEvent(QMouseEvent* event)
     if (handle && host_.running()) {
         emit note(tr("Во время эксперимента тела не перетаскиваются: остановите его"));
     } else if (handle) {
-        const auto in =
-            readStartInputs([this](const QString& box) { return host_.inputText(box); });
+        const auto in = readStartInputs([this](InputBox box) { return host_.inputText(box); });
         if (in && preview_) {
             gesture_ = Gesture::Drag;
             dragged_ = *handle;

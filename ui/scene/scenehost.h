@@ -26,10 +26,10 @@ public:
     virtual const ExperimentState& experiment() const = 0;
     // True while a run is on the stack: the markers cannot be dragged then.
     virtual bool running() const = 0;
-    // The text of an input box (Text1..Text12, Text19), and a text written
-    // into it as if the user had typed it.
-    virtual QString inputText(const QString& box) const = 0;
-    virtual void typeInput(const QString& box, const QString& text) = 0;
+    // The text of an input box, and a text written into it as if the user had
+    // typed it.
+    virtual QString inputText(InputBox box) const = 0;
+    virtual void typeInput(InputBox box, const QString& text) = 0;
     virtual FormulaChoice formula() = 0;
     // The main window's command and its choices of the animation speed.
     virtual QAction* command(Command command) const = 0;
