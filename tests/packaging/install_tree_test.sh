@@ -25,7 +25,9 @@ diff -u <(LC_ALL=C sort <<<"$expected") <(cat <<<"$actual") ||
 for program in ondix ondix-batch; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
 done
-usage=$(cd "$root" && "$prefix/bin/ondix-batch" --help | head -1)
+# sed reads the whole help: head would leave early, and the program, losing
+# the rest of its output, would fail the pipeline.
+usage=$(cd "$root" && "$prefix/bin/ondix-batch" --help | sed -n 1p)
 [ "$usage" = "Usage: ondix-batch [experiment] OPTIONS" ] || fail "installed ondix-batch --help: $usage"
 # Both say the version of the project, as its build names it.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -41,7 +43,7 @@ head -1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packagin
     fail "the copyright file is not in the machine-readable format"
 grep -qx 'Copyright: 2026-2027 The Ondix developers' "$doc/copyright" || fail "the copyright names another holder"
 grep -qx 'License: Expat' "$doc/copyright" || fail "the copyright file names another licence"
-top=$(gzip -dc "$doc/changelog.gz" | head -1)
+top=$(gzip -dc "$doc/changelog.gz" | sed -n 1p)
 [[ $top == "ondix ($version) "* ]] || fail "the changelog begins with: $top"
 
 # Each PNG of the theme has the size of its folder: the width and the height
