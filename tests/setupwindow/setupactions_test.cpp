@@ -6,12 +6,15 @@
 #include "ui/main/setupactions.h"
 #include "ui/main/setuphost.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -182,6 +185,36 @@ TEST(SetupActionsDrops, ASetupFileDraggedOverABoxIsNotTheBoxs)
     text.setText(QStringLiteral("42"));
     EXPECT_TRUE(dragOver(text));
     EXPECT_EQ(box->cursorPosition(), 9);
+}
+
+} // namespace
+
+namespace {
+
+// The dialog that asks for a setup's title and description before a save: OK
+// gives back its texts trimmed, Cancel gives false and leaves the texts as
+// they were.
+TEST(DescribeSetup, OkGivesTheTextsTrimmedAndCancelLeavesThem)
+{
+    guiApp();
+    for (const bool ok : {true, false}) {
+        QString title = QStringLiteral("прежнее"), description = QStringLiteral("прежнее описание");
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&answer, ok] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            answer.stop();
+            dialog->findChild<QLineEdit*>(QStringLiteral("setupTitle"))
+                ->setText(QStringLiteral("  Встречное движение "));
+            dialog->findChild<QPlainTextEdit*>(QStringLiteral("setupDescription"))
+                ->setPlainText(QStringLiteral("\n оба тела сближаются \n"));
+            ok ? dialog->accept() : dialog->reject();
+        });
+        answer.start(10);
+        EXPECT_EQ(ondix::describeSetup(nullptr, title, description), ok);
+        EXPECT_EQ(title, ok ? u"Встречное движение" : u"прежнее");
+        EXPECT_EQ(description, ok ? u"оба тела сближаются" : u"прежнее описание");
+    }
 }
 
 } // namespace
