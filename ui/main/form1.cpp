@@ -1,6 +1,7 @@
 #include "ui/main/form1.h"
 
 #include "drawing/reportpanel.h"
+#include "drawing/scene.h"
 #include "drawing/surfaceview.h"
 #include "engine/exactexperiment.h"
 #include "engine/experiment.h"
@@ -29,7 +30,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>

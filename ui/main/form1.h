@@ -2,7 +2,6 @@
 
 #include "calculator/calculatorlogic.h"
 #include "drawing/drawingsurface.h"
-#include "drawing/scene.h"
 #include "engine/periodvalues.h"
 #include "engine/printedreport.h"
 #include "engine/setupfile.h"
