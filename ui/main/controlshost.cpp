@@ -27,8 +27,7 @@ QString ControlsHost::inputText(InputBox box)
 void ControlsHost::setOutputText(OutputBox box, const QString& text)
 {
     if (window_.isClosed()) return;
-    c_.screenPace.setText(c_.outputBoxes[std::size_t(box)], text,
-                          c_.outputAbout[std::size_t(box)]);
+    c_.screenPace.setText(c_.outputBoxes[std::size_t(box)], text, c_.outputAbout[std::size_t(box)]);
 }
 
 FormulaChoice ControlsHost::formulaChoice()
