@@ -43,9 +43,9 @@ class SurfaceView;
 // The main window: the experiment's boxes, the formula choice, the commands, the
 // animation canvas and the report panel. It owns the one ExperimentState and
 // the engine's host on its controls (ControlsHost), which the commands hand to
-// the engine. It also owns the calculator's state and the
-// program's other windows (About, the calculator, the results window, the scene
-// and the how-to page), which it opens, counts and closes.
+// the engine. It also owns the calculator's state and the program's other
+// windows (About, the calculator, the results window, the scene and the how-to
+// page), which it opens, counts and closes.
 //
 // The controls sit in the client area, a child of fixed size (792 x 559 pixels)
 // between the menu bar and the status line; when the screen is too small for
