@@ -11,8 +11,9 @@
 
 namespace ondix {
 
-// What the engine needs from the main window. The window implements it on its
-// controls; a test or the batch runner implements it with plain values.
+// What the engine needs from the main window. The window's host on its
+// controls implements it; a test or the batch runner implements it with plain
+// values.
 class ExperimentHost
 {
 public:

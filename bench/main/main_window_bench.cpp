@@ -53,18 +53,43 @@ public:
     }
 };
 
-// The main window with a count of its event pumps and an action at each.
-class PumpedForm1 : public Form1
+// A count of the main window's event pumps and an action at each.
+struct Pumps
 {
-public:
     long long pumps = 0;
     std::function<void()> onPump;
+};
+
+class PumpedHost : public ControlsHost
+{
+public:
+    PumpedHost(const Controls& controls, HostWindow& window, Pumps& pumps)
+        : ControlsHost(controls, window), pumps_(pumps)
+    {
+    }
 
     int pumpEvents() override
     {
-        ++pumps;
-        if (onPump) onPump();
-        return Form1::pumpEvents();
+        ++pumps_.pumps;
+        if (pumps_.onPump) pumps_.onPump();
+        return ControlsHost::pumpEvents();
+    }
+
+private:
+    Pumps& pumps_;
+};
+
+// The main window with its pumps counted; the count comes first, so that it is
+// there when the window makes its host.
+class PumpedForm1 : public Pumps, public Form1
+{
+public:
+    PumpedForm1()
+        : Form1(nullptr, [pumps = static_cast<Pumps*>(this)](const ControlsHost::Controls& controls,
+                                                             ondix::HostWindow& window) {
+              return std::make_unique<PumpedHost>(controls, window, *pumps);
+          })
+    {
     }
 };
 
@@ -243,7 +268,7 @@ void BM_ResultsUpdateAtClose(benchmark::State& bs)
         // Every other close adds the last period's row; the others take it away.
         s.lastClosed = s.lastClosed == lastPeriod ? lastPeriod - 1 : lastPeriod;
         const auto begin = std::chrono::steady_clock::now();
-        w.form.periodClosed();
+        w.form.host().periodClosed();
         const auto mid = std::chrono::steady_clock::now();
         QApplication::processEvents();
         // The table lays its rows out in a later pass of the event loop, and

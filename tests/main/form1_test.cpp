@@ -849,7 +849,7 @@ TEST_F(Form1Test, EveryBoxTheEngineAsksForIsABoxOfTheWindow)
     }
     for (OutputBox box : ondix::outputBoxes) {
         const QString text = ondix::outputBoxName(box) + QStringLiteral(" written");
-        form->setOutputText(box, text);
+        form->host().setOutputText(box, text);
         // The box shows it at the screen's pace.
         const QLineEdit* edit = control<QLineEdit>(ondix::outputBoxName(box).toUtf8().constData());
         EXPECT_TRUE(QTest::qWaitFor([&] { return edit->text() == text; }, 2000))

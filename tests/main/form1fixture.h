@@ -25,12 +25,11 @@
 
 using ondixtest::ModalAnswerer;
 
-// Form1 as the tests drive it: it counts its event pumps, lets a test act at a
-// chosen pump, and records what the engine prints on the report panel and
-// which box names it asks for.
-class TestForm1 : public ondix::Form1
+// What the tests record of a main window's host: its event pumps, with an
+// action at a chosen pump, the prints on the report panel, the box names the
+// engine asks for and the pump's clock.
+struct Form1Records
 {
-public:
     struct Print
     {
         ondix::ReportPart part;
@@ -50,35 +49,7 @@ public:
 
     // The pump's clock stands still at this time (ns) while it is set.
     std::optional<qint64> frozenClock;
-    qint64 pumpClock() const override { return frozenClock ? *frozenClock : Form1::pumpClock(); }
 
-    int pumpEvents() override
-    {
-        ++pumps;
-        if (onPump) onPump();
-        return Form1::pumpEvents();
-    }
-    QString inputText(ondix::InputBox box) override
-    {
-        textBoxesAsked.insert(ondix::inputBoxName(box));
-        return Form1::inputText(box);
-    }
-    void setOutputText(ondix::OutputBox box, const QString& text) override
-    {
-        textBoxesAsked.insert(ondix::outputBoxName(box));
-        written.insert(ondix::outputBoxName(box), text);
-        Form1::setOutputText(box, text);
-    }
-    ondix::FormulaChoice formulaChoice() override
-    {
-        ++choicesRead;
-        return Form1::formulaChoice();
-    }
-    void printOnReport(const ondix::ReportPart& part, const QString& text) override
-    {
-        prints.append({part, text});
-        Form1::printOnReport(part, text);
-    }
     // The prints the report panel places at y.
     int printsAt(double y) const
     {
@@ -86,6 +57,66 @@ public:
         for (const Print& p : prints)
             n += ondix::reportPosition(p.part).y == y ? 1 : 0;
         return n;
+    }
+};
+
+// The window's host on its controls, keeping the records as it goes.
+class RecordingHost : public ondix::ControlsHost
+{
+public:
+    RecordingHost(const Controls& controls, ondix::HostWindow& window, Form1Records& records)
+        : ControlsHost(controls, window), r_(records)
+    {
+    }
+
+    qint64 pumpClock() const override
+    {
+        return r_.frozenClock ? *r_.frozenClock : ControlsHost::pumpClock();
+    }
+    int pumpEvents() override
+    {
+        ++r_.pumps;
+        if (r_.onPump) r_.onPump();
+        return ControlsHost::pumpEvents();
+    }
+    QString inputText(ondix::InputBox box) override
+    {
+        r_.textBoxesAsked.insert(ondix::inputBoxName(box));
+        return ControlsHost::inputText(box);
+    }
+    void setOutputText(ondix::OutputBox box, const QString& text) override
+    {
+        r_.textBoxesAsked.insert(ondix::outputBoxName(box));
+        r_.written.insert(ondix::outputBoxName(box), text);
+        ControlsHost::setOutputText(box, text);
+    }
+    ondix::FormulaChoice formulaChoice() override
+    {
+        ++r_.choicesRead;
+        return ControlsHost::formulaChoice();
+    }
+    void printOnReport(const ondix::ReportPart& part, const QString& text) override
+    {
+        r_.prints.append({part, text});
+        ControlsHost::printOnReport(part, text);
+    }
+
+private:
+    Form1Records& r_;
+};
+
+// Form1 as the tests drive it, its host recording. The records come first, so
+// that they are there when the window makes its host.
+class TestForm1 : public Form1Records, public ondix::Form1
+{
+public:
+    TestForm1()
+        : Form1(nullptr,
+                [records = static_cast<Form1Records*>(this)](
+                    const ondix::ControlsHost::Controls& controls, ondix::HostWindow& window) {
+                    return std::make_unique<RecordingHost>(controls, window, *records);
+                })
+    {
     }
 };
 
@@ -164,7 +195,7 @@ private:
         auto it = actions_.find(form->pumps);
         if (it == actions_.end()) return;
         QMetaObject::invokeMethod(form.get(), it->second, Qt::QueuedConnection);
-        form->runEventsAtNextPump();
+        form->host().runEventsAtNextPump();
     }
 
     std::map<long long, std::function<void()>> actions_;

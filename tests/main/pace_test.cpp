@@ -140,7 +140,8 @@ TEST_F(Pace, TheWindowsEventsRunByTimeAndAtEveryDisplay)
         qint64 advanceNs;    // how far the clock moves on at pump 500
         long long clickPump; // the pump that runs the click; 0: none of the run's
     };
-    const qint64 interval = ondix::Form1::pumpIntervalNs;
+    // A click takes effect within a millisecond of the pump's clock.
+    const qint64 interval = 1'000'000;
     const Case cases[] = {
         {"0", interval, 500},       // by time
         {"0", interval - 1, 0},     // not yet

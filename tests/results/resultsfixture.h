@@ -26,21 +26,46 @@ namespace ondixtest {
 // after step N of each run, as --stop-after N does (the window promises no
 // idle pumps, so each step is followed by one pump); a hook runs after each
 // close of a period, once the window has heard of it.
-class ScriptedForm1 : public ondix::Form1
+struct ScriptedRuns
 {
-public:
     long long pumpsInRun = 0, stopAfter = 0;
     std::function<void()> afterClose;
+};
+
+class ScriptedHost : public ondix::ControlsHost
+{
+public:
+    ScriptedHost(const Controls& controls, ondix::HostWindow& window, ScriptedRuns& runs)
+        : ControlsHost(controls, window), runs_(runs)
+    {
+    }
 
     int pumpEvents() override
     {
-        if (++pumpsInRun == stopAfter) ondix::StopExperiment(state());
-        return Form1::pumpEvents();
+        if (++runs_.pumpsInRun == runs_.stopAfter) ondix::StopExperiment(state());
+        return ControlsHost::pumpEvents();
     }
     void periodClosed() override
     {
-        Form1::periodClosed();
-        if (afterClose) afterClose();
+        ControlsHost::periodClosed();
+        if (runs_.afterClose) runs_.afterClose();
+    }
+
+private:
+    ScriptedRuns& runs_;
+};
+
+// The script comes first, so that it is there when the window makes its host.
+class ScriptedForm1 : public ScriptedRuns, public ondix::Form1
+{
+public:
+    ScriptedForm1()
+        : Form1(nullptr,
+                [runs = static_cast<ScriptedRuns*>(this)](
+                    const ondix::ControlsHost::Controls& controls, ondix::HostWindow& window) {
+                    return std::make_unique<ScriptedHost>(controls, window, *runs);
+                })
+    {
     }
 };
 

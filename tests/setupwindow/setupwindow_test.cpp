@@ -363,7 +363,7 @@ TEST_F(SetupWindowTest, PeriodsOfAFileEndsTheRunsAndIsSavedAgain)
 
     ASSERT_TRUE(actions().openFile(write("plain.ondix", setupBytes(""))));
     EXPECT_EQ(form->periods(), std::nullopt);
-    EXPECT_EQ(form->closingPeriod(), 99);
+    EXPECT_EQ(form->host().closingPeriod(), 99);
     EXPECT_FALSE(form->setPeriods(1));
     EXPECT_FALSE(form->setPeriods(100));
     EXPECT_EQ(form->periods(), std::nullopt);

@@ -1,6 +1,7 @@
 #include "ui/main/form1.h"
 
 #include "drawing/reportpanel.h"
+#include "drawing/scene.h"
 #include "drawing/surfaceview.h"
 #include "engine/exactexperiment.h"
 #include "engine/experiment.h"
@@ -29,7 +30,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -204,7 +204,7 @@ const MenuTitle menuTitles[] = {
 
 } // namespace
 
-Form1::Form1(QWidget* parent)
+Form1::Form1(QWidget* parent, const HostFactory& makeHost)
     : QMainWindow(parent), canvas_(std::make_shared<DrawingSurface>(canvasWidth, canvasHeight)),
       // The report panel is 16383 pixels high, of which the view shows some
       // 200 at a time: it keeps its prints and draws the rows that are seen.
@@ -216,7 +216,7 @@ Form1::Form1(QWidget* parent)
       // The results window opens where it was last left.
       results_(windows_.add([this] {
           return new ResultsWindow(
-              state_, printedReport_, [this] { return formulaChoice(); },
+              state_, printedReport_, [this] { return host_->formulaChoice(); },
               // The formula of now, its Auto box included.
               [this](FormulaChoice formula, std::int32_t periods) {
                   return ExactRun(startTexts_, formula, periods);
@@ -244,7 +244,10 @@ Form1::Form1(QWidget* parent)
     setCentralWidget(scroll_);
 
     buildLayout();
-    describeControls();
+    const QHash<QString, QString> boxAbout = describeControls();
+    HostWindow& window = *this;
+    host_ = makeHost ? makeHost(hostControls(boxAbout), window)
+                     : std::make_unique<ControlsHost>(hostControls(boxAbout), window);
     buildMenus();
     connectHandlers();
     Form1_Load();
@@ -374,16 +377,39 @@ void Form1::buildSurfaces()
     wheel->watch(vsbScroll);
 }
 
-void Form1::describeControls()
+QHash<QString, QString> Form1::describeControls()
 {
+    QHash<QString, QString> boxAbout;
     for (const ControlAbout& c : controlAbout) {
         const QString name = QString::fromUtf8(c.name);
         const QString about = tr(c.about);
         QWidget* control = client_->findChild<QWidget*>(name);
         Q_ASSERT_X(control, "Form1", qPrintable(QStringLiteral("no control named ") + name));
         control->setToolTip(about);
-        if (boxes_.contains(name)) boxAbout_.insert(name, about);
+        if (boxes_.contains(name)) boxAbout.insert(name, about);
     }
+    return boxAbout;
+}
+
+ControlsHost::Controls Form1::hostControls(const QHash<QString, QString>& boxAbout)
+{
+    std::array<QString, outputBoxCount> outputAbout;
+    for (OutputBox box : outputBoxes)
+        outputAbout[std::size_t(box)] = boxAbout.value(outputBoxName(box));
+    return {.window = this,
+            .scroll = scroll_,
+            .inputBoxes = inputBoxes_,
+            .outputBoxes = outputBoxes_,
+            .outputAbout = outputAbout,
+            .option1 = Option1,
+            .option2 = Option2,
+            .checkBoxes = checkBoxes_,
+            .state = state_,
+            .canvas = *canvas_,
+            .report = *report_,
+            .printedReport = printedReport_,
+            .screenPace = screenPace_,
+            .runPace = runPace_};
 }
 
 void Form1::buildMenus()
@@ -547,7 +573,7 @@ void Form1::Command1_Click()
 {
     // The texts this start reads, for the exact experiment of its periods.
     for (const InputBoxRow& row : inputBoxes)
-        startTexts_[row.box] = inputText(row.box);
+        startTexts_[row.box] = host_->inputText(row.box);
     runCommand(&StartExperiment);
 }
 
@@ -606,52 +632,43 @@ void Form1::Command16_Click()
 void Form1::runCommand(void (*entry)(ExperimentState&, ExperimentHost&))
 {
     runPace_.restart();
-    entry(state_, *this);
-    if (state_.runDepth == 0) runShown_ = false;
+    entry(state_, *host_);
+    host_->commandReturned();
     runPace_.restart();
     screenPace_.showNow();
     if (SceneWindow* scene = sceneWindow()) scene->runEnded();
 }
 
-void Form1::showRunning()
+void Form1::runStarted()
 {
-    runShown_ = true;
-    showStatus(status::running(state_.k));
+    if (SceneWindow* scene = sceneWindow()) scene->runStarted();
 }
 
 void Form1::periodClosed()
 {
-    // The results window has changed: its events, and the user's, run now.
-    eventsDue_ = true;
-    if (runShown_ && state_.stopRequested == 0) showRunning();
     refreshResults();
     if (SceneWindow* scene = sceneWindow()) scene->periodClosed();
 }
 
 void Form1::reportBuilt()
 {
-    runShown_ = false;
-    showStatus(status::stopped(state_.k));
     refreshResults();
+}
+
+void Form1::reportPrinted()
+{
+    postResultsRefresh();
+}
+
+void Form1::frameDrawn()
+{
+    if (SceneWindow* scene = sceneWindow()) scene->frameDrawn();
 }
 
 void Form1::showStatus(const QString& text)
 {
     if (closed_) return;
     statusBar()->showMessage(text);
-}
-
-void Form1::selectInput(InputBox box)
-{
-    if (closed_) return;
-    QLineEdit* edit = textBox(box);
-    scroll_->ensureWidgetVisible(edit);
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->selectAll();
-    const QLabel* label = nullptr;
-    for (const QLabel* l : client_->findChildren<QLabel*>())
-        if (l->buddy() == edit) label = l;
-    showStatus(status::badInput(label ? label->text().trimmed() : edit->accessibleName()));
 }
 
 void Form1::setAnimationSpeed(double factor)
@@ -699,7 +716,7 @@ void Form1::applySetup(const Setup& setup)
     for (auto it = setup.inputs.cbegin(); it != setup.inputs.cend(); ++it)
         show(textBox(it.key()), it.value());
     if (setup.picture) show(boxes_.value(QStringLiteral("Text21")), *setup.picture);
-    FormulaChoice choice = formulaChoice();
+    FormulaChoice choice = host_->formulaChoice();
     setup.applyTo(choice);
     showChoice(choice);
     // Unlike a box, the end of a run belongs to the setup's story: one
@@ -722,14 +739,9 @@ bool Form1::setPeriods(std::optional<std::int32_t> periods)
     return true;
 }
 
-std::int32_t Form1::closingPeriod()
-{
-    return periods_.value_or(lastPeriod);
-}
-
 void Form1::checkClicked(CheckBox box)
 {
-    FormulaChoice choice = formulaChoice();
+    FormulaChoice choice = host_->formulaChoice();
     choice.setChecked(box, checkBox(box)->isChecked());
     showChoice(choice);
 }
@@ -793,94 +805,6 @@ Form3* Form1::calculatorWindow() const
 QString Form1::pictureText() const
 {
     return boxes_.value(QStringLiteral("Text21"))->text();
-}
-
-QString Form1::inputText(InputBox box)
-{
-    return textBox(box)->text();
-}
-
-void Form1::setOutputText(OutputBox box, const QString& text)
-{
-    if (closed_) return;
-    QLineEdit* edit = textBox(box);
-    screenPace_.setText(edit, text, boxAbout_.value(edit->objectName()));
-}
-
-FormulaChoice Form1::formulaChoice()
-{
-    FormulaChoice choice;
-    if (Option1->isChecked())
-        choice.mode = FormulaMode::ShockWave;
-    else if (Option2->isChecked())
-        choice.mode = FormulaMode::Retarded;
-    else
-        choice.mode = FormulaMode::Lorentz;
-    choice.check1 = Check1->isChecked();
-    choice.check2 = Check2->isChecked();
-    choice.check3 = Check3->isChecked();
-    return choice;
-}
-
-Reply Form1::askYesNo(const QString& prompt, const QString& title)
-{
-    // Nobody is left to answer for a closed window: the run stops.
-    if (closed_) return Reply::No;
-    eventsDue_ = true;
-    screenPace_.showNow();
-    const Reply reply = askYesNoBox(this, prompt, title);
-    // The time the question was open is no time of the model's.
-    runPace_.restart();
-    return reply;
-}
-
-void Form1::showMessage(const QString& prompt, const QString& title)
-{
-    if (closed_) return;
-    eventsDue_ = true;
-    screenPace_.showNow();
-    showMessageBox(this, prompt, title);
-}
-
-void Form1::runBroken()
-{
-    if (closed_) return;
-    runShown_ = false;
-    showStatus(status::broken(state_.k));
-}
-
-int Form1::pumpEvents()
-{
-    // Handlers run from here, a nested run among them; this window outlives it.
-    if (!runShown_ && !closed_) {
-        showRunning();
-        if (SceneWindow* scene = sceneWindow()) scene->runStarted();
-    }
-    const qint64 now = pumpClock();
-    if (eventsDue_ || lastEvents_ < 0 || now - lastEvents_ >= pumpIntervalNs) {
-        eventsDue_ = false;
-        lastEvents_ = now;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    if (!closed_) runPace_.pace();
-    return closed_ ? 0 : openWindowCount();
-}
-
-void Form1::printOnReport(const ReportPart& part, const QString& text)
-{
-    printedReport_.print(part, text);
-    postResultsRefresh();
-    if (closed_) return;
-    printReportPart(*report_, part, text);
-}
-
-void Form1::DrawFrame()
-{
-    if (closed_) return;
-    eventsDue_ = true;
-    // A failure goes on to the stepping loop's trap.
-    ondix::DrawFrame(state_, *canvas_, frameLayers_);
-    if (SceneWindow* scene = sceneWindow()) scene->frameDrawn();
 }
 
 // The results window and the saves.

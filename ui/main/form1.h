@@ -2,8 +2,6 @@
 
 #include "calculator/calculatorlogic.h"
 #include "drawing/drawingsurface.h"
-#include "drawing/scene.h"
-#include "engine/experimenthost.h"
 #include "engine/periodvalues.h"
 #include "engine/printedreport.h"
 #include "engine/setupfile.h"
@@ -11,11 +9,14 @@
 #include "ui/common/runpace.h"
 #include "ui/common/screenpace.h"
 #include "ui/common/windowset.h"
+#include "ui/main/controlshost.h"
+#include "ui/main/hostwindow.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -40,10 +41,11 @@ class SpeedMenu;
 class SurfaceView;
 
 // The main window: the experiment's boxes, the formula choice, the commands, the
-// animation canvas and the report panel. It owns the one ExperimentState and is
-// the engine's host on its controls. It also owns the calculator's state and the
-// program's other windows (About, the calculator, the results window, the scene
-// and the how-to page), which it opens, counts and closes.
+// animation canvas and the report panel. It owns the one ExperimentState and
+// the engine's host on its controls (ControlsHost), which the commands hand to
+// the engine. It also owns the calculator's state and the program's other
+// windows (About, the calculator, the results window, the scene and the how-to
+// page), which it opens, counts and closes.
 //
 // The controls sit in the client area, a child of fixed size (792 x 559 pixels)
 // between the menu bar and the status line; when the screen is too small for
@@ -53,30 +55,26 @@ class SurfaceView;
 // too. The window is hidden, never deleted while a run is on its stack; from
 // the close on it counts as no open window for the event pump, and the host's
 // operations leave its controls alone.
-class Form1 : public QMainWindow, public ExperimentHost
+class Form1 : public QMainWindow, private HostWindow
 {
     Q_OBJECT
 
 public:
-    explicit Form1(QWidget* parent = nullptr);
+    // Makes the window's host on its controls; the window owns what it makes.
+    using HostFactory =
+        std::function<std::unique_ptr<ControlsHost>(const ControlsHost::Controls&, HostWindow&)>;
+
+    // Without a factory the host is a ControlsHost; a test gives one of its
+    // own, which watches what the engine asks of the controls.
+    explicit Form1(QWidget* parent = nullptr, const HostFactory& makeHost = {});
     ~Form1() override;
 
-    // The host's operations.
-    QString inputText(InputBox box) override;
-    void setOutputText(OutputBox box, const QString& text) override;
-    // The formula the window selects now.
-    FormulaChoice formulaChoice() override;
-    Reply askYesNo(const QString& prompt, const QString& title) override;
-    void showMessage(const QString& prompt, const QString& title) override;
-    int pumpEvents() override;
-    void printOnReport(const ReportPart& part, const QString& text) override;
-    void DrawFrame() override;
-    void periodClosed() override;
-    void reportBuilt() override;
-    void runBroken() override;
-    std::int32_t closingPeriod() override;
-    // Focuses the box with its text selected; the status line names it.
-    void selectInput(InputBox box) override;
+    // The engine's host on the controls, which the commands run with.
+    ControlsHost& host() const { return *host_; }
+    // The text of an input box and the formula selected now, as the host
+    // reads them.
+    QString inputText(InputBox box) { return host_->inputText(box); }
+    FormulaChoice formulaChoice() { return host_->formulaChoice(); }
     // Shows the text on the status line until the next one. Anything of the
     // program may call it.
     void showStatus(const QString& text) override;
@@ -96,16 +94,6 @@ public:
     // window takes the action (its parent becomes the window). A submenu goes
     // in as its menuAction().
     void addMenuItem(const QString& title, QAction* action, QAction* before = nullptr);
-
-    // The pump runs the window's events when pumpIntervalNs has passed since
-    // it last ran them, and at once after a display, a question, a message or
-    // the close of a period; between those, a step's pump only paces and
-    // counts the windows. A run thus spends its time on its steps, and a
-    // click, a key or a close still takes effect within a millisecond.
-    static constexpr qint64 pumpIntervalNs = 1'000'000;
-    // The next pump runs the pending events whatever the time since the last:
-    // for whoever has posted one that the run must see at its next step.
-    void runEventsAtNextPump() { eventsDue_ = true; }
 
     // How fast model time may run: at most `factor` times wall time, 0 for no
     // limit (the default). The pump waits, running events meanwhile; the
@@ -137,7 +125,7 @@ public:
     // периода»); nullopt: the last period. A value outside fewestPeriods..
     // lastPeriod is refused (false) and changes nothing.
     bool setPeriods(std::optional<std::int32_t> periods);
-    std::optional<std::int32_t> periods() const { return periods_; }
+    std::optional<std::int32_t> periods() const override { return periods_; }
     // True while an experiment runs: its loop reads the boxes as it goes.
     bool runInProgress() const { return state_.runDepth > 0; }
 
@@ -147,9 +135,9 @@ public:
     QScrollArea* scrollArea() const { return scroll_; }
 
     // True once the window has been closed; it is not shown again.
-    bool isClosed() const { return closed_; }
+    bool isClosed() const override { return closed_; }
     // How many of the program's windows are open: this one and the others.
-    int openWindowCount() const;
+    int openWindowCount() const override;
     // The About window and the calculator while they are open, else nullptr.
     Form2* aboutWindow() const;
     Form3* calculatorWindow() const;
@@ -183,6 +171,13 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    // What the host tells the window of a run, for the other windows.
+    void runStarted() override;
+    void periodClosed() override;
+    void reportBuilt() override;
+    void reportPrinted() override;
+    void frameDrawn() override;
+
     void Form1_Load();
     void Command1_Click();
     void Command2_Click();
@@ -206,16 +201,16 @@ private:
     void buildMenus();
     void addSetupItems();
     void buildResultsItems();
-    void describeControls();
+    // The tooltips; returns those of the boxes by their names.
+    QHash<QString, QString> describeControls();
+    ControlsHost::Controls hostControls(const QHash<QString, QString>& boxAbout);
     void connectHandlers();
     QLineEdit* textBox(InputBox box) const { return inputBoxes_[std::size_t(box)]; }
-    QLineEdit* textBox(OutputBox box) const { return outputBoxes_[std::size_t(box)]; }
     QCheckBox* checkBox(CheckBox box) const { return checkBoxes_[std::size_t(box)]; }
     void moveReportPanel(int value);
 
     // A run entered from a command, with the status line kept up to date.
     void runCommand(void (*entry)(ExperimentState&, ExperimentHost&));
-    void showRunning();
 
     // Opens a secondary window beside this one.
     QWidget* placed(QWidget* window) const;
@@ -224,7 +219,6 @@ private:
     // Shared with the views that show them (SurfaceView).
     const std::shared_ptr<DrawingSurface> canvas_;
     const std::shared_ptr<DrawingSurface> report_;
-    FrameLayers frameLayers_;
 
     // The calculator's state outlives its window, which the set deletes; so
     // do the state and the printed report that the results window shows.
@@ -260,7 +254,6 @@ private:
     std::array<QCheckBox*, checkBoxCount> checkBoxes_{};
     // The input texts the last start read, for the exact experiment beside it.
     InputTexts startTexts_;
-    QHash<QString, QString> boxAbout_; // the tooltip of each box
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;
     QRadioButton* Option3 = nullptr;
@@ -281,18 +274,11 @@ private:
     WindowPlacement placement_;
     bool closed_ = false;
 
-    // The status line shows a run as going from its first pump until its
-    // report or its end.
-    bool runShown_ = false;
-
-    // The speed limit of the runs, and the pump's clock.
+    // The speed limit of the runs.
     RunPace runPace_;
-    qint64 lastEvents_ = -1; // the wall clock when the pump last ran the events
-    bool eventsDue_ = false;
-
-protected:
-    // The wall clock of the pump, in nanoseconds.
-    virtual qint64 pumpClock() const { return runPace_.clockNs(); }
+    // Made once the controls are; it refers to them, to the state, the
+    // surfaces, the printed report and the paces above, and to the window.
+    std::unique_ptr<ControlsHost> host_;
 };
 
 } // namespace ondix
