@@ -52,6 +52,10 @@ xdisplay_start --wm -screen 0 "${size}x24" || { echo "screenshot.sh: $xdisplay_e
 # A settings folder of its own, so that the picture does not depend on the
 # choices of whoever makes it.
 export XDG_CONFIG_HOME=$(mktemp -d)
+# The animation at no speed limit, so that each period closes, and its
+# question comes up, well within the second the script waits for it.
+mkdir -p "$XDG_CONFIG_HOME/Ondix"
+printf '[mainWindow]\nanimationSpeed=0\n' >"$XDG_CONFIG_HOME/Ondix/ondix.conf"
 LANG=$lang LC_ALL=$lang QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale \
   "${BUILD_DIR:-build}/app/ondix/ondix" &
 program=$!
