@@ -5,6 +5,8 @@
 #include "engine/messages.h"
 #include "engine/numbertext.h"
 
+#include <initializer_list>
+
 namespace ondix {
 
 namespace {
@@ -18,6 +20,32 @@ Real readBox(const BoxTexts& boxes, const QString& name)
 void write(CalculatorOutcome& out, const QString& box, Real value)
 {
     out.outputs.append({box, numberText(value)});
+}
+
+// A box and the field of the state it is read into.
+struct BoxField
+{
+    const char* box;
+    Real CalculatorState::*field;
+};
+
+// Reads the boxes in their order, each stored as soon as read. At a text that
+// is no number the outcome gets the input message and that box, and the
+// reading stops: false.
+bool readBoxes(CalculatorState& s, const BoxTexts& boxes, std::initializer_list<BoxField> fields,
+               CalculatorOutcome& out)
+{
+    for (const BoxField& f : fields) {
+        const QString box = QString::fromLatin1(f.box);
+        try {
+            s.*f.field = readBox(boxes, box);
+        } catch (const Failure&) {
+            out.message = messages::input();
+            out.failedBox = box;
+            return false;
+        }
+    }
+    return true;
 }
 
 // The retarded position of the source: the point where it stood tau seconds
@@ -91,23 +119,15 @@ void LoadCalculator(CalculatorState& s)
 CalculatorOutcome SetCoordinates(CalculatorState& s, const BoxTexts& boxes, CoordinateForm form)
 {
     CalculatorOutcome out;
-    QString box;
-    const auto read = [&](const char* name) {
-        box = QString::fromLatin1(name);
-        return readBox(boxes, box);
-    };
-    try {
-        s.X1 = read("Text3");
-        s.Y1 = read("Text4");
-        s.X2 = read("Text1");
-        s.Y2 = read("Text2");
-        s.R = read("Text5");
-        s.Alfa = read("Text6");
-    } catch (const Failure&) {
-        out.message = messages::input();
-        out.failedBox = box;
+    if (!readBoxes(s, boxes,
+                   {{"Text3", &CalculatorState::X1},
+                    {"Text4", &CalculatorState::Y1},
+                    {"Text1", &CalculatorState::X2},
+                    {"Text2", &CalculatorState::Y2},
+                    {"Text5", &CalculatorState::R},
+                    {"Text6", &CalculatorState::Alfa}},
+                   out))
         return out;
-    }
     try {
         if (form == CoordinateForm::Cartesian) {
             s.dx = s.X1 - s.X2;
@@ -135,23 +155,15 @@ CalculatorOutcome CalculateFrequency(CalculatorState& s, const BoxTexts& boxes,
                                      CalculatorFormula formula)
 {
     CalculatorOutcome out;
-    QString box;
-    const auto read = [&](const char* name) {
-        box = QString::fromLatin1(name);
-        return readBox(boxes, box);
-    };
-    try {
-        s.VX1 = read("Text10");
-        s.VY1 = read("Text11");
-        s.VX2 = read("Text8");
-        s.VY2 = read("Text9");
-        s.Vs = read("Text7");
-        s.v0 = read("Text12");
-    } catch (const Failure&) {
-        out.message = messages::input();
-        out.failedBox = box;
+    if (!readBoxes(s, boxes,
+                   {{"Text10", &CalculatorState::VX1},
+                    {"Text11", &CalculatorState::VY1},
+                    {"Text8", &CalculatorState::VX2},
+                    {"Text9", &CalculatorState::VY2},
+                    {"Text7", &CalculatorState::Vs},
+                    {"Text12", &CalculatorState::v0}},
+                   out))
         return out;
-    }
     try {
         s.V1 = sqrt(s.VX1 * s.VX1 + s.VY1 * s.VY1);
         s.V2 = sqrt(s.VX2 * s.VX2 + s.VY2 * s.VY2);

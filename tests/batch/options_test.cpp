@@ -1,4 +1,5 @@
 #include "app/batch/batchoptions.h"
+#include "tests/support/temporaryfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -200,11 +201,8 @@ TEST(BatchOptions, ARunDrawsWithACanvasOrWithDisplays)
 {
     const QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString setup = dir.filePath("nc0.ondix");
-    QFile file(setup);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"({"format": "ondix-setup", "version": 1, "inputs": {"Text10": "0"}})");
-    file.close();
+    const QString setup = ondixtest::writeFile(
+        dir, "nc0.ondix", R"({"format": "ondix-setup", "version": 1, "inputs": {"Text10": "0"}})");
     struct Case
     {
         QStringList args;

@@ -149,12 +149,8 @@ TEST(BatchProgram, NamesFromFilesAndFileNamesAreEchoedOnOneEscapedLine)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // A file can bring its own escapes, in a member's name.
-    const QString member = dir.filePath("member.ondix");
-    {
-        QFile file(member);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(R"({"format": "ondix-setup", "version": 1, "a\nb\u001b[31m": 1})");
-    }
+    const QString member = ondixtest::writeFile(
+        dir, "member.ondix", R"({"format": "ondix-setup", "version": 1, "a\nb\u001b[31m": 1})");
     const QString odd = dir.filePath("new\nline\x1b[2J.ondix");
     const struct
     {
@@ -255,12 +251,7 @@ TEST(BatchProgram, AFailedTablesWriteKeepsTheOldFile)
     // `ulimit -f` sets it.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString tables = dir.filePath("t.csv");
-    {
-        QFile old(tables);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("the tables of an earlier run\n");
-    }
+    const QString tables = ondixtest::writeFile(dir, "t.csv", "the tables of an earlier run\n");
     const Result r = runProgram({"--run", "", "--tables", tables}, "ru_RU.UTF-8",
                                 [](QProcess& p, QProcessEnvironment&) {
                                     p.setChildProcessModifier([] {

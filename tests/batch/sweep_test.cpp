@@ -5,6 +5,7 @@
 #include "engine/numbertext.h"
 #include "tests/batch/batchscript.h"
 #include "tests/support/programrun.h"
+#include "tests/support/temporaryfolder.h"
 
 #include <QFile>
 #include <QLocale>
@@ -957,11 +958,7 @@ TEST(SweepProgram, LangEnWritesTheFailuresInEnglish)
     english.removeAt(1);
     EXPECT_EQ(english, russian);
     // A refused setup speaks the same language.
-    const QString bad = dir.filePath("bad.ondix");
-    QFile file(bad);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"({"format": "ondix-setup"})");
-    file.close();
+    const QString bad = ondixtest::writeFile(dir, "bad.ondix", R"({"format": "ondix-setup"})");
     const Program refused = runProgram({"--setup", bad, "--lang", "en", "--vary", "Text12=20:20:1",
                                         "--out", dir.filePath("r.csv")});
     EXPECT_EQ(refused.status, 2);
