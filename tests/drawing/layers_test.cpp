@@ -305,6 +305,19 @@ TEST(LayeredFrames, EveryInputOfTheStillPartsIsDrawnWhenItChanges)
     }
 }
 
+// The counts of whole and moving frames start at none: a run's first frame
+// is drawn whole, the next ones moving.
+TEST(LayeredFrames, CountTheFramesFromNone)
+{
+    guiApp();
+    CanvasRun run;
+    EXPECT_EQ(run.layers.wholeFrames(), 0);
+    EXPECT_EQ(run.layers.movingFrames(), 0);
+    run.runToFrame(1, 3);
+    EXPECT_EQ(run.layers.wholeFrames(), 1);
+    EXPECT_EQ(run.layers.movingFrames(), 2);
+}
+
 TEST(LayeredFrames, LabelsFollowALocaleChangedBetweenFrames)
 {
     guiApp();

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QRandomGenerator>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -183,6 +184,36 @@ TEST(ScenePicture, GridLinesStandAtRoundMetres)
     EXPECT_EQ(at(600, 250), grid);
     EXPECT_EQ(at(600, 350), axis);
     EXPECT_EQ(at(600, 300), paper);
+}
+
+// A front is drawn from its first instant on, however small: one of half a
+// metre too, in a view where that is 25 pixels.
+TEST(ScenePicture, AFrontOfLessThanAMetreIsDrawn)
+{
+    guiApp();
+    Model m;
+    m.Vs = 1;
+    m.t = 0.5;
+    m.fronts.push_back({1, QPointF(0, 0), 0});
+    m.source = m.sourceStart = m.emission = QPointF(3, -3);
+    m.receiver = m.receiverStart = QPointF(-3, -3);
+    const QSize size(400, 400);
+    const QImage image = sceneImage(size, m, QRectF(-4, -4, 8, 8), {});
+    // The front's red at the compass points and between them, 25 pixels from
+    // its centre (200, 200); a label may cover one or two of them.
+    int red = 0;
+    for (int k = 0; k < 8; ++k) {
+        const QPoint at(200 + int(std::lround(25 * std::cos(k * M_PI / 4))),
+                        200 - int(std::lround(25 * std::sin(k * M_PI / 4))));
+        bool found = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const QColor c(image.pixel(at + QPoint(dx, dy)));
+                found = found || (c.red() > 150 && c.green() < 120 && c.blue() < 120);
+            }
+        red += found ? 1 : 0;
+    }
+    EXPECT_GE(red, 6);
 }
 
 // The picture shows the bodies where the model has them, whatever the view.
